@@ -1,0 +1,23 @@
+// Program entry: the start form, then the data module, then the message loop.
+#include "app/Mainform.h"
+#include "data/dm_Driv.h"
+#include "platform/ui/Application.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
+        std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n", qPrintable(QGuiApplication::platformName()));
+    auto* licensing = new TLicensing;
+    Licensing = licensing;
+    TdmDriver driver;
+    dmDriver = &driver;
+    licensing->show();
+    const int code = app.exec();
+    delete licensing;
+    dmDriver = nullptr;
+    return code;
+}

@@ -1,0 +1,123 @@
+#include "app/Mainform.h"
+
+#include "app/Get_Pword.h"
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "data/InstallationSettings.h"
+#include "platform/ui/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <stdexcept>
+
+QPointer<TLicensing> Licensing;
+
+namespace {
+const char* const LocationFileName = "Calvering_Knowledge.txt";
+}
+
+TLicensing::TLicensing(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Licensing");
+    setWindowTitle("Corvane Knowledge System");
+    BitBtn2 = new QPushButton("Demo", this);
+    BitBtn3 = new QPushButton("&New Test", this);
+    BitBtn1 = new QPushButton("&Admin", this);
+    btnExit = new QPushButton("E&xit", this);
+    const struct { QPushButton* b; const char* name; const char* accessible; } buttons[] = {
+        {BitBtn2, "BitBtn2", "Demo"}, {BitBtn3, "BitBtn3", "New Test"}, {BitBtn1, "BitBtn1", "Admin"}, {btnExit, "btnExit", "Exit"}};
+    for (const auto& b : buttons) {
+        b.b->setObjectName(b.name);
+        b.b->setAccessibleName(b.accessible);
+        b.b->setMinimumSize(160, 56);
+        b.b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(BitBtn2, 0, 0);
+    grid->addWidget(BitBtn3, 0, 1);
+    grid->addWidget(BitBtn1, 1, 0);
+    grid->addWidget(btnExit, 1, 1);
+    setTabOrder(BitBtn1, btnExit);
+    setTabOrder(btnExit, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn2);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TLicensing::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TLicensing::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TLicensing::BitBtn3Click);
+    connect(btnExit, &QPushButton::clicked, this, &TLicensing::btnExitClick);
+    FormCreate();
+}
+
+void TLicensing::FormCreate() { StartDirectory = QDir::currentPath(); }
+
+void TLicensing::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_startedUp) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TLicensing::FormShow()
+{
+    if (m_startedUp) return;
+    m_startedUp = true;
+    if (!RunStartUp()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool TLicensing::RunStartUp()
+{
+    // 1. The location file, by its bare name in the working directory.
+    QFile location(LocationFileName);
+    if (!location.open(QIODevice::ReadOnly)) {
+        Messages::error(QString("Cannot open file \"%1\". %2").arg(LocationFileName, location.errorString()));
+        return true;  // the start form stays, with no database and no passwords
+    }
+    QByteArray line = location.readLine();
+    location.close();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const QString folder = QString::fromLocal8Bit(line);
+
+    // 2. The line is used as it stands; a separator is always added.
+    const QString databasePath = folder + QDir::separator() + TdmDriver::DatabaseFileName;
+
+    // 3. No database there: the program cannot work.
+    if (!QFileInfo(databasePath).isFile()) {
+        Messages::error("Major Error Found - the database location is not correct. You need to fix this before continuing...");
+        return false;
+    }
+
+    // 4. to 6.
+    DataFolder = folder;
+    CurrentInstallation() = InstallationSettings::load(folder);
+    dmDriver->CalveringDatabase.setLocation(databasePath);
+    FillColourTable();
+    db::Table* config = dmDriver->KnowledgeConfigFile;
+    config->open();
+    AccessPassword = config->fieldByName("P_WORD")->asString();
+    FourthTestPassword = config->fieldByName("P_WORD_4")->asString();
+    SuitabilityOverridePassword = config->fieldByName("P_WORD_SU")->asString();
+    config->close();
+    return true;
+}
+
+void TLicensing::BitBtn1Click()
+{
+    if (!GetPasswordForm) GetPasswordForm = new TGetPasswordForm(this);
+    if (GetPasswordForm->exec() == QDialog::Accepted)
+        OpenTestRecords(this);
+    else
+        Messages::error("Sorry, the Password is needed for this action");
+}
+
+void TLicensing::BitBtn2Click() { OpenDemoTest(this); }
+void TLicensing::BitBtn3Click() { OpenNewTest(this); }
+void TLicensing::btnExitClick() { close(); }

@@ -1,0 +1,8 @@
+// The start form's ways into units that are built separately.
+#include "app/Mainform.h"
+
+#include "platform/ui/Messages.h"
+
+void OpenDemoTest(QWidget*) { Messages::information("The demo test is not available in this version."); }
+void OpenNewTest(QWidget*) { Messages::information("Registering a test is not available in this version."); }
+void OpenTestRecords(QWidget*) { Messages::information("The test records are not available in this version."); }

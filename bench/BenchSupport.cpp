@@ -1,0 +1,35 @@
+#include "BenchSupport.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+double Bench::bestOf(int repeats, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void Bench::report(const QString& what, double systemMs, double floorMs, double goalRatio)
+{
+    const double ratio = floorMs > 0 ? systemMs / floorMs : 0;
+    std::printf("%-58s %10.3f ms  floor %10.3f ms  ratio %6.2f  goal <= %.1f  %s\n", qPrintable(what), systemMs, floorMs,
+                ratio, goalRatio, ratio <= goalRatio ? "ok" : "OVER");
+    std::fflush(stdout);
+}
+
+long Bench::residentKilobytes()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString all = QString::fromLatin1(f.readAll());
+    for (const QString& line : all.split('\n'))
+        if (line.startsWith("VmRSS:")) return line.section(':', 1).trimmed().section(' ', 0, 0).toLong();
+    return -1;
+}

@@ -1,0 +1,65 @@
+#include "data/InstallationSettings.h"
+
+#include <QDir>
+#include <QSettings>
+
+InstallationSettings InstallationSettings::defaults()
+{
+    InstallationSettings s;
+    s.sectionAddress = {"Corvane House", "14 Minster Row", "Brackmere", "Calvershire CV4 7QB"};
+    s.sectionTelephone = "01632 960 418";
+    s.sectionEmail = "licensing@calvering.example.gov.uk";
+    s.webAddress = "www.calvering.example.gov.uk";
+    s.switchboard = "01632 960 000";
+    s.selfServicePortal = "my.calvering.example.gov.uk";
+    s.licensingOfficer = "Helen Marrow";
+    s.makerCompany = "Fennacre Software Works Ltd";
+    s.makerTelephone = "01632 960 771";
+    s.makerEmail = "support@fennacre-software.example.co.uk";
+    return s;
+}
+
+InstallationSettings InstallationSettings::load(const QString& dataFolder)
+{
+    InstallationSettings s = defaults();
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    s.masterPasswordVerifier = ini.value("security/master_password", s.masterPasswordVerifier).toString();
+    s.councilName = ini.value("council/name", s.councilName).toString();
+    s.sectionAddress = ini.value("council/section_address", s.sectionAddress).toStringList();
+    s.sectionTelephone = ini.value("council/section_telephone", s.sectionTelephone).toString();
+    s.sectionEmail = ini.value("council/section_email", s.sectionEmail).toString();
+    s.webAddress = ini.value("council/web_address", s.webAddress).toString();
+    s.switchboard = ini.value("council/switchboard", s.switchboard).toString();
+    s.selfServicePortal = ini.value("council/self_service_portal", s.selfServicePortal).toString();
+    s.licensingOfficer = ini.value("council/licensing_officer", s.licensingOfficer).toString();
+    s.makerCompany = ini.value("maker/company", s.makerCompany).toString();
+    s.makerTelephone = ini.value("maker/telephone", s.makerTelephone).toString();
+    s.makerEmail = ini.value("maker/email", s.makerEmail).toString();
+    return s;
+}
+
+void InstallationSettings::save(const QString& dataFolder) const
+{
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    ini.setValue("security/master_password", masterPasswordVerifier);
+    ini.setValue("council/name", councilName);
+    ini.setValue("council/section_address", sectionAddress);
+    ini.setValue("council/section_telephone", sectionTelephone);
+    ini.setValue("council/section_email", sectionEmail);
+    ini.setValue("council/web_address", webAddress);
+    ini.setValue("council/switchboard", switchboard);
+    ini.setValue("council/self_service_portal", selfServicePortal);
+    ini.setValue("council/licensing_officer", licensingOfficer);
+    ini.setValue("maker/company", makerCompany);
+    ini.setValue("maker/telephone", makerTelephone);
+    ini.setValue("maker/email", makerEmail);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error("The installation settings could not be written to " + dataFolder.toStdString());
+}
+
+InstallationSettings& CurrentInstallation()
+{
+    static InstallationSettings current = InstallationSettings::defaults();
+    return current;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Settings of one installation, kept in the data folder beside the database so
+// that a council can change them without rebuilding: the master password's
+// verifier, the section's contact texts and the maker's details.
+#include <QString>
+#include <QStringList>
+
+struct InstallationSettings {
+    static QString fileName() { return QStringLiteral("Calvering_Knowledge_Settings.ini"); }
+    static inline const QString DefaultMasterPassword = QStringLiteral("7 3 8 K P ");
+
+    QString masterPasswordVerifier;
+    QString councilName = "Calvering District Council";
+    QStringList sectionAddress;  // four lines
+    QString sectionTelephone;
+    QString sectionEmail;
+    QString webAddress;
+    QString switchboard;
+    QString selfServicePortal;
+    QString licensingOfficer;
+    QString makerCompany;
+    QString makerTelephone;
+    QString makerEmail;
+
+    static InstallationSettings defaults();  // the fictional demo council
+    static InstallationSettings load(const QString& dataFolder);
+    void save(const QString& dataFolder) const;
+};
+
+// The settings of the running installation, loaded at start-up.
+InstallationSettings& CurrentInstallation();

@@ -1,0 +1,101 @@
+#include "data/dm_Driv.h"
+
+#include "platform/db/DatabaseError.h"
+
+TdmDriver* dmDriver = nullptr;
+
+TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
+{
+    setObjectName("dmDriver");
+    KnowledgeConfigFile = makeTable("K_Config", "KnowledgeConfigFile");
+    QuestionFile = makeTable("Questions", "QuestionFile");
+    TestFile = makeTable("tests", "TestFile");
+    CheckTestFile = makeTable("Tests", "CheckTestFile");
+    ControlFile = makeTable("Control", "ControlFile");
+    TestAnswersFile = makeTable("Test_Ans", "TestAnswersFile");
+    TempQuestionFile = makeTable("temp_q", "TempQuestionFile");
+
+    QuestionFile->setIndexName("QUESTION_I");
+    TestFile->setIndexName("Names");
+    CheckTestFile->setIndexName("DVLA_No");
+    TempQuestionFile->setIndexName("PERC");
+
+    QStringList checkFields{"TEST_DATE", "RESULT", "DVLA_NO", "SURNAME", "FORENAME", "DOB", "UNIQUE_NO", "TEST_TYPE", "NEW_COURSE"};
+    for (int n = 1; n <= 17; ++n) checkFields << QString("RES_%1").arg(n);
+    CheckTestFile->declareFields(checkFields);
+
+    // Lists of tests show six fields; every other field is hidden.
+    const struct { const char* name; const char* label; int width; } testColumns[] = {
+        {"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22}, {"DVLA_NO", "DVLA No", 19},
+        {"TEST_TYPE", "Type", 0},   {"TEST_DATE", "Test Date", 0}, {"RESULT", "Result", 0}};
+    for (db::Field* f : TestFile->fields()) f->visible = false;
+    for (const auto& c : testColumns) {
+        db::Field* f = TestFile->fieldByName(c.name);
+        f->visible = true;
+        f->displayLabel = c.label;
+        f->displayWidth = c.width;
+    }
+
+    for (db::Field* f : QuestionFile->fields()) f->visible = false;
+    QuestionFile->addCalculatedField("NewQ", 120, "Question");
+    QuestionFile->setCalcFieldsHandler([this](db::Record& r) { QuestionFileCalcFields(r); });
+
+    connect(TestFile, &db::Table::afterEdit, this, &TdmDriver::TestFileAfterEdit);
+    connect(QuestionFile, &db::Table::afterEdit, this, &TdmDriver::QuestionFileAfterEdit);
+
+    dsTests = new DataSource(TestFile, "dsTests", this);
+    dsQuestions = new DataSource(QuestionFile, "dsQuestions", this);
+    dsK_Config = new DataSource(KnowledgeConfigFile, "dsK_Config", this);
+}
+
+TdmDriver::~TdmDriver()
+{
+    for (db::Table* t : m_tables) {
+        if (t->isEditing()) t->cancel();
+        t->close();
+    }
+    CalveringDatabase.disconnect();
+}
+
+db::Table* TdmDriver::makeTable(const QString& tableName, const QString& componentName)
+{
+    auto* t = new db::Table(&CalveringDatabase, tableName, componentName, this);
+    m_tables << t;
+    return t;
+}
+
+db::Field* TdmDriver::field(const QString& objectName) const
+{
+    for (db::Table* t : m_tables)
+        if (objectName.startsWith(t->componentName()))
+            if (db::Field* f = t->findField(objectName.mid(t->componentName().size()))) return f;
+    throw db::DatabaseError(QString("Field object '%1' not found").arg(objectName));
+}
+
+int TdmDriver::TakeUniqueNumber()
+{
+    int number = 0;
+    try {
+        db::inTransaction(CalveringDatabase, [&] {
+            ControlFile->open();
+            ControlFile->first();  // read the row inside the write lock
+            ControlFile->edit();   // an empty table begins its first row here
+            db::Field* next = ControlFile->fieldByName("NXT_UNIQUE");
+            number = next->asInteger();
+            next->setAsFloat(number + 1.0);
+            ControlFile->post();
+        });
+    } catch (...) {
+        if (ControlFile->isEditing()) ControlFile->cancel();
+        ControlFile->close();
+        throw;
+    }
+    ControlFile->close();
+    return number;
+}
+
+void TdmDriver::QuestionFileCalcFields(db::Record& record)
+{
+    const QString file = record.value("FILE_NAME").toString();
+    record.setValue("NewQ", (file.isEmpty() ? record.value("QUESTION").toString() : file).left(120));
+}

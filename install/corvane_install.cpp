@@ -1,0 +1,60 @@
+// corvane-install: creates a new installation of the Corvane Knowledge System.
+#include "install/Installer.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    // Pictures are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Creates a new installation of the Corvane Knowledge System.");
+    parser.addHelpOption();
+    const QCommandLineOption dataFolder("data-folder", "Folder of the database (created if needed).", "DIR");
+    const QCommandLineOption workingDir("working-dir", "Working directory of the program (location file, demo picture).", "DIR");
+    const QCommandLineOption access("access-password", "Access password of the administration.", "P");
+    const QCommandLineOption fourth("fourth-test-password", "Password that allows a fourth knowledge test.", "P");
+    const QCommandLineOption suit("suitability-password", "Password that allows a knowledge test without a suitability pass.", "P");
+    const QCommandLineOption master("master-password", "Master password of the change-password forms.", "P");
+    const QCommandLineOption force("force", "Replace an existing database.");
+    const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
+    parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, force, sample});
+
+    const auto usage = [&](const QString& problem) {
+        err << problem << "\n\n" << parser.helpText();
+        return 2;
+    };
+    if (!parser.parse(app.arguments())) return usage(parser.errorText());
+    if (parser.isSet("help")) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usage("Unexpected argument: " + parser.positionalArguments().join(' '));
+    if (!parser.isSet(dataFolder) || !parser.isSet(workingDir))
+        return usage("Both --data-folder and --working-dir must be given.");
+
+    InstallOptions options;
+    options.dataFolder = parser.value(dataFolder);
+    options.workingDir = parser.value(workingDir);
+    if (parser.isSet(access)) options.accessPassword = parser.value(access);
+    if (parser.isSet(fourth)) options.fourthTestPassword = parser.value(fourth);
+    if (parser.isSet(suit)) options.suitabilityPassword = parser.value(suit);
+    if (parser.isSet(master)) options.masterPassword = parser.value(master);
+    options.force = parser.isSet(force);
+    options.sampleBank = parser.isSet(sample);
+    try {
+        RunInstall(options, out);
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "corvane-install: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <atomic>
+
+namespace db {
+namespace {
+std::atomic<int> g_connectionCounter{0};
+}
+
+Database::Database(const QString& logicalName)
+    : m_logicalName(logicalName),
+      m_connectionName(QString("%1#%2").arg(logicalName).arg(++g_connectionCounter))
+{
+}
+
+Database::~Database() { disconnect(); }
+
+void Database::setLocation(const QString& path)
+{
+    if (path != m_location) disconnect();
+    m_location = path;
+}
+
+bool Database::connected() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::disconnect()
+{
+    if (!QSqlDatabase::contains(m_connectionName)) return;
+    {
+        QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
+        if (c.isOpen()) c.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_transactionDepth = 0;
+}
+
+void Database::connect()
+{
+    if (m_location.isEmpty())
+        throw DatabaseError(QString("The location of the database %1 has not been set").arg(m_logicalName));
+    const QFileInfo info(m_location);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
+    if (!info.isReadable() || !info.isWritable())
+        throw DatabaseError(
+            QString("The database file \"%1\" is read-only; it must be readable and writable").arg(m_location));
+
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", m_connectionName);
+    c.setDatabaseName(m_location);
+    c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    if (!c.open()) {
+        const QString text = c.lastError().text();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DatabaseError(QString("The database \"%1\" cannot be opened: %2").arg(m_location, text));
+    }
+    QSqlQuery probe(c);
+    if (!probe.exec("SELECT count(*) FROM sqlite_master")) {
+        const QString text = probe.lastError().databaseText();
+        probe = QSqlQuery();
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DatabaseError(QString("The file \"%1\" is not a database of this system (%2)").arg(m_location, text));
+    }
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+}
+
+QSqlDatabase Database::connection()
+{
+    if (!connected()) connect();
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                   : q.lastError().databaseText());
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                   : q.lastError().databaseText());
+    return q;
+}
+
+bool Database::tableExists(const QString& name)
+{
+    QSqlQuery q = exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+    return q.next();
+}
+
+void Database::beginImmediate()
+{
+    if (m_transactionDepth++ == 0) exec("BEGIN IMMEDIATE");
+}
+
+void Database::commit()
+{
+    if (m_transactionDepth == 0) return;
+    if (--m_transactionDepth == 0) exec("COMMIT");
+}
+
+void Database::rollback()
+{
+    if (m_transactionDepth == 0) return;
+    m_transactionDepth = 0;
+    exec("ROLLBACK");
+}
+
+}  // namespace db

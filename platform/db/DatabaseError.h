@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// Every failure of the data layer: the engine's text, and the table or field
+// it concerns. Nothing in the layer swallows one.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& message, const QString& table = {}, const QString& field = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_table(table), m_field(field) {}
+    QString message() const { return m_message; }
+    QString table() const { return m_table; }
+    QString field() const { return m_field; }
+
+private:
+    QString m_message, m_table, m_field;
+};
+
+}  // namespace db

@@ -1,0 +1,73 @@
+#include "platform/db/DateText.h"
+
+#include "platform/db/Clock.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+QString shortFormat() { return QLocale::system().dateFormat(QLocale::ShortFormat); }
+
+// The order in which day, month and year stand in the short format, e.g. "dmy".
+QString fieldOrder(const QString& format)
+{
+    QString order;
+    for (QChar c : format) {
+        const QChar k = c == 'd' ? 'd' : c == 'M' ? 'm' : c == 'y' ? 'y' : QChar();
+        if (!k.isNull() && !order.contains(k)) order += k;
+    }
+    return order.size() == 3 ? order : QStringLiteral("dmy");
+}
+
+}  // namespace
+
+namespace DateText {
+
+QString format(const QDate& date)
+{
+    if (!date.isValid()) return {};
+    QString f = shortFormat();
+    // Always show four-digit years, whatever the locale's short form says.
+    if (!f.contains("yyyy")) f.replace(QRegularExpression("y+"), "yyyy");
+    return QLocale::system().toString(date, f);
+}
+
+int windowYear(int twoDigitYear, int currentYear)
+{
+    const int base = currentYear - 50;
+    int year = base - base % 100 + twoDigitYear;
+    if (year < base) year += 100;
+    return year;
+}
+
+std::optional<QDate> parse(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+    if (text.trimmed().contains(QRegularExpression("[^0-9 ./\\-]"))) return std::nullopt;
+    const QString order = fieldOrder(shortFormat());
+    int day = 0, month = 0, year = Clock::today().year();
+    int yearDigits = 4;
+    int p = 0;
+    for (QChar k : order) {
+        if (k == 'y' && parts.size() == 2) continue;  // day and month only: this year
+        if (p >= parts.size()) return std::nullopt;
+        const QString& part = parts.at(p++);
+        const int value = part.toInt();
+        if (k == 'd') day = value;
+        else if (k == 'm') month = value;
+        else { year = value; yearDigits = part.size(); }
+    }
+    if (yearDigits <= 2) year = windowYear(year, Clock::today().year());
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+QString invalidDateMessage(const QString& text)
+{
+    return QString("'%1' is not a valid date").arg(text);
+}
+
+}  // namespace DateText

@@ -1,0 +1,118 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DateText.h"
+#include "platform/db/Schema.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace db {
+namespace {
+
+// The declared type of a result column, looked up by its name in the schema.
+std::optional<FieldType> columnType(const QString& name)
+{
+    for (const auto& t : schema())
+        if (const ColumnDef* c = t.column(name)) return c->type;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Query::Query(Database* database) : m_database(database) {}
+
+void Query::setSql(const QStringList& lines)
+{
+    close();
+    m_lines = lines;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params[name.toLower()] = value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate)) : value;
+}
+
+void Query::open()
+{
+    if (m_active) return;
+    const QString text = sql();
+    if (!text.trimmed().startsWith("select", Qt::CaseInsensitive))
+        throw DatabaseError("Only SELECT statements can be run as queries");
+    QSqlQuery q(m_database->connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    static const QRegularExpression placeholder(":([A-Za-z_][A-Za-z0-9_]*)");
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (!m_params.contains(name.toLower())) throw DatabaseError(QString("Parameter '%1' has no value").arg(name));
+        q.bindValue(":" + name, m_params.value(name.toLower()));
+    }
+    if (!q.exec()) throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    m_columns.clear();
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) m_columns << rec.fieldName(i);
+    m_rows.clear();
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < m_columns.size(); ++i) row << q.value(i);
+        m_rows << row;
+    }
+    m_row = 0;
+    m_active = true;
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_rows.clear();
+    m_row = 0;
+}
+
+void Query::first() { m_row = 0; }
+void Query::next()
+{
+    if (m_row < m_rows.size()) ++m_row;
+}
+
+int Query::column(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool Query::hasField(const QString& name) const { return column(name) >= 0; }
+
+QVariant Query::value(const QString& name) const
+{
+    const int c = column(name);
+    if (c < 0) throw DatabaseError(QString("Query: Field '%1' not found").arg(name), {}, name);
+    if (eof()) return {};
+    return m_rows.at(m_row).at(c);
+}
+
+QString Query::asString(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull()) return {};
+    const auto type = columnType(name);
+    if (type == FieldType::Date) return DateText::format(asDate(name));
+    if (type == FieldType::Float) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+int Query::asInteger(const QString& name) const { return qRound(value(name).toDouble()); }
+double Query::asFloat(const QString& name) const { return value(name).toDouble(); }
+
+QDate Query::asDate(const QString& name) const
+{
+    return QDate::fromString(value(name).toString(), Qt::ISODate);
+}
+
+}  // namespace db

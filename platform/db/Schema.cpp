@@ -1,0 +1,150 @@
+#include "platform/db/Schema.h"
+
+namespace db {
+namespace {
+
+void addNumbered(QList<ColumnDef>& cols, const QString& prefix, const QString& suffix, int from, int to,
+                 FieldType type, int width = 0)
+{
+    for (int n = from; n <= to; ++n)
+        cols.append({prefix + QString::number(n) + suffix, type, width});
+}
+
+TableDef testsTable()
+{
+    TableDef t{"Tests", {}, {}};
+    t.columns = {{"SURNAME", FieldType::Text, 25}, {"FORENAME", FieldType::Text, 25},
+                 {"NI_NO", FieldType::Text, 9},     {"DOB", FieldType::Date},
+                 {"DVLA_NO", FieldType::Text, 16},  {"TEST_TYPE", FieldType::Text, 1},
+                 {"TEST_DATE", FieldType::Date},    {"UNIQUE_NO", FieldType::Float}};
+    addNumbered(t.columns, "SCORE_", "", 1, 17, FieldType::SmallInt);
+    addNumbered(t.columns, "PASS_", "", 1, 17, FieldType::SmallInt);
+    addNumbered(t.columns, "RES_", "", 1, 17, FieldType::Text, 4);
+    t.columns.append({"RESULT", FieldType::Text, 4});
+    t.columns.append({"NEW_COURSE", FieldType::Text, 1});
+    // Within one DVLA number the rows come oldest test first.
+    t.indexes = {{"Names", {"SURNAME", "FORENAME"}, true},
+                 {"DVLA_No", {"DVLA_NO", "TEST_DATE"}, false},
+                 {"Test_Date", {"TEST_DATE"}, false}};
+    return t;
+}
+
+TableDef configTable()
+{
+    TableDef t{"K_Config", {}, {}};
+    auto& c = t.columns;
+    addNumbered(c, "SU_", "_QS", 1, 4, FieldType::SmallInt);
+    addNumbered(c, "K_", "_QS", 1, 12, FieldType::SmallInt);
+    addNumbered(c, "SU_", "_PASS", 1, 4, FieldType::SmallInt);
+    addNumbered(c, "K_", "_PASS", 1, 12, FieldType::SmallInt);
+    // Password columns hold salted verifiers, which are longer than the
+    // 10 characters a password may have.
+    c.append({"P_WORD", FieldType::Text, 128});
+    c.append({"P_WORD_4", FieldType::Text, 128});
+    c.append({"P_WORD_SU", FieldType::Text, 128});
+    c.append({"USE_TIMER", FieldType::Text, 1});
+    addNumbered(c, "SU_", "_TIME", 1, 4, FieldType::SmallInt);
+    addNumbered(c, "K_", "_TIME", 1, 12, FieldType::SmallInt);
+    c.append({"SU_TIME", FieldType::SmallInt});
+    c.append({"K_TIME", FieldType::SmallInt});
+    c.append({"USE_REMIND", FieldType::Text, 1});
+    c.append({"REM_MINS", FieldType::SmallInt});
+    c.append({"PRINT_TO", FieldType::Text, 1});
+    c.append({"F_COLOUR", FieldType::SmallInt});
+    c.append({"B_COLOUR", FieldType::SmallInt});
+    return t;
+}
+
+QList<TableDef> buildSchema()
+{
+    QList<TableDef> all;
+    all.append(testsTable());
+    all.append({"Test_Ans",
+                {{"TEST_NO", FieldType::Float},
+                 {"QUESTION", FieldType::Text, 254},
+                 {"ANSWER", FieldType::Text, 150},
+                 {"RESULT", FieldType::Text, 1}},
+                {}});
+    all.append({"Questions",
+                {{"QUESTION_I", FieldType::Text, 100},
+                 {"QUESTION", FieldType::Memo},
+                 {"GOOD_ANS", FieldType::Text, 254},
+                 {"BAD_ANS_1", FieldType::Text, 150},
+                 {"BAD_ANS_2", FieldType::Text, 150},
+                 {"BAD_ANS_3", FieldType::Text, 150},
+                 {"Q_CATEGORY", FieldType::Text, 1},
+                 {"FILE_NAME", FieldType::Text, 100},
+                 {"ASKED", FieldType::SmallInt},
+                 {"CORRECT", FieldType::SmallInt},
+                 {"WRONG", FieldType::SmallInt},
+                 {"PERC", FieldType::Float}},
+                {{"QUESTION_I", {"QUESTION_I"}, false}}});
+    all.append(configTable());
+    all.append({"Control", {{"NXT_UNIQUE", FieldType::Float}}, {}});
+    all.append({"temp_q",
+                {{"QUESTION", FieldType::Text, 254},
+                 {"ASKED", FieldType::SmallInt},
+                 {"CORRECT", FieldType::SmallInt},
+                 {"WRONG", FieldType::SmallInt},
+                 {"PERC", FieldType::Float}},
+                {{"PERC", {"PERC"}, false}}});
+    return all;
+}
+
+QString sqlType(const ColumnDef& c)
+{
+    switch (c.type) {
+    case FieldType::SmallInt: return "INTEGER";
+    case FieldType::Float: return "REAL";
+    // Text and dates are never NULL: an empty value is '' so that every
+    // key compares and sorts without special cases.
+    default: return "TEXT NOT NULL DEFAULT ''";
+    }
+}
+
+}  // namespace
+
+const ColumnDef* TableDef::column(const QString& columnName) const
+{
+    for (const auto& c : columns)
+        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const IndexDef* TableDef::index(const QString& indexName) const
+{
+    for (const auto& i : indexes)
+        if (i.name.compare(indexName, Qt::CaseInsensitive) == 0) return &i;
+    return nullptr;
+}
+
+const QList<TableDef>& schema()
+{
+    static const QList<TableDef> all = buildSchema();
+    return all;
+}
+
+const TableDef* findTable(const QString& name)
+{
+    for (const auto& t : schema())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QStringList createStatements()
+{
+    QStringList out;
+    for (const auto& t : schema()) {
+        QStringList cols;
+        for (const auto& c : t.columns) cols << QString("\"%1\" %2").arg(c.name, sqlType(c));
+        out << QString("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(", "));
+        for (const auto& i : t.indexes) {
+            QStringList keys;
+            for (const auto& k : i.keys) keys << QString("\"%1\"%2").arg(k, i.noCase ? " COLLATE NOCASE" : "");
+            out << QString("CREATE INDEX \"%1\" ON \"%2\" (%3)").arg(i.name, t.name, keys.join(", "));
+        }
+    }
+    return out;
+}
+
+}  // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+// The one description of every table, column and named index. The installer
+// creates the database from it and the cursors enforce widths and ranges from it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+enum class FieldType { Text, Memo, SmallInt, Float, Date };
+
+struct ColumnDef {
+    QString name;
+    FieldType type;
+    int width = 0;  // characters, for Text only
+};
+
+struct IndexDef {
+    QString name;
+    QStringList keys;   // key columns, first one is the search key
+    bool noCase = false;  // text keys compared without regard to case
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    QList<IndexDef> indexes;
+
+    const ColumnDef* column(const QString& columnName) const;  // case-insensitive
+    const IndexDef* index(const QString& indexName) const;     // case-insensitive
+};
+
+const QList<TableDef>& schema();
+// Table names are not case-sensitive: "tests" and "Tests" are the same table.
+const TableDef* findTable(const QString& name);
+
+// SQL that creates the whole database (tables and indexes).
+QStringList createStatements();
+
+}  // namespace db

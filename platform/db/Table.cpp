@@ -1,0 +1,705 @@
+#include "platform/db/Table.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DateText.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <limits>
+
+namespace db {
+
+// ---- Record ---------------------------------------------------------------
+
+QVariant Record::value(const QString& fieldName) const
+{
+    const int i = table ? table->fieldIndex(fieldName) : -1;
+    return i >= 0 && i < values.size() ? values.at(i) : QVariant();
+}
+
+QString Record::text(const QString& fieldName) const
+{
+    const QVariant v = value(fieldName);
+    if (v.typeId() == QMetaType::QDate) return DateText::format(v.toDate());
+    return v.toString();
+}
+
+void Record::setValue(const QString& fieldName, const QVariant& v)
+{
+    const int i = table ? table->fieldIndex(fieldName) : -1;
+    if (i < 0) throw DatabaseError(QString("Field '%1' not found").arg(fieldName));
+    const ColumnDef& c = table->columnAt(i);
+    QVariant stored = v;
+    if (c.type == FieldType::Text && c.width > 0) stored = v.toString().left(c.width);
+    values[i] = stored;
+}
+
+// ---- Field ----------------------------------------------------------------
+
+Field::Field(Table* table, int index, ColumnDef def, bool calculated, QString objectName)
+    : displayLabel(def.name), m_table(table), m_index(index), m_def(std::move(def)), m_calculated(calculated),
+      m_objectName(std::move(objectName))
+{
+}
+
+QVariant Field::value() const { return m_table->currentValue(m_index); }
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return true;
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QDate) return !v.toDate().isValid();
+    return false;
+}
+
+QString Field::asString() const
+{
+    if (isNull()) return {};
+    const QVariant v = value();
+    switch (m_def.type) {
+    case FieldType::Date: return DateText::format(v.toDate());
+    case FieldType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::SmallInt: return QString::number(v.toInt());
+    default: return v.toString();
+    }
+}
+
+int Field::asInteger() const
+{
+    if (isNull()) return 0;
+    switch (m_def.type) {
+    case FieldType::Float: return qRound(value().toDouble());
+    case FieldType::SmallInt: return value().toInt();
+    default: {
+        bool ok = false;
+        const int n = asString().trimmed().toInt(&ok);
+        if (!ok) throw DatabaseError(QString("'%1' is not a valid integer value for field '%2'").arg(asString(), fieldName()),
+                                     m_table->tableName(), fieldName());
+        return n;
+    }
+    }
+}
+
+double Field::asFloat() const
+{
+    if (isNull()) return 0.0;
+    if (m_def.type == FieldType::Float || m_def.type == FieldType::SmallInt) return value().toDouble();
+    bool ok = false;
+    const double d = asString().trimmed().toDouble(&ok);
+    if (!ok) throw DatabaseError(QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), fieldName()),
+                                 m_table->tableName(), fieldName());
+    return d;
+}
+
+QDate Field::asDate() const
+{
+    if (isNull()) return {};
+    if (m_def.type == FieldType::Date) return value().toDate();
+    const auto d = DateText::parse(asString());
+    if (!d) throw DatabaseError(QString("'%1' is not a valid date for field '%2'").arg(asString(), fieldName()),
+                                m_table->tableName(), fieldName());
+    return *d;
+}
+
+void Field::setValue(const QVariant& v) { m_table->setCurrentValue(m_index, m_table->convertForField(*this, v)); }
+void Field::setAsString(const QString& text) { setValue(QVariant(text)); }
+void Field::setAsInteger(int v) { setValue(QVariant(v)); }
+void Field::setAsFloat(double v) { setValue(QVariant(v)); }
+void Field::setAsDate(const QDate& v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
+void Field::clear() { setValue(QVariant()); }
+
+// ---- Table: set-up ----------------------------------------------------------
+
+Table::Table(Database* database, const QString& tableName, const QString& componentName, QObject* parent)
+    : QObject(parent), m_database(database), m_tableName(tableName), m_componentName(componentName)
+{
+    m_def = findTable(tableName);
+    if (!m_def) throw DatabaseError(QString("Table '%1' is not part of this database").arg(tableName), tableName);
+    m_columns = m_def->columns;
+    m_storedCount = m_columns.size();
+    setObjectName(componentName);
+    declareFields({});
+    m_current.table = this;
+    m_savedForCancel.table = this;
+}
+
+Table::~Table() = default;
+
+void Table::declareFields(const QStringList& names)
+{
+    m_fields.clear();
+    for (int i = 0; i < m_storedCount; ++i) {
+        const ColumnDef& c = m_columns.at(i);
+        const bool declared = names.isEmpty() || names.contains(c.name, Qt::CaseInsensitive);
+        if (declared) m_fields.push_back(std::make_unique<Field>(this, i, c, false, m_componentName + c.name));
+    }
+}
+
+Field* Table::addCalculatedField(const QString& name, int width, const QString& displayLabel)
+{
+    m_columns.append({name, FieldType::Text, width});
+    const int index = m_columns.size() - 1;
+    m_fields.push_back(std::make_unique<Field>(this, index, m_columns.last(), true, m_componentName + name));
+    m_fields.back()->displayLabel = displayLabel;
+    m_current.values.resize(m_columns.size());
+    return m_fields.back().get();
+}
+
+Field* Table::findField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field* Table::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f) throw DatabaseError(QString("%1: Field '%2' not found").arg(m_componentName.isEmpty() ? m_tableName : m_componentName, name),
+                                m_tableName, name);
+    return f;
+}
+
+QList<Field*> Table::fields() const
+{
+    QList<Field*> out;
+    for (const auto& f : m_fields) out << f.get();
+    return out;
+}
+
+int Table::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Table::setIndexName(const QString& indexName)
+{
+    const IndexDef* index = nullptr;
+    if (!indexName.isEmpty()) {
+        index = m_def->index(indexName);
+        if (!index) throw DatabaseError(QString("Index '%1' not found for table '%2'").arg(indexName, m_tableName), m_tableName);
+    }
+    m_indexName = indexName;
+    m_index = index;
+    if (active() && !isEditing()) {
+        if (m_hasRow) gotoRowId(m_current.rowId);
+        emit contentChanged();
+    }
+}
+
+void Table::parseFilter()
+{
+    m_filter.reset();
+    if (m_filterText.trimmed().isEmpty()) return;
+    static const QRegularExpression form(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*'([^']*)'\s*$)");
+    const auto m = form.match(m_filterText);
+    if (!m.hasMatch() || !m_def->column(m.captured(1)))
+        throw DatabaseError(QString("Filter '%1' is not understood; it must read FIELD = 'value'").arg(m_filterText),
+                            m_tableName);
+    m_filter = Filter{m_def->column(m.captured(1))->name, m.captured(2)};
+}
+
+void Table::setFilterText(const QString& filter)
+{
+    m_filterText = filter;
+    parseFilter();
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        first();
+        emit contentChanged();
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    if (on == m_filtered) return;
+    m_filtered = on;
+    if (active()) {
+        checkBrowseMode();
+        first();
+        emit contentChanged();
+    }
+}
+
+// ---- Table: SQL pieces ------------------------------------------------------
+
+QString Table::selectList() const
+{
+    QStringList cols{"rowid"};
+    for (int i = 0; i < m_storedCount; ++i) cols << QString("\"%1\"").arg(m_columns.at(i).name);
+    return cols.join(", ");
+}
+
+QStringList Table::keyExpressions() const
+{
+    QStringList keys;
+    if (m_index) {
+        for (const QString& k : m_index->keys) {
+            const ColumnDef* c = m_def->column(k);
+            if (c->type == FieldType::SmallInt || c->type == FieldType::Float)
+                keys << QString("ifnull(\"%1\", -1e308)").arg(c->name);
+            else
+                keys << QString("\"%1\"%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : "");
+        }
+    }
+    keys << "rowid";
+    return keys;
+}
+
+QString Table::orderBy(bool descending) const
+{
+    QStringList keys = keyExpressions();
+    if (descending)
+        for (QString& k : keys) k += " DESC";
+    return " ORDER BY " + keys.join(", ");
+}
+
+QVariantList Table::keyValues(const Record& r) const
+{
+    QVariantList values;
+    if (m_index) {
+        for (const QString& k : m_index->keys) {
+            const int i = fieldIndex(k);
+            const QVariant stored = toStorage(r.values.at(i), m_columns.at(i).type);
+            values << (stored.isNull() ? QVariant(-1e308) : stored);
+        }
+    }
+    values << r.rowId;
+    return values;
+}
+
+QString Table::filterWhere(QVariantList& binds) const
+{
+    if (!m_filtered || !m_filter) return {};
+    binds << m_filter->value;
+    return QString("\"%1\" = ?").arg(m_filter->column);
+}
+
+QVariant Table::toStorage(const QVariant& v, FieldType t) const
+{
+    switch (t) {
+    case FieldType::Text:
+    case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
+    case FieldType::Date: return v.isValid() && v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString("");
+    case FieldType::SmallInt: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toInt());
+    case FieldType::Float: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toDouble());
+    }
+    return v;
+}
+
+QVariant Table::fromStorage(const QVariant& v, FieldType t) const
+{
+    switch (t) {
+    case FieldType::Text:
+    case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::SmallInt: return v.isNull() ? QVariant() : QVariant(v.toInt());
+    case FieldType::Float: return v.isNull() ? QVariant() : QVariant(v.toDouble());
+    }
+    return v;
+}
+
+Record Table::readRecord(const QSqlQuery& q) const
+{
+    Record r;
+    r.table = this;
+    r.rowId = q.value(0).toLongLong();
+    r.values.resize(m_columns.size());
+    for (int i = 0; i < m_storedCount; ++i) r.values[i] = fromStorage(q.value(i + 1), m_columns.at(i).type);
+    computeCalcFields(r);
+    return r;
+}
+
+void Table::computeCalcFields(Record& r) const
+{
+    if (m_calcFields && m_columns.size() > m_storedCount) m_calcFields(r);
+}
+
+Record Table::blankRecord() const
+{
+    Record r;
+    r.table = this;
+    r.values.resize(m_columns.size());
+    for (int i = 0; i < m_storedCount; ++i) r.values[i] = fromStorage(QVariant(), m_columns.at(i).type);
+    computeCalcFields(r);
+    return r;
+}
+
+bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending)
+{
+    QVariantList binds;
+    QStringList where;
+    const QString f = filterWhere(binds);
+    if (!f.isEmpty()) where << f;
+    if (!extraWhere.isEmpty()) {
+        where << extraWhere;
+        binds << extraBinds;
+    }
+    QString sql = QString("SELECT %1 FROM \"%2\"").arg(selectList(), m_def->name);
+    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
+    sql += orderBy(descending) + " LIMIT 1";
+    QSqlQuery q = m_database->exec(sql, binds);
+    if (!q.next()) return false;
+    m_current = readRecord(q);
+    m_hasRow = true;
+    return true;
+}
+
+void Table::setEmptyPosition()
+{
+    m_current = blankRecord();
+    m_hasRow = false;
+    m_eof = m_bof = true;
+}
+
+// ---- Table: open, close, move ----------------------------------------------
+
+void Table::requireActive() const
+{
+    if (!active()) throw DatabaseError(QString("Cannot perform this operation on a closed table (%1)").arg(m_tableName), m_tableName);
+}
+
+void Table::requireEditing(const QString& fieldName) const
+{
+    if (!isEditing())
+        throw DatabaseError(QString("Table '%1' is not in edit or insert mode; field '%2' cannot be changed").arg(m_tableName, fieldName),
+                            m_tableName, fieldName);
+}
+
+void Table::checkBrowseMode()
+{
+    if (isEditing()) post();
+}
+
+void Table::open()
+{
+    if (active()) return;
+    if (!m_database->tableExists(m_def->name))
+        throw DatabaseError(QString("Table '%1' does not exist in the database").arg(m_def->name), m_def->name);
+    m_state = TableState::Browse;
+    first();
+    emit stateChanged();
+    emit contentChanged();
+}
+
+void Table::close()
+{
+    if (!active()) return;
+    m_state = TableState::Inactive;
+    setEmptyPosition();
+    emit stateChanged();
+    emit contentChanged();
+    emit currentChanged();
+}
+
+void Table::first()
+{
+    requireActive();
+    checkBrowseMode();
+    if (fetchOne({}, {}, false)) m_eof = m_bof = false;
+    else setEmptyPosition();
+    m_bof = true;
+    emit currentChanged();
+}
+
+void Table::last()
+{
+    requireActive();
+    checkBrowseMode();
+    if (fetchOne({}, {}, true)) m_eof = m_bof = false;
+    else setEmptyPosition();
+    m_eof = true;
+    emit currentChanged();
+}
+
+void Table::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!m_hasRow) { m_eof = true; return; }
+    const QString cond = QString("(%1) > (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
+    if (fetchOne(cond, keyValues(m_current), false)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+    } else {
+        m_eof = true;
+    }
+}
+
+void Table::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!m_hasRow) { m_bof = true; return; }
+    const QString cond = QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
+    if (fetchOne(cond, keyValues(m_current), true)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+    } else {
+        m_bof = true;
+    }
+}
+
+void Table::findNearest(const QVariant& firstKeyValue)
+{
+    requireActive();
+    checkBrowseMode();
+    if (!m_index) throw DatabaseError(QString("Table '%1' has no current index to search").arg(m_tableName), m_tableName);
+    const QString key = m_index->keys.first();
+    const ColumnDef* c = m_def->column(key);
+    QVariant value = firstKeyValue;
+    if (c->type == FieldType::Date && value.typeId() != QMetaType::QDate) {
+        const auto d = DateText::parse(value.toString());
+        value = d ? QVariant(*d) : QVariant();
+    }
+    const QVariant stored = toStorage(value, c->type);
+    const QString cond = QString("%1 >= ?").arg(keyExpressions().first());
+    if (fetchOne(cond, {stored.isNull() ? QVariant(-1e308) : stored}, false)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+    } else {
+        last();
+        m_eof = !m_hasRow;
+    }
+}
+
+bool Table::gotoRowId(qint64 rowId)
+{
+    requireActive();
+    checkBrowseMode();
+    if (rowId >= 0 && fetchOne("rowid = ?", {rowId}, false)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+        return true;
+    }
+    first();
+    return false;
+}
+
+int Table::recordCount()
+{
+    requireActive();
+    QVariantList binds;
+    const QString f = filterWhere(binds);
+    QSqlQuery q = m_database->exec(QString("SELECT count(*) FROM \"%1\"%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int Table::recNo()
+{
+    requireActive();
+    if (!m_hasRow || m_state == TableState::Insert) return -1;
+    QVariantList binds;
+    QStringList where;
+    const QString f = filterWhere(binds);
+    if (!f.isEmpty()) where << f;
+    where << QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
+    binds << keyValues(m_current);
+    QSqlQuery q = m_database->exec(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QList<Record> Table::fetchWindow(int offset, int limit)
+{
+    requireActive();
+    QVariantList binds;
+    const QString f = filterWhere(binds);
+    QString sql = QString("SELECT %1 FROM \"%2\"").arg(selectList(), m_def->name);
+    if (!f.isEmpty()) sql += " WHERE " + f;
+    sql += orderBy(false) + " LIMIT ? OFFSET ?";
+    binds << limit << offset;
+    QSqlQuery q = m_database->exec(sql, binds);
+    QList<Record> rows;
+    while (q.next()) rows << readRecord(q);
+    return rows;
+}
+
+// ---- Table: editing ---------------------------------------------------------
+
+QVariant Table::currentValue(int index) const { return m_current.values.value(index); }
+
+void Table::setCurrentValue(int index, const QVariant& value)
+{
+    const ColumnDef& c = m_columns.at(index);
+    if (index < m_storedCount) requireEditing(c.name);
+    m_current.values[index] = value;
+    if (index < m_storedCount) computeCalcFields(m_current);
+    emit fieldChanged(index);
+}
+
+QVariant Table::convertForField(const Field& field, const QVariant& input) const
+{
+    const QString name = field.fieldName();
+    const bool isText = input.typeId() == QMetaType::QString;
+    const QString text = isText ? input.toString() : QString();
+    const auto fail = [&](const QString& message) { return DatabaseError(message, m_tableName, name); };
+    if (!input.isValid() || input.isNull() || (isText && text.trimmed().isEmpty() && field.dataType() != FieldType::Text &&
+                                               field.dataType() != FieldType::Memo))
+        return fromStorage(QVariant(), field.dataType());
+    switch (field.dataType()) {
+    case FieldType::Text: return field.size() > 0 ? input.toString().left(field.size()) : input.toString();
+    case FieldType::Memo: return input.toString();
+    case FieldType::Date: {
+        if (input.typeId() == QMetaType::QDate) return input;
+        const auto d = DateText::parse(text);
+        if (!d) throw fail(QString("'%1' is not a valid date for field '%2'").arg(text, name));
+        return *d;
+    }
+    case FieldType::SmallInt: {
+        qlonglong n = 0;
+        if (isText) {
+            bool ok = false;
+            n = text.trimmed().toLongLong(&ok);
+            if (!ok) throw fail(QString("'%1' is not a valid integer value for field '%2'").arg(text, name));
+        } else if (input.typeId() == QMetaType::Double) {
+            n = qRound64(input.toDouble());
+        } else {
+            n = input.toLongLong();
+        }
+        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+            throw fail(QString("'%1' is not a valid value for field '%2'. The allowed range is -32768 to 32767")
+                           .arg(isText ? text : QString::number(n), name));
+        return int(n);
+    }
+    case FieldType::Float: {
+        if (!isText) return input.toDouble();
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok) throw fail(QString("'%1' is not a valid floating point value for field '%2'").arg(text, name));
+        return d;
+    }
+    }
+    return input;
+}
+
+void Table::append()
+{
+    requireActive();
+    checkBrowseMode();
+    m_rowBeforeInsert = m_hasRow ? m_current.rowId : -1;
+    m_current = blankRecord();
+    m_state = TableState::Insert;
+    m_eof = m_bof = false;
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::edit()
+{
+    requireActive();
+    if (isEditing()) return;
+    if (!m_hasRow) {  // nothing to edit: begin a new row, as an empty single-row table needs
+        append();
+        return;
+    }
+    QSqlQuery q = m_database->exec(QString("SELECT %1 FROM \"%2\" WHERE rowid = ?").arg(selectList(), m_def->name), {m_current.rowId});
+    if (!q.next()) throw DatabaseError(QString("The row of table '%1' has been deleted by another user").arg(m_tableName), m_tableName);
+    m_current = readRecord(q);
+    m_savedForCancel = m_current;
+    m_state = TableState::Edit;
+    emit stateChanged();
+    emit currentChanged();
+    emit afterEdit();
+}
+
+int Table::addBeforePostHook(std::function<void()> hook)
+{
+    m_beforePost[m_nextHookId] = std::move(hook);
+    return m_nextHookId++;
+}
+
+void Table::removeBeforePostHook(int id) { m_beforePost.erase(id); }
+
+void Table::post()
+{
+    if (!isEditing()) return;
+    for (auto& [id, hook] : m_beforePost) hook();
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < m_storedCount; ++i) {
+        names << QString("\"%1\"").arg(m_columns.at(i).name);
+        marks << "?";
+        values << toStorage(m_current.values.at(i), m_columns.at(i).type);
+    }
+    qint64 rowId = m_current.rowId;
+    if (m_state == TableState::Insert) {
+        QSqlQuery q = m_database->exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
+        rowId = q.lastInsertId().toLongLong();
+    } else {
+        QStringList sets;
+        for (const QString& n : names) sets << n + " = ?";
+        values << rowId;
+        m_database->exec(QString("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(m_def->name, sets.join(", ")), values);
+    }
+    m_state = TableState::Browse;
+    if (!fetchOne("rowid = ?", {rowId}, false)) {
+        // The posted row is outside the filter: it drops out of view.
+        first();
+    }
+    m_eof = m_bof = !m_hasRow;
+    emit stateChanged();
+    emit contentChanged();
+    emit currentChanged();
+}
+
+void Table::cancel()
+{
+    if (m_state == TableState::Insert) {
+        m_state = TableState::Browse;
+        if (m_rowBeforeInsert < 0 || !fetchOne("rowid = ?", {m_rowBeforeInsert}, false)) {
+            if (fetchOne({}, {}, false)) m_eof = m_bof = false;
+            else setEmptyPosition();
+        }
+    } else if (m_state == TableState::Edit) {
+        m_state = TableState::Browse;
+        m_current = m_savedForCancel;
+    } else {
+        return;
+    }
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::deleteRecord()
+{
+    requireActive();
+    if (m_state == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == TableState::Edit) cancel();
+    if (!m_hasRow) throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
+    const Record gone = m_current;
+    m_database->exec(QString("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_def->name), {gone.rowId});
+    // Move to the row that followed the deleted one, else the one before it.
+    const QString cond = QString("(%1) > (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(gone).size(), "?").join(", "));
+    if (fetchOne(cond, keyValues(gone), false)) {
+        m_eof = m_bof = false;
+    } else {
+        const QString back = QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(gone).size(), "?").join(", "));
+        if (fetchOne(back, keyValues(gone), true)) m_eof = m_bof = false;
+        else setEmptyPosition();
+    }
+    emit contentChanged();
+    emit currentChanged();
+}
+
+void Table::emptyTable()
+{
+    if (isEditing()) cancel();
+    m_database->exec(QString("DELETE FROM \"%1\"").arg(m_def->name));
+    if (active()) {
+        setEmptyPosition();
+        emit contentChanged();
+        emit currentChanged();
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,195 @@
+#pragma once
+// A cursor on one table: a current index chosen by name, a current row, the
+// states inactive, browse, insert and edit, and field objects by name.
+// Rows are read one at a time by key (keyset navigation), so a cursor over a
+// large table opens and moves in milliseconds and never loads the table.
+#include "platform/db/Schema.h"
+
+#include <QObject>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace db {
+
+class Database;
+class Table;
+
+enum class TableState { Inactive, Browse, Insert, Edit };
+
+// One row's values: every stored column of the table, then the calculated fields.
+struct Record {
+    const Table* table = nullptr;
+    qint64 rowId = -1;
+    QVector<QVariant> values;
+
+    QVariant value(const QString& fieldName) const;
+    QString text(const QString& fieldName) const;
+    void setValue(const QString& fieldName, const QVariant& value);  // calculated fields
+};
+
+class Field {
+public:
+    Field(Table* table, int index, ColumnDef def, bool calculated, QString objectName);
+
+    QString fieldName() const { return m_def.name; }
+    QString objectName() const { return m_objectName; }
+    FieldType dataType() const { return m_def.type; }
+    int size() const { return m_def.width; }
+    bool isCalculated() const { return m_calculated; }
+    int index() const { return m_index; }
+    Table* table() const { return m_table; }
+
+    // How lists show the field.
+    QString displayLabel;
+    int displayWidth = 0;  // characters; 0: the width of its values
+    bool visible = true;
+
+    bool isNull() const;
+    QVariant value() const;
+    QString asString() const;
+    int asInteger() const;
+    double asFloat() const;
+    QDate asDate() const;
+
+    // Each setter checks the value against the column and throws a
+    // DatabaseError naming the field and the value when it does not fit.
+    void setAsString(const QString& text);
+    void setAsInteger(int value);
+    void setAsFloat(double value);
+    void setAsDate(const QDate& value);
+    void setValue(const QVariant& value);
+    void clear();
+
+private:
+    Table* m_table;
+    int m_index;
+    ColumnDef m_def;
+    bool m_calculated;
+    QString m_objectName;
+};
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    Table(Database* database, const QString& tableName, const QString& componentName = {},
+          QObject* parent = nullptr);
+    ~Table() override;
+
+    QString tableName() const { return m_tableName; }
+    QString componentName() const { return m_componentName; }
+    Database* database() const { return m_database; }
+    const TableDef& definition() const { return *m_def; }
+
+    // Field objects: by default every column; a cursor may declare fewer.
+    void declareFields(const QStringList& names);
+    Field* addCalculatedField(const QString& name, int width, const QString& displayLabel);
+    Field* fieldByName(const QString& name) const;  // throws when unknown
+    Field* findField(const QString& name) const;    // nullptr when unknown
+    QList<Field*> fields() const;
+    int fieldIndex(const QString& name) const;      // -1 when unknown
+    int columnCount() const { return m_columns.size(); }
+    const ColumnDef& columnAt(int i) const { return m_columns.at(i); }
+
+    void setIndexName(const QString& indexName);
+    QString indexName() const { return m_indexName; }
+
+    // Filters of the form  FIELD = 'X'.
+    void setFilterText(const QString& filter);
+    QString filterText() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    void open();
+    void close();
+    bool active() const { return m_state != TableState::Inactive; }
+    TableState state() const { return m_state; }
+    bool isEditing() const { return m_state == TableState::Insert || m_state == TableState::Edit; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return !m_hasRow && m_state == TableState::Browse; }
+    bool hasCurrentRow() const { return m_hasRow || m_state == TableState::Insert; }
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void emptyTable();
+
+    // Keyed positioning on the first key field of the current index: the first
+    // row whose key is equal to the value or follows it; the last row if none.
+    void findNearest(const QVariant& firstKeyValue);
+    bool gotoRowId(qint64 rowId);  // false (and the first row) when it is gone
+
+    int recordCount();
+    int recNo();  // 0-based position of the current row in the order; -1 when none
+    QList<Record> fetchWindow(int offset, int limit);
+    const Record& currentRecord() const { return m_current; }
+
+    void setCalcFieldsHandler(std::function<void(Record&)> handler) { m_calcFields = std::move(handler); }
+    // Called before a row is posted, so that bound controls hand over what is typed.
+    int addBeforePostHook(std::function<void()> hook);
+    void removeBeforePostHook(int id);
+
+    // Used by Field.
+    QVariant currentValue(int index) const;
+    void setCurrentValue(int index, const QVariant& value);
+    QVariant convertForField(const Field& field, const QVariant& input) const;
+
+signals:
+    void afterEdit();
+    void stateChanged();
+    void currentChanged();   // another row, or the row's values reloaded
+    void contentChanged();   // rows added, removed, reordered or filtered
+    void fieldChanged(int fieldIndex);
+
+private:
+    struct Filter { QString column; QString value; };
+    void requireActive() const;
+    void requireEditing(const QString& fieldName) const;
+    void checkBrowseMode();
+    QString selectList() const;
+    QString orderBy(bool descending) const;
+    QStringList keyExpressions() const;
+    QVariantList keyValues(const Record& r) const;
+    QString filterWhere(QVariantList& binds) const;
+    bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending);
+    Record readRecord(const QSqlQuery& q) const;
+    void computeCalcFields(Record& r) const;
+    Record blankRecord() const;
+    void setEmptyPosition();
+    QVariant toStorage(const QVariant& v, FieldType t) const;
+    QVariant fromStorage(const QVariant& v, FieldType t) const;
+    void parseFilter();
+
+    Database* m_database;
+    QString m_tableName, m_componentName;
+    const TableDef* m_def = nullptr;
+    QList<ColumnDef> m_columns;  // stored columns, then calculated ones
+    int m_storedCount = 0;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QString m_indexName;
+    const IndexDef* m_index = nullptr;
+    QString m_filterText;
+    bool m_filtered = false;
+    std::optional<Filter> m_filter;
+    TableState m_state = TableState::Inactive;
+    Record m_current, m_savedForCancel;
+    qint64 m_rowBeforeInsert = -1;
+    bool m_hasRow = false, m_eof = true, m_bof = true;
+    std::function<void(Record&)> m_calcFields;
+    std::map<int, std::function<void()>> m_beforePost;
+    int m_nextHookId = 1;
+};
+
+}  // namespace db

@@ -1,0 +1,258 @@
+#include "platform/ui/DBControls.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Table.h"
+#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/Messages.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+// Focus that leaves for a message box or another window is not "leaving the box".
+bool leftForAnotherControl(const QFocusEvent* event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+template <typename Control>
+void connectRefresh(Control* control, db::Table* table)
+{
+    QObject::connect(table, &db::Table::currentChanged, control, [control] { control->refresh(); });
+    QObject::connect(table, &db::Table::stateChanged, control, [control] { control->refresh(); });
+}
+
+struct LoadingGuard {
+    bool& flag;
+    explicit LoadingGuard(bool& f) : flag(f) { flag = true; }
+    ~LoadingGuard() { flag = false; }
+};
+
+}  // namespace
+
+// ---- FieldLink --------------------------------------------------------------
+
+FieldLink::FieldLink(DataSource* source, const QString& fieldName) : m_source(source), m_fieldName(fieldName)
+{
+    source->attach(this);
+}
+
+FieldLink::~FieldLink()
+{
+    if (m_source) m_source->detach(this);
+}
+
+db::Table* FieldLink::table() const { return m_source->table(); }
+db::Field* FieldLink::field() const { return table()->fieldByName(m_fieldName); }
+bool FieldLink::canShowRow() const { return table()->active() && table()->hasCurrentRow(); }
+
+bool FieldLink::beginEdit()
+{
+    if (!table()->active()) return false;
+    if (table()->state() == db::TableState::Browse) table()->edit();
+    return true;
+}
+
+// ---- DBEdit -----------------------------------------------------------------
+
+DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
+    : QLineEdit(parent), FieldLink(source, fieldName)
+{
+    setObjectName(fieldName);
+    if (field()->dataType() == db::FieldType::Text && field()->size() > 0) setMaxLength(field()->size());
+    connectRefresh(this, table());
+    connect(table(), &db::Table::fieldChanged, this, [this](int index) {
+        if (!m_loading && index == field()->index()) {
+            m_modified = false;
+            refresh();
+        }
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_modified = true;
+        if (!beginEdit()) m_modified = false;
+    });
+    refresh();
+}
+
+
+void DBEdit::setCapitals(bool on)
+{
+    if (on) CapitalsEdit::makeCapitals(this);
+    else setValidator(nullptr);
+}
+
+void DBEdit::refresh()
+{
+    if (m_loading) return;
+    if (m_modified && table()->isEditing()) return;  // keep what is being typed
+    m_modified = false;
+    LoadingGuard guard(m_loading);
+    setText(canShowRow() ? field()->asString() : QString());
+}
+
+void DBEdit::updateRecord()
+{
+    if (!m_modified || !table()->isEditing()) return;
+    {
+        LoadingGuard guard(m_loading);
+        field()->setAsString(text());
+    }
+    m_modified = false;
+    refresh();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!leftForAnotherControl(event)) return;
+    try {
+        updateRecord();
+    } catch (const db::DatabaseError& e) {
+        Messages::error(e.message());
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+        return;
+    }
+    emit exited();
+}
+
+// ---- DBMemo -----------------------------------------------------------------
+
+DBMemo::DBMemo(DataSource* source, const QString& fieldName, QWidget* parent)
+    : QPlainTextEdit(parent), FieldLink(source, fieldName)
+{
+    setObjectName(fieldName);
+    setTabChangesFocus(true);
+    connectRefresh(this, table());
+    connect(table(), &db::Table::fieldChanged, this, [this](int index) {
+        if (!m_loading && index == field()->index()) {
+            m_modified = false;
+            refresh();
+        }
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loading) return;
+        m_modified = true;
+        if (!beginEdit()) m_modified = false;
+    });
+    refresh();
+}
+
+void DBMemo::refresh()
+{
+    if (m_loading) return;
+    if (m_modified && table()->isEditing()) return;
+    m_modified = false;
+    LoadingGuard guard(m_loading);
+    setPlainText(canShowRow() ? field()->asString() : QString());
+}
+
+void DBMemo::updateRecord()
+{
+    if (!m_modified || !table()->isEditing()) return;
+    {
+        LoadingGuard guard(m_loading);
+        field()->setAsString(toPlainText());
+    }
+    m_modified = false;
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!leftForAnotherControl(event)) return;
+    try {
+        updateRecord();
+    } catch (const db::DatabaseError& e) {
+        Messages::error(e.message());
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+    }
+}
+
+// ---- RadioGroup -------------------------------------------------------------
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+{
+    auto* grid = new QGridLayout(this);
+    const int perColumn = (items.size() + qMax(1, columns) - 1) / qMax(1, columns);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items.at(i), this);
+        b->setObjectName(QString("%1_item%2").arg(objectName()).arg(i));
+        m_group->addButton(b, i);
+        grid->addWidget(b, i % qMax(1, perColumn), i / qMax(1, perColumn));
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+}
+
+int RadioGroup::itemIndex() const { return m_group->checkedId(); }
+int RadioGroup::count() const { return m_group->buttons().size(); }
+QRadioButton* RadioGroup::button(int index) const { return qobject_cast<QRadioButton*>(m_group->button(index)); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index >= 0 && index < count()) {
+        m_group->button(index)->setChecked(true);
+        return;
+    }
+    m_group->setExclusive(false);
+    for (auto* b : m_group->buttons()) b->setChecked(false);
+    m_group->setExclusive(true);
+}
+
+// ---- DBRadioGroup -----------------------------------------------------------
+
+DBRadioGroup::DBRadioGroup(DataSource* source, const QString& fieldName, const QString& caption,
+                           const QStringList& items, const QStringList& values, int columns, QWidget* parent)
+    : RadioGroup(caption, items, columns, parent), FieldLink(source, fieldName), m_values(values)
+{
+    connectRefresh(this, table());
+    connect(table(), &db::Table::fieldChanged, this, [this](int index) {
+        if (index == field()->index()) refresh();
+    });
+    connect(this, &RadioGroup::itemClicked, this, &DBRadioGroup::choose);
+    refresh();
+}
+
+void DBRadioGroup::choose(int index)
+{
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    field()->setAsString(m_values.value(index));
+}
+
+void DBRadioGroup::refresh()
+{
+    setItemIndex(canShowRow() ? m_values.indexOf(field()->asString()) : -1);
+}
+
+// ---- DBCheckBox -------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(DataSource* source, const QString& fieldName, const QString& caption,
+                       const QString& valueChecked, const QString& valueUnchecked, QWidget* parent)
+    : QCheckBox(caption, parent), FieldLink(source, fieldName), m_checked(valueChecked), m_unchecked(valueUnchecked)
+{
+    connectRefresh(this, table());
+    connect(table(), &db::Table::fieldChanged, this, [this](int index) {
+        if (index == field()->index()) refresh();
+    });
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+        if (!beginEdit()) {
+            refresh();
+            return;
+        }
+        field()->setAsString(on ? m_checked : m_unchecked);
+    });
+    refresh();
+}
+
+void DBCheckBox::refresh()
+{
+    const QSignalBlocker block(this);
+    setChecked(canShowRow() && field()->asString() == m_checked);
+}

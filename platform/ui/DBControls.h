@@ -1,0 +1,111 @@
+#pragma once
+// Controls bound to one field of a data source. Typing (or choosing) puts the
+// cursor into edit state, which fires its after-edit notice; the value reaches
+// the row when the control is left or the row is posted, and a value that does
+// not fit is refused with the data layer's message.
+#include "platform/ui/DataSource.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+class QButtonGroup;
+
+// Shared behaviour of the bound controls: which field, when to refresh.
+class FieldLink : public BoundControl {
+public:
+    FieldLink(DataSource* source, const QString& fieldName);
+    ~FieldLink() override;
+    db::Field* field() const;
+    db::Table* table() const;
+    QString fieldName() const { return m_fieldName; }
+    bool canShowRow() const;
+    // Puts the cursor into edit state (browse only). Returns false when the
+    // cursor is closed and nothing can be edited.
+    bool beginEdit();
+
+protected:
+    QPointer<DataSource> m_source;
+    QString m_fieldName;
+};
+
+class DBEdit : public QLineEdit, public FieldLink {
+    Q_OBJECT
+public:
+    DBEdit(DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+    void setCapitals(bool on);
+    void updateRecord() override;
+    bool isModified() const { return m_modified; }
+    void refresh();
+
+signals:
+    // The box was left and its text accepted by the field (OnExit).
+    void exited();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_modified = false;
+    bool m_loading = false;
+};
+
+class DBMemo : public QPlainTextEdit, public FieldLink {
+    Q_OBJECT
+public:
+    DBMemo(DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+    void updateRecord() override;
+    void refresh();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_modified = false;
+    bool m_loading = false;
+};
+
+// A group of radio items in columns; each item stores a value.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent = nullptr);
+    int itemIndex() const;
+    void setItemIndex(int index);  // -1: none chosen
+    int count() const;
+    class QRadioButton* button(int index) const;
+
+signals:
+    void itemClicked(int index);
+
+private:
+    QButtonGroup* m_group;
+};
+
+class DBRadioGroup : public RadioGroup, public FieldLink {
+    Q_OBJECT
+public:
+    DBRadioGroup(DataSource* source, const QString& fieldName, const QString& caption, const QStringList& items,
+                 const QStringList& values, int columns, QWidget* parent = nullptr);
+    void updateRecord() override {}
+    void refresh();
+    QStringList values() const { return m_values; }
+
+private:
+    void choose(int index);
+    QStringList m_values;
+};
+
+class DBCheckBox : public QCheckBox, public FieldLink {
+    Q_OBJECT
+public:
+    DBCheckBox(DataSource* source, const QString& fieldName, const QString& caption, const QString& valueChecked,
+               const QString& valueUnchecked, QWidget* parent = nullptr);
+    void updateRecord() override {}
+    void refresh();
+
+private:
+    QString m_checked, m_unchecked;
+};

@@ -1,0 +1,120 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/ui/DataSource.h"
+
+#include <QHeaderView>
+
+namespace {
+constexpr int PageSize = 64;
+}
+
+TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
+{
+    for (db::Field* f : table->fields())
+        if (f->visible) m_columns << f;
+    connect(table, &db::Table::contentChanged, this, &TableModel::reload);
+    connect(table, &db::Table::stateChanged, this, [this] {
+        if (!m_table->active() || m_table->state() == db::TableState::Browse) reload();
+    });
+    reload();
+}
+
+void TableModel::reload()
+{
+    beginResetModel();
+    m_pages.clear();
+    m_rowCount = m_table->active() ? m_table->recordCount() : 0;
+    endResetModel();
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rowCount; }
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns.size(); }
+
+const db::Record* TableModel::recordAt(int row) const
+{
+    if (row < 0 || row >= m_rowCount) return nullptr;
+    const int page = row / PageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (m_pages.size() > 32) m_pages.clear();  // keep memory flat while scrolling far
+        it = m_pages.insert(page, m_table->fetchWindow(page * PageSize, PageSize));
+    }
+    const int offset = row % PageSize;
+    return offset < it->size() ? &it->at(offset) : nullptr;
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    const db::Record* r = recordAt(index.row());
+    if (!r) return {};
+    return r->text(m_columns.at(index.column())->fieldName());
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return {};
+    return m_columns.value(section) ? m_columns.at(section)->displayLabel : QVariant();
+}
+
+qint64 TableModel::rowIdAt(int row) const
+{
+    const db::Record* r = recordAt(row);
+    return r ? r->rowId : -1;
+}
+
+DBGrid::DBGrid(DataSource* source, QWidget* parent)
+    : QTableView(parent), m_table(source->table()), m_model(new TableModel(source->table(), this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true);
+    // Keep the selection visible when the grid does not have the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+    for (int c = 0; c < m_model->columnCount(); ++c) setColumnWidthInChars(c, m_model->columns().at(c)->displayWidth);
+    connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCursor);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);
+    followCursor();
+}
+
+void DBGrid::setColumnWidthInChars(int column, int chars)
+{
+    const db::Field* f = m_model->columns().value(column);
+    if (!f) return;
+    const int n = chars > 0 ? chars : qMax(f->displayLabel.size(), f->dataType() == db::FieldType::Date ? 10 : qMax(1, f->size()));
+    setColumnWidth(column, fontMetrics().averageCharWidth() * n + 12);
+}
+
+void DBGrid::followCursor()
+{
+    if (m_syncing) return;
+    m_syncing = true;
+    const int row = m_table->active() && m_table->state() == db::TableState::Browse ? m_table->recNo() : -1;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    m_syncing = false;
+}
+
+void DBGrid::selectionMoved(const QModelIndex& current)
+{
+    if (m_syncing || !current.isValid() || !m_table->active()) return;
+    const qint64 rowId = m_model->rowIdAt(current.row());
+    if (rowId < 0 || rowId == m_table->currentRecord().rowId) return;
+    m_syncing = true;
+    m_table->gotoRowId(rowId);
+    m_syncing = false;
+}

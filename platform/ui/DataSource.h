@@ -1,0 +1,36 @@
+#pragma once
+// A data source joins bound controls to a cursor. Before the cursor posts,
+// every bound control hands over what has been typed into it.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace db {
+class Table;
+class Field;
+}  // namespace db
+
+class BoundControl {
+public:
+    virtual ~BoundControl() = default;
+    // Writes pending typed text into the field; throws when it does not fit.
+    virtual void updateRecord() = 0;
+};
+
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    DataSource(db::Table* table, const QString& name, QObject* parent = nullptr);
+    ~DataSource() override;
+    db::Table* table() const { return m_table; }
+
+    void attach(BoundControl* control);
+    void detach(BoundControl* control);
+    void updateRecord();
+
+private:
+    db::Table* m_table;
+    int m_hookId;
+    QList<BoundControl*> m_controls;
+};

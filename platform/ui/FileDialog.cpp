@@ -1,0 +1,16 @@
+#include "platform/ui/FileDialog.h"
+
+#include <QFileDialog>
+
+namespace {
+FileDialog::Override g_override;
+}
+
+QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (g_override) return g_override(caption, filter);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void FileDialog::setOverride(Override answer) { g_override = std::move(answer); }
+void FileDialog::clearOverride() { g_override = nullptr; }

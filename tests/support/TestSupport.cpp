@@ -1,0 +1,113 @@
+#include "tests/support/TestSupport.h"
+
+#include "data/SharedValues.h"
+#include "install/Installer.h"
+#include "platform/db/Clock.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QTimer>
+
+MessageLog::MessageLog()
+{
+    Messages::setHandler([this](Messages::Kind kind, const QString& text) {
+        entries.append({kind, text});
+        if (kind != Messages::Kind::Confirmation) return true;
+        return answers.isEmpty() ? true : answers.dequeue();
+    });
+}
+
+MessageLog::~MessageLog() { Messages::clearHandler(); }
+
+QStringList MessageLog::texts() const
+{
+    QStringList out;
+    for (const auto& e : entries) out << e.text;
+    return out;
+}
+
+TestInstallation::TestInstallation(bool sampleBank)
+{
+    InstallOptions options;
+    options.dataFolder = m_dir.filePath("data");
+    options.workingDir = m_dir.filePath("work");
+    options.accessPassword = TestPasswords::Access;
+    options.fourthTestPassword = TestPasswords::Fourth;
+    options.suitabilityPassword = TestPasswords::Suitability;
+    options.sampleBank = sampleBank;
+    QString log;
+    QTextStream out(&log);
+    RunInstall(options, out);
+}
+
+TestInstallation::~TestInstallation()
+{
+    stopDataModule();
+    if (!m_checkConnection.isEmpty()) QSqlDatabase::removeDatabase(m_checkConnection);
+}
+
+QString TestInstallation::dataFolder() const { return m_dir.filePath("data"); }
+QString TestInstallation::workingDir() const { return m_dir.filePath("work"); }
+QString TestInstallation::databasePath() const { return QDir(dataFolder()).filePath(TdmDriver::DatabaseFileName); }
+
+TdmDriver* TestInstallation::startDataModule()
+{
+    m_driver = std::make_unique<TdmDriver>();
+    dmDriver = m_driver.get();
+    DataFolder = dataFolder();
+    dmDriver->CalveringDatabase.setLocation(databasePath());
+    FillColourTable();
+    db::Table* config = dmDriver->KnowledgeConfigFile;
+    config->open();
+    AccessPassword = config->fieldByName("P_WORD")->asString();
+    FourthTestPassword = config->fieldByName("P_WORD_4")->asString();
+    SuitabilityOverridePassword = config->fieldByName("P_WORD_SU")->asString();
+    config->close();
+    return dmDriver;
+}
+
+void TestInstallation::stopDataModule()
+{
+    if (dmDriver == m_driver.get()) dmDriver = nullptr;
+    m_driver.reset();
+}
+
+QSqlQuery TestInstallation::sql(const QString& statement, const QVariantList& binds)
+{
+    if (m_checkConnection.isEmpty()) {
+        m_checkConnection = "check-" + m_dir.path();
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", m_checkConnection);
+        c.setDatabaseName(databasePath());
+        c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        if (!c.open()) qFatal("cannot open the check connection");
+    }
+    QSqlQuery q(QSqlDatabase::database(m_checkConnection));
+    q.prepare(statement);
+    for (const auto& b : binds) q.addBindValue(b);
+    if (!q.exec()) qFatal("check SQL failed: %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    return q;
+}
+
+void onNextModal(std::function<void(QWidget*)> action, int timeoutMs)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        *waited += 10;
+        if (modal && modal != before && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (*waited > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("onNextModal: no modal window opened");
+        }
+    });
+    timer->start(10);
+}

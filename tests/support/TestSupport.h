@@ -1,0 +1,79 @@
+#pragma once
+// What every test needs: a real installation in a temporary folder, the
+// data module on it, and messages read and answered instead of shown.
+#include "data/dm_Driv.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Messages.h"
+
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// Records every message; confirmations take the queued answers (Yes when none).
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    struct Entry {
+        Messages::Kind kind;
+        QString text;
+    };
+    QList<Entry> entries;
+    QQueue<bool> answers;
+    QStringList texts() const;
+    QString lastText() const { return entries.isEmpty() ? QString() : entries.last().text; }
+    Messages::Kind lastKind() const { return entries.last().kind; }
+    void clear() { entries.clear(); }
+};
+
+// Passwords of every test installation.
+namespace TestPasswords {
+inline const QString Access = "ACCESS1";
+inline const QString Fourth = "FOURTH4";
+inline const QString Suitability = "SUIT5";
+}  // namespace TestPasswords
+
+class TestInstallation {
+public:
+    explicit TestInstallation(bool sampleBank = false);
+    ~TestInstallation();
+    QString dataFolder() const;
+    QString workingDir() const;
+    QString databasePath() const;
+    // The data module on this installation, with the passwords and colours
+    // loaded as the start form loads them.
+    TdmDriver* startDataModule();
+    void stopDataModule();
+    // A plain SQL connection on the same file, to check what the database holds.
+    QSqlQuery sql(const QString& statement, const QVariantList& binds = {});
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TdmDriver> m_driver;
+    QString m_checkConnection;
+};
+
+// Runs action on the next modal window that opens (polling the event loop).
+void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// The widget of a given object name inside a window; fails the test when missing.
+template <typename T>
+T* child(QWidget* window, const QString& name)
+{
+    T* w = window->findChild<T*>(name);
+    if (!w) qFatal("no child %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return w;
+}
+
+#define CORVANE_TEST_MAIN(TestObject)                 \
+    int main(int argc, char** argv)                   \
+    {                                                 \
+        Application app(argc, argv);                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);      \
+        TestObject tc;                                \
+        QTEST_SET_MAIN_SOURCE_PATH                    \
+        return QTest::qExec(&tc, argc, argv);         \
+    }
