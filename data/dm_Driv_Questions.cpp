@@ -1,4 +1,11 @@
 #include "data/dm_Driv.h"
 
-// The question form enables its "Update" button here once it exists.
-void TdmDriver::QuestionFileAfterEdit() {}
+#include "admin/Quest_Fm.h"
+
+#include <QPushButton>
+
+// A change to the question has begun: it can now be saved.
+void TdmDriver::QuestionFileAfterEdit()
+{
+    if (QuestionForm) QuestionForm->btnUpdate->setEnabled(true);
+}

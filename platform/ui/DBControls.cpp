@@ -135,10 +135,27 @@ DBMemo::DBMemo(DataSource* source, const QString& fieldName, QWidget* parent)
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loading) return;
+        limitToFieldWidth();
         m_modified = true;
         if (!beginEdit()) m_modified = false;
     });
     refresh();
+}
+
+// A text field takes no more than its width, as the one-line box does, so
+// that nothing typed is cut off silently when the row is saved.
+void DBMemo::limitToFieldWidth()
+{
+    const db::Field* f = field();
+    if (f->dataType() != db::FieldType::Text || f->size() <= 0) return;
+    const QString text = toPlainText();
+    if (text.size() <= f->size()) return;
+    const int position = qMin(textCursor().position(), f->size());
+    LoadingGuard guard(m_loading);
+    setPlainText(text.left(f->size()));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
 }
 
 void DBMemo::refresh()

@@ -63,6 +63,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void limitToFieldWidth();
     bool m_modified = false;
     bool m_loading = false;
 };

@@ -1,0 +1,172 @@
+#include "admin/Get_Quest.h"
+
+#include "admin/Quest_Fm.h"
+#include "admin/FormSupport.h"
+#include "data/Categories.h"
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Messages.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+QPointer<TGetQuestionForm> GetQuestionForm;
+
+namespace {
+
+QString filterFor(QChar letter) { return QString("Q_Category = '%1'").arg(letter); }
+
+QStringList bankCaptions()
+{
+    QStringList captions;
+    for (const auto& c : Categories::all()) captions << c.bankCaption;
+    return captions;
+}
+
+QPushButton* makeButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(accessible);
+    return b;
+}
+
+}  // namespace
+
+TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("GetQuestionForm");
+    setWindowTitle("Locate Question Form");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    RadioGroup1 = new RadioGroup(" Show Which Category of Question ? ", bankCaptions(), 4, this);
+    RadioGroup1->setObjectName("RadioGroup1");
+    RadioGroup1->setAccessibleName("Show Which Category of Question ?");
+    RadioGroup1->setItemIndex(0);
+
+    DBGrid1 = new DBGrid(dmDriver->dsQuestions, this);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setAccessibleName("Questions");
+    DBGrid1->setMinimumSize(560, 300);
+
+    btnNew = makeButton("&New", "btnNew", "New", this);
+    btnAmend = makeButton("&Amend", "btnAmend", "Amend", this);
+    btnDelete = makeButton("&Delete", "btnDelete", "Delete", this);
+    btnCancel = makeButton("&Cancel", "btnCancel", "Cancel", this);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnNew, btnAmend, btnDelete, btnCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(RadioGroup1, 0, 0, 1, 2);
+    grid->addWidget(DBGrid1, 1, 0);
+    grid->addLayout(buttons, 1, 1);
+    grid->setRowStretch(1, 1);
+
+    QList<QWidget*> order;
+    for (int i = 0; i < RadioGroup1->count(); ++i) order << RadioGroup1->button(i);
+    setTabChain(order << DBGrid1 << btnNew << btnAmend << btnDelete << btnCancel);
+
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TGetQuestionForm::RadioGroup1Click);
+    connect(btnNew, &QPushButton::clicked, this, &TGetQuestionForm::btnNewClick);
+    connect(btnAmend, &QPushButton::clicked, this, &TGetQuestionForm::btnAmendClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TGetQuestionForm::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TGetQuestionForm::btnCancelClick);
+}
+
+TGetQuestionForm::~TGetQuestionForm() { FormDestroy(); }
+
+QChar TGetQuestionForm::chosenCategory() const
+{
+    const int item = RadioGroup1->itemIndex();
+    return Categories::CanonicalOrder.at(item >= 0 ? item : 0);
+}
+
+void TGetQuestionForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_shown) return;
+    m_shown = true;
+    FormShow();
+}
+
+void TGetQuestionForm::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TGetQuestionForm::FormShow()
+{
+    db::Table* questions = dmDriver->QuestionFile;
+    questions->setFilterText(filterFor('A'));
+    questions->setFiltered(true);
+    questions->open();
+}
+
+void TGetQuestionForm::RadioGroup1Click() { dmDriver->QuestionFile->setFilterText(filterFor(chosenCategory())); }
+
+void TGetQuestionForm::btnNewClick()
+{
+    FormMode = "New";
+    OpenQuestionForm(this);
+}
+
+bool TGetQuestionForm::haveQuestion(const QString& refusal)
+{
+    if (dmDriver->QuestionFile->hasCurrentRow()) return true;
+    Messages::error(refusal);
+    return false;
+}
+
+void TGetQuestionForm::btnAmendClick()
+{
+    if (!haveQuestion("There is no question in this category to amend.")) return;
+    FormMode = "Edit";
+    OpenQuestionForm(this);
+}
+
+void TGetQuestionForm::btnDeleteClick()
+{
+    if (!haveQuestion("There is no question in this category to delete.")) return;
+    FormMode = "Delete";
+    OpenQuestionForm(this);
+}
+
+void TGetQuestionForm::btnCancelClick() { close(); }
+
+void TGetQuestionForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TGetQuestionForm::FormClose()
+{
+    db::Table* questions = dmDriver->QuestionFile;
+    questions->close();
+    questions->setFilterText(QString());
+    questions->setFiltered(false);
+}
+
+void TGetQuestionForm::FormDestroy()
+{
+    if (GetQuestionForm == this) GetQuestionForm = nullptr;
+}
+
+void OpenQuestionBank(QWidget* parent)
+{
+    if (!GetQuestionForm) GetQuestionForm = new TGetQuestionForm(parent);
+    GetQuestionForm->exec();
+    // Freed as soon as it has closed, so that a second opening finds no
+    // closed form still waiting for its deferred deletion.
+    delete GetQuestionForm;
+}

@@ -1,0 +1,548 @@
+// The question bank: the category browser and the question form, driven as
+// staff use them, checked against what the database holds.
+#include "admin/Get_Quest.h"
+#include "admin/Quest_Fm.h"
+#include "data/SharedValues.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/FileDialog.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int ItemSignage = 4;
+constexpr int ItemCondsLaw = 15;
+
+struct Row {
+    QString question, questionIndex, good, bad1, bad2, bad3, category, fileName;
+};
+
+}  // namespace
+
+class TestQuestionBank : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> m_install;
+    QTemporaryDir m_files;
+
+    void addQuestion(const QString& category, const QString& text, const QString& fileName = {})
+    {
+        m_install->sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+                       " VALUES (?, ?, 'Right', 'Wrong one', 'Wrong two', 'Wrong three', ?, ?)",
+                       {text.left(100), text, category, fileName.isNull() ? QString("") : fileName});
+    }
+
+    QList<Row> rows()
+    {
+        QList<Row> out;
+        QSqlQuery q = m_install->sql("SELECT QUESTION, QUESTION_I, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME"
+                                     " FROM Questions ORDER BY rowid");
+        while (q.next())
+            out << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()};
+        return out;
+    }
+
+    static QStringList listed(TGetQuestionForm* browser)
+    {
+        QStringList out;
+        const auto* model = browser->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, 0).data().toString();
+        return out;
+    }
+
+    // Opens the browser, runs body on it and makes sure it closes again.
+    static void withBrowser(const std::function<void(TGetQuestionForm*)>& body)
+    {
+        bool ran = false;
+        onNextModal([&](QWidget* window) {
+            QPointer<TGetQuestionForm> browser = qobject_cast<TGetQuestionForm*>(window);
+            ran = true;
+            body(browser);
+            if (browser && browser->isVisible()) browser->close();
+        });
+        OpenQuestionBank(nullptr);
+        QVERIFY(ran);
+        QVERIFY(!GetQuestionForm);
+    }
+
+    // Presses one of the browser's buttons and runs body on the question form.
+    static void withQuestionForm(QPushButton* opener, const std::function<void(TQuestionForm*)>& body)
+    {
+        bool ran = false;
+        onNextModal([&](QWidget* window) {
+            QPointer<TQuestionForm> form = qobject_cast<TQuestionForm*>(window);
+            ran = true;
+            body(form);
+            if (form && form->isVisible()) form->close();
+        });
+        opener->click();
+        QVERIFY2(ran, "the question form did not open");
+        QVERIFY(!QuestionForm);
+    }
+
+    static void fillAnswers(TQuestionForm* form, const QStringList& answers)
+    {
+        const QList<DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
+        for (int i = 0; i < boxes.size(); ++i)
+            if (!answers.value(i).isEmpty()) QTest::keyClicks(boxes.at(i), answers.at(i));
+    }
+
+    static void clearBox(QWidget* box)
+    {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+
+    QString writePicture(const QString& name, const char* format, QSize size = {40, 30})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString path = m_files.filePath(name);
+        if (!image.save(path, format)) qFatal("cannot write %s", qPrintable(path));
+        return QDir::toNativeSeparators(path);
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TestInstallation>();
+        m_install->startDataModule();
+    }
+
+    void cleanup()
+    {
+        FileDialog::clearOverride();
+        m_install.reset();
+    }
+
+    void browserOpensOnSuitMoneyAndClosesTheTable_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("Cancel button") << "cancel";
+        QTest::newRow("window frame") << "frame";
+        QTest::newRow("Esc") << "escape";
+    }
+
+    void browserOpensOnSuitMoneyAndClosesTheTable()
+    {
+        QFETCH(QString, closedBy);
+        addQuestion("A", "How much change from a ten pound note?");
+        addQuestion("P", "Must you carry an assistance dog?");
+        db::Table* questions = dmDriver->QuestionFile;
+        withBrowser([&](TGetQuestionForm* browser) {
+            QCOMPARE(browser->windowTitle(), QString("Locate Question Form"));
+            QCOMPARE(browser->RadioGroup1->title(), QString(" Show Which Category of Question ? "));
+            QCOMPARE(browser->RadioGroup1->count(), 16);
+            QCOMPARE(browser->RadioGroup1->button(2)->text(), QString("Suit Dates && Times"));
+            QCOMPARE(browser->RadioGroup1->itemIndex(), 0);
+            QVERIFY(questions->active());
+            QCOMPARE(questions->filterText(), QString("Q_Category = 'A'"));
+            QVERIFY(questions->filtered());
+            QCOMPARE(browser->DBGrid1->model()->columnCount(), 1);
+            QCOMPARE(browser->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Question"));
+            QCOMPARE(listed(browser), QStringList{"How much change from a ten pound note?"});
+
+            QTest::mouseClick(browser->RadioGroup1->button(ItemCondsLaw), Qt::LeftButton);
+            QCOMPARE(questions->filterText(), QString("Q_Category = 'P'"));
+            QCOMPARE(listed(browser), QStringList{"Must you carry an assistance dog?"});
+
+            if (closedBy == "cancel") QTest::mouseClick(browser->btnCancel, Qt::LeftButton);
+            else if (closedBy == "frame") browser->close();
+            else QTest::keyClick(browser, Qt::Key_Escape);
+            QVERIFY(!browser->isVisible());
+        });
+        QVERIFY(!questions->active());
+        QCOMPARE(questions->filterText(), QString());
+        QVERIFY(!questions->filtered());
+    }
+
+    void newQuestionTakesTheChosenCategory_data()
+    {
+        QTest::addColumn<int>("formItem");  // -1: category left as the browser gave it
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("staysListed");
+        QTest::newRow("left at Conds, Law && Equality") << -1 << "P" << true;
+        QTest::newRow("changed to Signage before Update") << ItemSignage << "E" << false;
+    }
+
+    void newQuestionTakesTheChosenCategory()
+    {
+        QFETCH(int, formItem);
+        QFETCH(QString, saved);
+        QFETCH(bool, staysListed);
+        MessageLog log;
+        withBrowser([&](TGetQuestionForm* browser) {
+            QTest::mouseClick(browser->RadioGroup1->button(ItemCondsLaw), Qt::LeftButton);
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QCOMPARE(FormMode, QString("New"));
+                QCOMPARE(form->windowTitle(), QString("Question Form"));
+                QCOMPARE(form->rgCategory->title(), QString(" Question Category "));
+                QCOMPARE(form->rgCategory->itemIndex(), ItemCondsLaw);
+                QVERIFY(form->btnUpdate->isVisible() && form->btnUpdate->isEnabled());
+                QVERIFY(!form->btnDelete->isVisible());
+                QVERIFY(form->btnCancel->isVisible());
+                QCOMPARE(form->focusWidget(), form->MemQuestion);
+                QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Insert);
+
+                QTest::keyClicks(form->MemQuestion, "May a driver refuse a passenger\nbecause of the passenger's religion?");
+                fillAnswers(form, {"No", "Yes", "Yes, after 11 pm", "Only outside the district"});
+                if (formItem >= 0) QTest::mouseClick(form->rgCategory->button(formItem), Qt::LeftButton);
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+                QVERIFY(!form->isVisible());
+            });
+            QCOMPARE(listed(browser).size(), staysListed ? 1 : 0);
+        });
+        QVERIFY(log.entries.isEmpty());
+        const QList<Row> all = rows();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].category, saved);
+        QCOMPARE(all[0].question, QString("May a driver refuse a passenger\nbecause of the passenger's religion?"));
+        QCOMPARE(all[0].questionIndex, all[0].question);
+        QCOMPARE(all[0].good, QString("No"));
+        QCOMPARE(all[0].bad1, QString("Yes"));
+        QCOMPARE(all[0].bad2, QString("Yes, after 11 pm"));
+        QCOMPARE(all[0].bad3, QString("Only outside the district"));
+        QCOMPARE(all[0].fileName, QString());
+    }
+
+    void longQuestionIsCutForIndexAndList()
+    {
+        QString text;
+        for (int i = 0; text.size() < 150; ++i) text += QString("word%1 ").arg(i);
+        text = text.left(150);
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, text);
+                fillAnswers(form, {"a", "b", "c", "d"});
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            QCOMPARE(listed(browser), QStringList{text.left(120)});
+        });
+        QCOMPARE(rows().at(0).question, text);
+        QCOMPARE(rows().at(0).questionIndex, text.left(100));
+    }
+
+    void pictureQuestionListsUnderItsPathUntilTheNameIsEmptied()
+    {
+        const QString picture = writePicture("sign.png", "PNG", {400, 300});
+        addQuestion("E", "What does this sign mean?", picture);
+        withBrowser([&](TGetQuestionForm* browser) {
+            QTest::mouseClick(browser->RadioGroup1->button(ItemSignage), Qt::LeftButton);
+            QCOMPARE(listed(browser), QStringList{picture});
+            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+                // Drawn at its own size from the top left: larger than the box, not scaled.
+                QCOMPARE(form->imgPicture->size(), QSize(313, 273));
+                QCOMPARE(form->imgPicture->pixmap().size(), QSize(400, 300));
+                QCOMPARE(form->imgPicture->alignment(), Qt::AlignLeft | Qt::AlignTop);
+                QVERIFY(!form->imgPicture->hasScaledContents());
+                QCOMPARE(form->teFileName->text(), picture);
+                clearBox(form->teFileName);
+                QVERIFY(form->btnUpdate->isEnabled());
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            QCOMPARE(listed(browser), QStringList{"What does this sign mean?"});
+        });
+        QCOMPARE(rows().at(0).fileName, QString());
+    }
+
+    void emptyAnswerIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("third wrong answer empty") << QStringList{"Right", "W1", "W2", ""} << false;
+        QTest::newRow("correct answer empty") << QStringList{"", "W1", "W2", "W3"} << false;
+        QTest::newRow("first wrong answer empty") << QStringList{"Right", "", "W2", "W3"} << false;
+        QTest::newRow("an answer of blanks passes") << QStringList{"Right", "W1", "  ", "W3"} << true;
+    }
+
+    void emptyAnswerIsRefused()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, saved);
+        MessageLog log;
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, "Which is right?");
+                fillAnswers(form, answers);
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+                QCOMPARE(form->isVisible(), !saved);
+                if (!saved) {
+                    QCOMPARE(log.texts(), QStringList{"You must enter all 4 answers..."});
+                    QCOMPARE(log.lastKind(), Messages::Kind::Error);
+                    QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Insert);
+                    QCOMPARE(rows().size(), 0);
+                    // The user can complete the answers and save.
+                    fillAnswers(form, {answers[0].isEmpty() ? "Right" : "", answers[1].isEmpty() ? "W1" : "", "",
+                                       answers[3].isEmpty() ? "W3" : ""});
+                    QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+                    QVERIFY(!form->isVisible());
+                }
+            });
+        });
+        QCOMPARE(log.entries.size(), saved ? 0 : 1);
+        QCOMPARE(rows().size(), 1);
+        QCOMPARE(rows().at(0).bad2, answers[2].isEmpty() ? QString("W2") : answers[2]);
+    }
+
+    void updateWaitsForAChangeInEdit_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("enables");
+        QTest::newRow("typing in the question") << "question" << true;
+        QTest::newRow("typing in the file name") << "file" << true;
+        QTest::newRow("typing in a wrong answer") << "answer" << true;
+        QTest::newRow("choosing another category") << "category" << true;
+        QTest::newRow("choosing a picture with Browse") << "browse" << true;
+        QTest::newRow("Browse cancelled") << "browse-cancel" << false;
+        QTest::newRow("clicking the chosen category again") << "same-category" << false;
+    }
+
+    void updateWaitsForAChangeInEdit()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, enables);
+        addQuestion("A", "What is £2.50 and £1.75?");
+        const QString picture = writePicture("coins.jpg", "JPG");
+        QString dialogFilter;
+        FileDialog::setOverride([&](const QString&, const QString& filter) {
+            dialogFilter = filter;
+            return change == "browse" ? picture : QString();
+        });
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+                QCOMPARE(FormMode, QString("Edit"));
+                QCOMPARE(form->MemQuestion->toPlainText(), QString("What is £2.50 and £1.75?"));
+                QVERIFY(form->btnUpdate->isVisible());
+                QVERIFY(!form->btnUpdate->isEnabled());
+                QVERIFY(!form->btnDelete->isVisible());
+                QCOMPARE(form->focusWidget(), form->MemQuestion);
+                QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
+
+                if (change == "question") QTest::keyClicks(form->MemQuestion, "!");
+                else if (change == "file") QTest::keyClicks(form->teFileName, "x");
+                else if (change == "answer") QTest::keyClicks(form->MemBadAns2, " pence");
+                else if (change == "category") QTest::mouseClick(form->rgCategory->button(1), Qt::LeftButton);
+                else if (change == "same-category") QTest::mouseClick(form->rgCategory->button(0), Qt::LeftButton);
+                else QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+                QCOMPARE(form->btnUpdate->isEnabled(), enables);
+                if (change.startsWith("browse")) {
+                    QCOMPARE(dialogFilter, QString("Images (*.jpg);;All Files (*.*)"));
+                    QCOMPARE(form->teFileName->text(), change == "browse" ? picture : QString());
+                    QCOMPARE(form->imgPicture->pixmap().size(), change == "browse" ? QSize(40, 30) : QSize());
+                }
+                QCOMPARE(rows().at(0).question, QString("What is £2.50 and £1.75?"));  // nothing saved yet
+                if (enables) QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+        });
+        const Row saved = rows().at(0);
+        if (change == "question") QCOMPARE(saved.question, QString("What is £2.50 and £1.75?!"));
+        if (change == "file") QCOMPARE(saved.fileName, QString("x"));
+        if (change == "answer") QCOMPARE(saved.bad2, QString("Wrong two pence"));
+        QCOMPARE(saved.category, QString(change == "category" ? "B" : "A"));
+        QCOMPARE(saved.fileName, change == "browse" ? picture : change == "file" ? QString("x") : QString());
+        QCOMPARE(saved.questionIndex, saved.question.left(100));
+    }
+
+    void closingWithoutUpdateSavesNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("closedBy");
+        for (const char* mode : {"New", "Edit"})
+            for (const char* how : {"frame", "escape", "cancel"})
+                QTest::addRow("%s, %s", mode, how) << QString(mode) << QString(how);
+    }
+
+    void closingWithoutUpdateSavesNothing()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, closedBy);
+        addQuestion("A", "Original question");
+        const QList<Row> before = rows();
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(mode == "New" ? browser->btnNew : browser->btnAmend, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, " changed");
+                fillAnswers(form, {"r", "w", "w", "w"});
+                QTest::mouseClick(form->rgCategory->button(3), Qt::LeftButton);
+                if (closedBy == "frame") form->close();
+                else if (closedBy == "escape") QTest::keyClick(form, Qt::Key_Escape);
+                else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                QVERIFY(!form->isVisible());
+            });
+            QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
+            QCOMPARE(listed(browser), QStringList{"Original question"});
+        });
+        const QList<Row> after = rows();
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after[0].question, before[0].question);
+        QCOMPARE(after[0].good, before[0].good);
+        QCOMPARE(after[0].category, QString("A"));
+    }
+
+    void deleteRemovesTheSelectedQuestionAtOnce()
+    {
+        addQuestion("A", "Alpha");
+        addQuestion("A", "Bravo");
+        addQuestion("A", "Charlie");
+        addQuestion("B", "Delta");
+        MessageLog log;
+        withBrowser([&](TGetQuestionForm* browser) {
+            browser->DBGrid1->setFocus();
+            QTest::keyClick(browser->DBGrid1, Qt::Key_Down);
+            QCOMPARE(dmDriver->QuestionFile->fieldByName("QUESTION")->asString(), QString("Bravo"));
+            withQuestionForm(browser->btnDelete, [&](TQuestionForm* form) {
+                QCOMPARE(FormMode, QString("Delete"));
+                QVERIFY(form->btnDelete->isVisible());
+                QVERIFY(!form->btnUpdate->isVisible());
+                QCOMPARE(form->focusWidget(), form->btnCancel);
+                QCOMPARE(form->MemQuestion->toPlainText(), QString("Bravo"));
+                QTest::mouseClick(form->btnDelete, Qt::LeftButton);
+                QVERIFY(!form->isVisible());
+            });
+            QCOMPARE(listed(browser), (QStringList{"Alpha", "Charlie"}));
+        });
+        QVERIFY(log.entries.isEmpty());
+        QStringList left;
+        for (const Row& r : rows()) left << r.question;
+        QCOMPARE(left, (QStringList{"Alpha", "Charlie", "Delta"}));
+    }
+
+    void amendOrDeleteOnAnEmptyCategoryIsRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Amend") << "btnAmend" << "There is no question in this category to amend.";
+        QTest::newRow("Delete") << "btnDelete" << "There is no question in this category to delete.";
+    }
+
+    void amendOrDeleteOnAnEmptyCategoryIsRefused()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        addQuestion("A", "Only money has a question");
+        MessageLog log;
+        withBrowser([&](TGetQuestionForm* browser) {
+            QTest::mouseClick(browser->RadioGroup1->button(ItemSignage), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(browser, button), Qt::LeftButton);
+            QCOMPARE(log.texts(), QStringList{message});
+            QCOMPARE(log.lastKind(), Messages::Kind::Error);
+            QVERIFY(!QuestionForm);
+            QCOMPARE(QApplication::activeModalWidget(), browser);
+        });
+        QCOMPARE(rows().size(), 1);
+    }
+
+    void picturesOfEveryFormatAreShown_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("JPEG") << writePicture("p.jpg", "JPG") << QSize(40, 30);
+        QTest::newRow("PNG") << writePicture("p.png", "PNG") << QSize(40, 30);
+        QTest::newRow("BMP") << writePicture("p.bmp", "BMP") << QSize(40, 30);
+        // A one-pixel GIF (GIF pictures can be read but not written here).
+        const QByteArray gif = QByteArray::fromHex("474946383961010001008000000000" "00ffffff2c00000000010001000002024401003b");
+        QFile f(m_files.filePath("p.gif"));
+        f.open(QIODevice::WriteOnly);
+        f.write(gif);
+        f.close();
+        QTest::newRow("GIF") << QDir::toNativeSeparators(f.fileName()) << QSize(1, 1);
+        QFile junk(m_files.filePath("broken.jpg"));
+        junk.open(QIODevice::WriteOnly);
+        junk.write("this is not a picture");
+        junk.close();
+        QTest::newRow("unreadable file") << QDir::toNativeSeparators(junk.fileName()) << QSize();
+        QTest::newRow("missing file") << QDir::toNativeSeparators(m_files.filePath("gone.jpg")) << QSize();
+    }
+
+    void picturesOfEveryFormatAreShown()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QSize, shown);
+        MessageLog log;
+        FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, "What does this sign mean?");
+                fillAnswers(form, {"a", "b", "c", "d"});
+                QTest::mouseClick(form->Button1, Qt::LeftButton);
+                QCOMPARE(form->imgPicture->pixmap().size(), shown);
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            // Opened again, the stored name shows the same picture (or none).
+            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+                QCOMPARE(form->teFileName->text(), fileName);
+                QCOMPARE(form->imgPicture->pixmap().size(), shown);
+            });
+        });
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(rows().at(0).fileName, fileName);
+    }
+
+    void longPicturePathIsCutTo100Characters()
+    {
+        QString folder = m_files.path();
+        while (folder.size() < 110) folder += "/deeper_folder";
+        QVERIFY(QDir().mkpath(folder));
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = QDir::toNativeSeparators(folder + "/sign.png");
+        QVERIFY(image.save(path));
+        FileDialog::setOverride([&](const QString&, const QString&) { return path; });
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, "What does this sign mean?");
+                fillAnswers(form, {"a", "b", "c", "d"});
+                QTest::mouseClick(form->Button1, Qt::LeftButton);
+                QCOMPARE(form->imgPicture->pixmap().size(), QSize(20, 10));  // read from the chosen file
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+                QVERIFY(form->imgPicture->pixmap().isNull());
+            });
+        });
+        QCOMPARE(rows().at(0).fileName, path.left(100));
+    }
+
+    void keyboardOrderFollowsTheForm()
+    {
+        addQuestion("A", "Any question");
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+                QList<QWidget*> expected{form->MemQuestion, form->teFileName, form->Button1, form->MemGoodAns,
+                                         form->MemBadAns1, form->MemBadAns2, form->MemBadAns3, form->rgCategory->button(0)};
+                QWidget* w = form->MemQuestion;
+                for (int i = 1; i < expected.size(); ++i) {
+                    w = w->nextInFocusChain();
+                    QCOMPARE(w, expected.at(i));
+                }
+                w = form->rgCategory->button(15)->nextInFocusChain();
+                QCOMPARE(w, static_cast<QWidget*>(form->btnDelete));
+                QCOMPARE(form->btnDelete->nextInFocusChain(), static_cast<QWidget*>(form->btnUpdate));
+                QCOMPARE(form->btnUpdate->nextInFocusChain(), static_cast<QWidget*>(form->btnCancel));
+            });
+        });
+    }
+
+    void longAnswerCannotBeTypedBeyondItsField()
+    {
+        withBrowser([&](TGetQuestionForm* browser) {
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                QTest::keyClicks(form->MemQuestion, "Q");
+                fillAnswers(form, {"r", QString(160, 'w'), "w", "w"});
+                QCOMPARE(form->MemBadAns1->toPlainText().size(), 150);
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+        });
+        QCOMPARE(rows().at(0).bad1, QString(150, 'w'));
+    }
+};
+
+CORVANE_TEST_MAIN(TestQuestionBank)
+#include "tst_question_bank.moc"
