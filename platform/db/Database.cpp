@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
@@ -48,7 +49,10 @@ void Database::connect()
     const QFileInfo info(m_location);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
-    if (!info.isReadable() || !info.isWritable())
+    // A file without any write permission counts as read-only even for an
+    // administrator, who could otherwise write through it.
+    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    if (!info.isReadable() || !info.isWritable() || markedReadOnly)
         throw DatabaseError(
             QString("The database file \"%1\" is read-only; it must be readable and writable").arg(m_location));
 

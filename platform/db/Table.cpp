@@ -121,8 +121,8 @@ Table::Table(Database* database, const QString& tableName, const QString& compon
     m_storedCount = m_columns.size();
     setObjectName(componentName);
     declareFields({});
-    m_current.table = this;
-    m_savedForCancel.table = this;
+    m_current = blankRecord();
+    m_savedForCancel = m_current;
 }
 
 Table::~Table() = default;
@@ -144,6 +144,7 @@ Field* Table::addCalculatedField(const QString& name, int width, const QString& 
     m_fields.push_back(std::make_unique<Field>(this, index, m_columns.last(), true, m_componentName + name));
     m_fields.back()->displayLabel = displayLabel;
     m_current.values.resize(m_columns.size());
+    m_savedForCancel.values.resize(m_columns.size());
     return m_fields.back().get();
 }
 
