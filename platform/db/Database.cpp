@@ -51,7 +51,7 @@ void Database::connect()
         throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
     // A file without any write permission counts as read-only even for an
     // administrator, who could otherwise write through it.
-    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     if (!info.isReadable() || !info.isWritable() || markedReadOnly)
         throw DatabaseError(
             QString("The database file \"%1\" is read-only; it must be readable and writable").arg(m_location));
