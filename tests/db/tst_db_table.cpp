@@ -243,6 +243,21 @@ private slots:
         QCOMPARE(all.last(), 120);
     }
 
+    // A cursor left part-way through its rows must not hide what another
+    // program writes once the program is back in its event loop.
+    void changesByAnotherProgramShowAfterTheEventLoop()
+    {
+        for (const char* name : {"Adams", "Brown", "Clark"}) addTest(name, "D1", "2024-01-01");
+        db::Table* t = dm->TestFile;
+        t->open();
+        t->next();
+        addTest("Aaron", "D9", "2024-01-01");
+        QCoreApplication::processEvents();
+        t->first();
+        QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Aaron"));
+        QCOMPARE(t->recordCount(), 4);
+    }
+
     void badDatabaseFilesAreReportedAndLeftAlone_data()
     {
         QTest::addColumn<QString>("kind");
