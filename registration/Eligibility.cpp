@@ -2,7 +2,6 @@
 
 #include "data/Categories.h"
 #include "data/dm_Driv.h"
-#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QScopeGuard>
@@ -112,16 +111,19 @@ SlotNumbers configuredQuestions(db::Table& config, const QString& testType)
     return numbers;
 }
 
-BankCounts countBank(db::Database& database)
+BankCounts countBank(db::Table& questionFile)
 {
     BankCounts counts{};
-    db::Query q(&database);
-    q.setSql({"SELECT Q_CATEGORY, COUNT(*) AS HOW_MANY FROM Questions GROUP BY Q_CATEGORY"});
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const QString letter = q.asString("Q_CATEGORY");
+    const bool wasOpen = questionFile.active();
+    questionFile.open();
+    const auto closeAfterCount = qScopeGuard([&] {
+        if (!wasOpen) questionFile.close();
+    });
+    const db::Field* category = questionFile.fieldByName("Q_CATEGORY");
+    for (questionFile.first(); !questionFile.eof(); questionFile.next()) {
         // A category that is not one of the sixteen letters is passed over.
-        if (Categories::isCategoryLetter(letter)) counts[Categories::position(letter.at(0))] += q.asInteger("HOW_MANY");
+        const QString letter = category->asString();
+        if (Categories::isCategoryLetter(letter)) ++counts[Categories::position(letter.at(0))];
     }
     return counts;
 }
@@ -164,7 +166,7 @@ Decision check(const NewTest& test, TdmDriver& data, const Overrides& overrides)
     if (const QString m = waitingAndAttempts(test, h, overrides); !m.isEmpty()) return refuse(m);
     // 6. Question supply: every category of the type, even one passed in the course.
     const SlotNumbers configured = configuredQuestions(*data.KnowledgeConfigFile, test.testType);
-    if (const QString m = supplyShortage(test.testType, configured, countBank(data.CalveringDatabase)); !m.isEmpty())
+    if (const QString m = supplyShortage(test.testType, configured, countBank(*data.QuestionFile)); !m.isEmpty())
         return refuse(m);
     // 7. Nothing left to take.
     if (nothingLeftToTake(test.testType, h.passedInCourse)) return refuse(NothingLeft);

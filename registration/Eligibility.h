@@ -11,7 +11,6 @@
 
 class TdmDriver;
 namespace db {
-class Database;
 class Table;
 }  // namespace db
 
@@ -60,7 +59,8 @@ void startNewCourse(History& history, const QString& newCourse);
 bool lessThanDaysAfter(const QDate& testDate, const QDate& lastFailedDate, int days);
 
 SlotNumbers configuredQuestions(db::Table& knowledgeConfigFile, const QString& testType);
-BankCounts countBank(db::Database& database);
+// Reads every question of the bank, first to last, through the bank cursor.
+BankCounts countBank(db::Table& questionFile);
 // The shortage message of the first slot that the bank cannot fill; empty when
 // every category of the type has enough.
 QString supplyShortage(const QString& testType, const SlotNumbers& configured, const BankCounts& bank);

@@ -67,6 +67,7 @@ TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
     for (DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
     DobHint = new QLabel("(dd/mm/yy)", this);
     DobHint->setObjectName("DobHint");
+    DBEdit17->setAccessibleDescription(DobHint->text());
 
     DBRadioGroup1 = new DBRadioGroup(dmDriver->dsTests, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"},
                                      {"S", "K"}, 1, this);

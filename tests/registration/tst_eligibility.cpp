@@ -271,11 +271,13 @@ private slots:
         inst->sql("UPDATE K_Config SET K_12_QS = 2");
         fillBank(*inst, "P=2");
         QCOMPARE(configuredQuestions(*dmDriver->KnowledgeConfigFile, "K")[12], 2);
+        QCOMPARE(countBank(*dmDriver->QuestionFile)[Categories::position(QChar('P'))], 2);
+        QVERIFY(!dmDriver->QuestionFile->active());
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
-        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(dmDriver->CalveringDatabase)),
+        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(*dmDriver->QuestionFile)),
                  QString());
         inst->sql("UPDATE K_Config SET K_12_QS = 3");
-        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(dmDriver->CalveringDatabase)),
+        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(*dmDriver->QuestionFile)),
                  QString("Sorry, there are not enough Conds, Law && Equality questions..."));
         inst->sql("UPDATE K_Config SET K_12_QS = ?", {DefaultConfiguration('P').questions});
     }
