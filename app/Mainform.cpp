@@ -27,10 +27,11 @@ TLicensing::TLicensing(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Licensing");
     setWindowTitle("Corvane Knowledge System");
-    BitBtn2 = new QPushButton("Demo", this);
-    BitBtn3 = new QPushButton("&New Test", this);
+    // Created in keyboard order: "&Admin", "E&xit", "&New Test", "Demo".
     BitBtn1 = new QPushButton("&Admin", this);
     btnExit = new QPushButton("E&xit", this);
+    BitBtn3 = new QPushButton("&New Test", this);
+    BitBtn2 = new QPushButton("Demo", this);
     const struct { QPushButton* b; const char* name; const char* accessible; } buttons[] = {
         {BitBtn2, "BitBtn2", "Demo"}, {BitBtn3, "BitBtn3", "New Test"}, {BitBtn1, "BitBtn1", "Admin"}, {btnExit, "btnExit", "Exit"}};
     for (const auto& b : buttons) {
@@ -44,9 +45,6 @@ TLicensing::TLicensing(QWidget* parent) : QWidget(parent)
     grid->addWidget(BitBtn3, 0, 1);
     grid->addWidget(BitBtn1, 1, 0);
     grid->addWidget(btnExit, 1, 1);
-    setTabOrder(BitBtn1, btnExit);
-    setTabOrder(btnExit, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn2);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TLicensing::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TLicensing::BitBtn2Click);

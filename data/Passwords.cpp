@@ -15,7 +15,7 @@ void initSodium()
 
 QString Passwords::makeVerifier(const QString& password)
 {
-    if (password.isEmpty()) return {};
+    if (password.isEmpty()) return QStringLiteral("");  // empty, not null: text columns hold no NULLs
     initSodium();
     const QByteArray secret = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];

@@ -50,10 +50,13 @@ TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
 
 TdmDriver::~TdmDriver()
 {
+    // The cursors go before the database they read.
     for (db::Table* t : m_tables) {
         if (t->isEditing()) t->cancel();
         t->close();
     }
+    qDeleteAll(m_tables);
+    m_tables.clear();
     CalveringDatabase.disconnect();
 }
 

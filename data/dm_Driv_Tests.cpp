@@ -1,4 +1,11 @@
 #include "data/dm_Driv.h"
 
-// The test details form enables its update button here once it exists.
-void TdmDriver::TestFileAfterEdit() {}
+#include "registration/New_Test_Fm.h"
+
+#include <QPushButton>
+
+// The first change typed in "Edit" makes the test details form's update button usable.
+void TdmDriver::TestFileAfterEdit()
+{
+    if (NewKnowledgeTestForm) NewKnowledgeTestForm->btnUpdate->setEnabled(true);
+}

@@ -89,7 +89,7 @@ void createDatabase(const QString& path, const QString& access, const QString& f
 
 void removeDatabaseFiles(const QString& path)
 {
-    for (const QString& suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
         QFile f(path + suffix);
         if (f.exists() && !f.remove()) throw InstallError(QString("Cannot remove %1: %2").arg(f.fileName(), f.errorString()));
     }

@@ -1,7 +1,11 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Table.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
@@ -30,8 +34,57 @@ bool Database::connected() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+void Database::attach(Table* table) { m_tables.push_back(table); }
+
+void Database::detach(Table* table) { std::erase(m_tables, table); }
+
+void Database::readOpened()
+{
+    if (m_idleFinishPending || !QCoreApplication::instance()) return;
+    if (!m_idleContext) m_idleContext = std::make_unique<QObject>();
+    m_idleFinishPending = true;
+    QTimer::singleShot(0, m_idleContext.get(), [this] {
+        m_idleFinishPending = false;
+        finishReads();
+    });
+}
+
+void Database::finishReads()
+{
+    for (Table* t : m_tables) t->finishRead();
+}
+
+namespace {
+QString errorText(const QSqlQuery& q)
+{
+    return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+}
+bool isRead(const QString& sql) { return sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive); }
+}  // namespace
+
+QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        auto q = std::make_unique<QSqlQuery>(connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DatabaseError(errorText(*q));
+        it = m_cache.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = *it->second;
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+    if (!q.exec()) {
+        const QString text = errorText(q);
+        q.finish();
+        throw DatabaseError(text);
+    }
+    return q;
+}
+
 void Database::disconnect()
 {
+    for (Table* t : m_tables) t->releaseStatements();
+    m_cache.clear();
     if (!QSqlDatabase::contains(m_connectionName)) return;
     {
         QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
@@ -48,7 +101,10 @@ void Database::connect()
     const QFileInfo info(m_location);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
-    if (!info.isReadable() || !info.isWritable())
+    // A file without any write permission counts as read-only even for an
+    // administrator, who could otherwise write through it.
+    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (!info.isReadable() || !info.isWritable() || markedReadOnly)
         throw DatabaseError(
             QString("The database file \"%1\" is read-only; it must be readable and writable").arg(m_location));
 
@@ -82,27 +138,27 @@ QSqlDatabase Database::connection()
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
 {
+    if (!isRead(sql)) finishReads();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                   : q.lastError().databaseText());
+    if (!q.prepare(sql)) throw DatabaseError(errorText(q));
     for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec())
-        throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                   : q.lastError().databaseText());
+    if (!q.exec()) throw DatabaseError(errorText(q));
     return q;
 }
 
 bool Database::tableExists(const QString& name)
 {
-    QSqlQuery q = exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
-    return q.next();
+    QSqlQuery& q = cached("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+    const bool found = q.next();
+    q.finish();
+    return found;
 }
 
 void Database::beginImmediate()
 {
-    if (m_transactionDepth++ == 0) exec("BEGIN IMMEDIATE");
+    if (m_transactionDepth == 0) exec("BEGIN IMMEDIATE");
+    ++m_transactionDepth;
 }
 
 void Database::commit()

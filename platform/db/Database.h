@@ -5,9 +5,15 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace db {
 
+class Table;
+
+// A database must outlive the cursors on it.
 class Database {
 public:
     explicit Database(const QString& logicalName);
@@ -25,8 +31,21 @@ public:
     // read-only or not a database. Never creates a file.
     QSqlDatabase connection();
 
-    // Runs one statement with positional binds; throws on failure.
+    // Runs one statement with positional binds; throws on failure. A statement
+    // that writes first ends every open read of the cursors, so that this
+    // connection never writes from an old snapshot.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
+    // A prepared statement kept for reuse, run with positional binds. The
+    // caller reads its rows at once and calls finish().
+    QSqlQuery& cached(const QString& sql, const QVariantList& binds);
+
+    // Cursors register here so that their open reads can be ended.
+    void attach(Table* table);
+    void detach(Table* table);
+    void finishReads();
+    // An open read holds a snapshot of the file: it is ended once control
+    // returns to the event loop, so that changes by other programs show.
+    void readOpened();
     bool tableExists(const QString& name);
 
     // A write transaction that takes the write lock at once, so that two
@@ -42,6 +61,10 @@ private:
     QString m_connectionName;
     QString m_location;
     int m_transactionDepth = 0;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    std::vector<Table*> m_tables;
+    std::unique_ptr<class QObject> m_idleContext;
+    bool m_idleFinishPending = false;
 };
 
 // Runs work inside one write transaction; rolls back if it throws.

@@ -5,6 +5,7 @@
 #include "platform/db/DateText.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
 
@@ -121,11 +122,28 @@ Table::Table(Database* database, const QString& tableName, const QString& compon
     m_storedCount = m_columns.size();
     setObjectName(componentName);
     declareFields({});
-    m_current.table = this;
-    m_savedForCancel.table = this;
+    m_current = blankRecord();
+    m_savedForCancel = m_current;
+    m_database->attach(this);
 }
 
-Table::~Table() = default;
+Table::~Table()
+{
+    releaseStatements();
+    m_database->detach(this);
+}
+
+void Table::finishRead()
+{
+    if (m_read) m_read->finish();
+    m_read = nullptr;
+}
+
+void Table::releaseStatements()
+{
+    finishRead();
+    m_readStatements.clear();
+}
 
 void Table::declareFields(const QStringList& names)
 {
@@ -144,6 +162,7 @@ Field* Table::addCalculatedField(const QString& name, int width, const QString& 
     m_fields.push_back(std::make_unique<Field>(this, index, m_columns.last(), true, m_componentName + name));
     m_fields.back()->displayLabel = displayLabel;
     m_current.values.resize(m_columns.size());
+    m_savedForCancel.values.resize(m_columns.size());
     return m_fields.back().get();
 }
 
@@ -332,9 +351,8 @@ Record Table::blankRecord() const
     return r;
 }
 
-bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending)
+QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const
 {
-    QVariantList binds;
     QStringList where;
     const QString f = filterWhere(binds);
     if (!f.isEmpty()) where << f;
@@ -344,12 +362,62 @@ bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, 
     }
     QString sql = QString("SELECT %1 FROM \"%2\"").arg(selectList(), m_def->name);
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
-    sql += orderBy(descending) + " LIMIT 1";
-    QSqlQuery q = m_database->exec(sql, binds);
-    if (!q.next()) return false;
-    m_current = readRecord(q);
+    return sql + orderBy(descending);
+}
+
+bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending)
+{
+    finishRead();
+    QVariantList binds;
+    QSqlQuery& q = m_database->cached(selectSql(extraWhere, binds, extraBinds, descending) + " LIMIT 1", binds);
+    const bool found = q.next();
+    if (found) {
+        m_current = readRecord(q);
+        m_hasRow = true;
+    }
+    q.finish();
+    return found;
+}
+
+void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds)
+{
+    finishRead();
+    QVariantList binds;
+    const QString sql = selectSql(extraWhere, binds, extraBinds, false);
+    auto it = m_readStatements.find(sql);
+    if (it == m_readStatements.end()) {
+        auto q = std::make_unique<QSqlQuery>(m_database->connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DatabaseError(q->lastError().text(), m_tableName);
+        it = m_readStatements.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery* q = it->second.get();
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds.at(i));
+    if (!q->exec()) {
+        const QString text = q->lastError().databaseText();
+        q->finish();
+        throw DatabaseError(text.isEmpty() ? q->lastError().text() : text, m_tableName);
+    }
+    m_read = q;
+    m_database->readOpened();
+}
+
+bool Table::readNext()
+{
+    if (!m_read) return false;
+    if (!m_read->next()) {
+        finishRead();
+        return false;
+    }
+    m_current = readRecord(*m_read);
     m_hasRow = true;
     return true;
+}
+
+QString Table::afterCurrent(bool forward) const
+{
+    return QString("(%1) %2 (%3)")
+        .arg(keyExpressions().join(", "), forward ? ">" : "<", QStringList(keyValues(m_current).size(), "?").join(", "));
 }
 
 void Table::setEmptyPosition()
@@ -392,6 +460,7 @@ void Table::open()
 void Table::close()
 {
     if (!active()) return;
+    finishRead();
     m_state = TableState::Inactive;
     setEmptyPosition();
     emit stateChanged();
@@ -403,7 +472,8 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    if (fetchOne({}, {}, false)) m_eof = m_bof = false;
+    openRead({}, {});
+    if (readNext()) m_eof = m_bof = false;
     else setEmptyPosition();
     m_bof = true;
     emit currentChanged();
@@ -424,8 +494,9 @@ void Table::next()
     requireActive();
     checkBrowseMode();
     if (!m_hasRow) { m_eof = true; return; }
-    const QString cond = QString("(%1) > (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
-    if (fetchOne(cond, keyValues(m_current), false)) {
+    // Continue the open read; after a write or a jump, read on from the current key.
+    if (!m_read) openRead(afterCurrent(true), keyValues(m_current));
+    if (readNext()) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
@@ -438,8 +509,7 @@ void Table::prior()
     requireActive();
     checkBrowseMode();
     if (!m_hasRow) { m_bof = true; return; }
-    const QString cond = QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
-    if (fetchOne(cond, keyValues(m_current), true)) {
+    if (fetchOne(afterCurrent(false), keyValues(m_current), true)) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
@@ -460,8 +530,8 @@ void Table::findNearest(const QVariant& firstKeyValue)
         value = d ? QVariant(*d) : QVariant();
     }
     const QVariant stored = toStorage(value, c->type);
-    const QString cond = QString("%1 >= ?").arg(keyExpressions().first());
-    if (fetchOne(cond, {stored.isNull() ? QVariant(-1e308) : stored}, false)) {
+    openRead(QString("%1 >= ?").arg(keyExpressions().first()), {stored.isNull() ? QVariant(-1e308) : stored});
+    if (readNext()) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
@@ -488,8 +558,10 @@ int Table::recordCount()
     requireActive();
     QVariantList binds;
     const QString f = filterWhere(binds);
-    QSqlQuery q = m_database->exec(QString("SELECT count(*) FROM \"%1\"%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\"%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return n;
 }
 
 int Table::recNo()
@@ -502,8 +574,10 @@ int Table::recNo()
     if (!f.isEmpty()) where << f;
     where << QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
     binds << keyValues(m_current);
-    QSqlQuery q = m_database->exec(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
-    return q.next() ? q.value(0).toInt() : -1;
+    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
+    const int n = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    return n;
 }
 
 QList<Record> Table::fetchWindow(int offset, int limit)
@@ -515,9 +589,10 @@ QList<Record> Table::fetchWindow(int offset, int limit)
     if (!f.isEmpty()) sql += " WHERE " + f;
     sql += orderBy(false) + " LIMIT ? OFFSET ?";
     binds << limit << offset;
-    QSqlQuery q = m_database->exec(sql, binds);
+    QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
     while (q.next()) rows << readRecord(q);
+    q.finish();
     return rows;
 }
 
@@ -599,9 +674,8 @@ void Table::edit()
         append();
         return;
     }
-    QSqlQuery q = m_database->exec(QString("SELECT %1 FROM \"%2\" WHERE rowid = ?").arg(selectList(), m_def->name), {m_current.rowId});
-    if (!q.next()) throw DatabaseError(QString("The row of table '%1' has been deleted by another user").arg(m_tableName), m_tableName);
-    m_current = readRecord(q);
+    const qint64 rowId = m_current.rowId;
+    if (!fetchOne("rowid = ?", {rowId}, false)) throw DatabaseError(QString("The row of table '%1' has been deleted by another user").arg(m_tableName), m_tableName);
     m_savedForCancel = m_current;
     m_state = TableState::Edit;
     emit stateChanged();

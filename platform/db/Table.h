@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace db {
 
@@ -141,6 +142,10 @@ public:
     int addBeforePostHook(std::function<void()> hook);
     void removeBeforePostHook(int id);
 
+    // Used by the database: end the open read; drop prepared statements.
+    void finishRead();
+    void releaseStatements();
+
     // Used by Field.
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant& value);
@@ -164,6 +169,10 @@ private:
     QVariantList keyValues(const Record& r) const;
     QString filterWhere(QVariantList& binds) const;
     bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending);
+    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const;
+    void openRead(const QString& extraWhere, const QVariantList& extraBinds);
+    bool readNext();
+    QString afterCurrent(bool forward) const;
     Record readRecord(const QSqlQuery& q) const;
     void computeCalcFields(Record& r) const;
     Record blankRecord() const;
@@ -188,6 +197,9 @@ private:
     qint64 m_rowBeforeInsert = -1;
     bool m_hasRow = false, m_eof = true, m_bof = true;
     std::function<void(Record&)> m_calcFields;
+    // The open forward read that next() continues, while nothing was written.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_readStatements;
+    QSqlQuery* m_read = nullptr;
     std::map<int, std::function<void()>> m_beforePost;
     int m_nextHookId = 1;
 };

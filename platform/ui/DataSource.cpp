@@ -8,7 +8,10 @@ DataSource::DataSource(db::Table* table, const QString& name, QObject* parent) :
     m_hookId = table->addBeforePostHook([this] { updateRecord(); });
 }
 
-DataSource::~DataSource() { m_table->removeBeforePostHook(m_hookId); }
+DataSource::~DataSource()
+{
+    if (m_table) m_table->removeBeforePostHook(m_hookId);
+}
 
 void DataSource::attach(BoundControl* control)
 {

@@ -6,10 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace db {
-class Table;
-class Field;
-}  // namespace db
+#include "platform/db/Table.h"
 
 class BoundControl {
 public:
@@ -30,7 +27,7 @@ public:
     void updateRecord();
 
 private:
-    db::Table* m_table;
+    QPointer<db::Table> m_table;  // the cursor may be freed first
     int m_hookId;
     QList<BoundControl*> m_controls;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
@@ -58,6 +59,7 @@ TdmDriver* TestInstallation::startDataModule()
     m_driver = std::make_unique<TdmDriver>();
     dmDriver = m_driver.get();
     DataFolder = dataFolder();
+    CurrentInstallation() = InstallationSettings::load(dataFolder());
     dmDriver->CalveringDatabase.setLocation(databasePath());
     FillColourTable();
     db::Table* config = dmDriver->KnowledgeConfigFile;

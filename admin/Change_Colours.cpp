@@ -1,0 +1,176 @@
+#include "admin/Change_Colours.h"
+
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "platform/db/Table.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+QPointer<TChangeColourForm> ChangeColourForm;
+
+namespace {
+
+const char* const SampleDirections =
+    "Leave Brackmere Market Place by Station Road and turn left into Mill Lane, "
+    "then take the second exit at the Yarrowfleet Road roundabout.\n"
+    "Continue along the Ostwick bypass, turn right at the lights into Fennacre Street "
+    "and take the third exit at the Church Green roundabout.\n"
+    "Follow Quarry Hill to Stennholt and turn left into Harbour Row; "
+    "the station is on the right.";
+
+QPlainTextEdit* makeSample(const QString& name, QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(SampleDirections, parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font("Arial");
+    font.setPixelSize(16);
+    box->setFont(font);
+    box->setMinimumSize(420, 110);
+    return box;
+}
+
+QListWidget* makeColourList(const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    for (const NamedColour& c : ColourNames) list->addItem(c.name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+
+// The stored position of a colour field; an empty field reads as 0.
+int storedPosition(const QString& fieldName)
+{
+    return dmDriver->KnowledgeConfigFile->fieldByName(fieldName)->asInteger();
+}
+
+// Only positions of the list are ever selected; anything else leaves no selection.
+void selectPosition(QListWidget* list, int position)
+{
+    const QSignalBlocker block(list);
+    if (IsColourPosition(position)) {
+        list->setCurrentRow(position);
+    } else {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    }
+}
+
+// The selected position of a list, or -1 when nothing is selected.
+int selectedPosition(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+}  // namespace
+
+TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("ChangeColourForm");
+    setWindowTitle("Change Colours Form");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    UnselectedSample = makeSample("UnselectedSample", this);
+    UnselectedSample->setAccessibleName("Unselected Answer");
+    auto* unselectedLabel = new QLabel("Unselected Answer", this);
+    unselectedLabel->setBuddy(UnselectedSample);
+    SelectedSample = makeSample("SelectedSample", this);
+    SelectedSample->setAccessibleName("Selected Answer");
+    auto* selectedLabel = new QLabel("Selected Answer", this);
+    selectedLabel->setBuddy(SelectedSample);
+
+    ListBox1 = makeColourList("ListBox1", this);
+    ListBox1->setAccessibleName("Text Colour");
+    auto* textLabel = new QLabel("Text Colour", this);
+    textLabel->setBuddy(ListBox1);
+    ListBox2 = makeColourList("ListBox2", this);
+    ListBox2->setAccessibleName("Background Colour");
+    auto* backgroundLabel = new QLabel("Background Colour", this);
+    backgroundLabel->setBuddy(ListBox2);
+
+    BitBtn1 = new QPushButton("OK", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setAccessibleName("OK");
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setAccessibleName("Cancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(unselectedLabel, 0, 0);
+    grid->addWidget(UnselectedSample, 1, 0);
+    grid->addWidget(selectedLabel, 2, 0);
+    grid->addWidget(SelectedSample, 3, 0);
+    grid->addWidget(textLabel, 2, 1);
+    grid->addWidget(ListBox1, 3, 1);
+    grid->addWidget(backgroundLabel, 2, 2);
+    grid->addWidget(ListBox2, 3, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 4, 0);
+
+    setTabOrder(ListBox1, ListBox2);
+    setTabOrder(ListBox2, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+
+    // A choice by mouse or by arrow keys repaints the sample.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox1Click);
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TChangeColourForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TChangeColourForm::BitBtn2Click);
+}
+
+void TChangeColourForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_shown) return;
+    m_shown = true;
+    FormShow();
+}
+
+void TChangeColourForm::FormShow()
+{
+    selectPosition(ListBox1, storedPosition("F_COLOUR"));
+    selectPosition(ListBox2, storedPosition("B_COLOUR"));
+    paintSelectedSample();
+    ListBox1->setFocus();
+}
+
+// A list without a selection leaves its part of the sample in the default colour.
+void TChangeColourForm::paintSelectedSample()
+{
+    QPalette palette = UnselectedSample->palette();
+    const int text = selectedPosition(ListBox1);
+    const int background = selectedPosition(ListBox2);
+    if (IsColourPosition(text)) palette.setColor(QPalette::Text, ColourTable[text]);
+    if (IsColourPosition(background)) palette.setColor(QPalette::Base, ColourTable[background]);
+    SelectedSample->setPalette(palette);
+}
+
+void TChangeColourForm::ListBox1Click() { paintSelectedSample(); }
+void TChangeColourForm::ListBox2Click() { paintSelectedSample(); }
+
+// Writes only positions that are selected in the lists into the pending row;
+// the configuration form's OK or Cancel decides whether they are kept.
+void TChangeColourForm::BitBtn1Click()
+{
+    db::Table* config = dmDriver->KnowledgeConfigFile;
+    const int text = selectedPosition(ListBox1);
+    const int background = selectedPosition(ListBox2);
+    if (IsColourPosition(text)) config->fieldByName("F_COLOUR")->setAsInteger(text);
+    if (IsColourPosition(background)) config->fieldByName("B_COLOUR")->setAsInteger(background);
+    accept();
+}
+
+void TChangeColourForm::BitBtn2Click() { reject(); }

@@ -1,0 +1,161 @@
+#include "admin/Know_Conf.h"
+
+#include "admin/Change_Colours.h"
+#include "data/Categories.h"
+#include "data/dm_Driv.h"
+#include "platform/ui/DBControls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TKnowledgeConfigForm> KnowledgeConfigForm;
+
+namespace {
+
+const struct {
+    const char* kind;
+    const char* head;
+} Columns[] = {{"QS", "No Q's"}, {"PASS", "Pass"}, {"TIME", "Mins"}};
+
+// What a caption with a doubled ampersand shows, for names read out by assistive tools.
+QString shown(QString caption) { return caption.replace("&&", "&"); }
+
+}  // namespace
+
+TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(parent)
+{
+    setObjectName("KnowledgeConfigForm");
+    setWindowTitle("Knowledge Configuration Form");
+    DataSource* source = dmDriver->dsK_Config;
+
+    QList<QWidget*> tabOrder;
+    SuitabilityGroup = makeCategoryGroup(" Suitability Tests ", 'S', tabOrder);
+    KnowledgeGroup = makeCategoryGroup(" Knowledge Tests ", 'K', tabOrder);
+
+    TimerGroup = new QGroupBox(" Use Timer for Tests ? ", this);
+    TimerGroup->setObjectName("TimerGroup");
+    DBCheckBox1 = new DBCheckBox(source, "USE_TIMER", "Set Time Limit", "Y", "N", TimerGroup);
+    DBCheckBox1->setObjectName("DBCheckBox1");
+    DBCheckBox1->setAccessibleName("Set Time Limit");
+    DBCheckBox2 = new DBCheckBox(source, "USE_REMIND", "Set Reminder", "Y", "N", TimerGroup);
+    DBCheckBox2->setObjectName("DBCheckBox2");
+    DBCheckBox2->setAccessibleName("Set Reminder");
+    RemindMinutesEdit = new DBEdit(source, "REM_MINS", TimerGroup);
+    RemindMinutesEdit->setAccessibleName("Remind at (Mins left)");
+    RemindMinutesEdit->setMaximumWidth(56);
+    RemindMinutesEdit->setAlignment(Qt::AlignRight);
+    auto* remindLabel = new QLabel("Remind at (Mins left)", TimerGroup);
+    remindLabel->setBuddy(RemindMinutesEdit);
+    auto* timerGrid = new QGridLayout(TimerGroup);
+    timerGrid->addWidget(DBCheckBox1, 0, 0, 1, 2);
+    timerGrid->addWidget(DBCheckBox2, 1, 0, 1, 2);
+    timerGrid->addWidget(remindLabel, 2, 0);
+    timerGrid->addWidget(RemindMinutesEdit, 2, 1);
+    tabOrder << DBCheckBox1 << DBCheckBox2 << RemindMinutesEdit;
+
+    DBRadioGroup1 = new DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
+    DBRadioGroup1->setObjectName("DBRadioGroup1");
+    DBRadioGroup1->setAccessibleName("Print Certificate to");
+    for (int i = 0; i < DBRadioGroup1->count(); ++i) tabOrder << DBRadioGroup1->button(i);
+
+    Button1 = new QPushButton("Change Colours", this);
+    Button1->setObjectName("Button1");
+    Button1->setAccessibleName("Change Colours");
+    BitBtn3 = new QPushButton("OK", this);
+    BitBtn3->setObjectName("BitBtn3");
+    BitBtn3->setAccessibleName("OK");
+    BitBtn3->setDefault(true);
+    BitBtn4 = new QPushButton("Cancel", this);
+    BitBtn4->setObjectName("BitBtn4");
+    BitBtn4->setAccessibleName("Cancel");
+    tabOrder << Button1 << BitBtn3 << BitBtn4;
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(SuitabilityGroup);
+    left->addWidget(TimerGroup);
+    left->addWidget(DBRadioGroup1);
+    left->addWidget(Button1, 0, Qt::AlignLeft);
+    left->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn4);
+    buttons->addWidget(BitBtn3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(KnowledgeGroup);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left);
+    main->addLayout(right);
+
+    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    connect(Button1, &QPushButton::clicked, this, &TKnowledgeConfigForm::Button1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TKnowledgeConfigForm::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TKnowledgeConfigForm::BitBtn4Click);
+}
+
+// One row per category of the test type: its caption and three bound boxes.
+// Keyboard order: questions and pass mark across each row, then down the minutes.
+QGroupBox* TKnowledgeConfigForm::makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder)
+{
+    auto* group = new QGroupBox(caption, this);
+    group->setObjectName(testType == 'S' ? "SuitabilityGroup" : "KnowledgeGroup");
+    auto* grid = new QGridLayout(group);
+    for (int c = 0; c < 3; ++c) grid->addWidget(new QLabel(Columns[c].head, group), 0, c + 1, Qt::AlignHCenter);
+    QList<QWidget*> minutes;
+    for (const Categories::Category& category : Categories::all()) {
+        if (category.testType != testType) continue;
+        const int row = category.slot;
+        auto* label = new QLabel(category.configRow, group);
+        label->setObjectName(QString("RowLabel%1").arg(category.letter));
+        grid->addWidget(label, row, 0);
+        for (int c = 0; c < 3; ++c) {
+            auto* box = new DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
+            box->setAccessibleName(shown(category.configRow) + " " + Columns[c].head);
+            box->setMaximumWidth(56);
+            box->setAlignment(Qt::AlignRight);
+            grid->addWidget(box, row, c + 1);
+            if (c == 0) label->setBuddy(box);  // a buddy also makes "&&" show as one "&"
+            if (c == 2) minutes << box;
+            else tabOrder << box;
+        }
+    }
+    tabOrder << minutes;
+    return group;
+}
+
+DBEdit* TKnowledgeConfigForm::cell(QChar testType, int slot, const QString& kind) const
+{
+    return findChild<DBEdit*>(Categories::configField(testType, slot, kind));
+}
+
+void TKnowledgeConfigForm::Button1Click()
+{
+    if (!ChangeColourForm) ChangeColourForm = new TChangeColourForm(this);
+    ChangeColourForm->exec();
+}
+
+// A value that does not fit its field stops the post with the data layer's
+// message; the form stays open with the row still being edited.
+void TKnowledgeConfigForm::BitBtn3Click()
+{
+    postAndCloseConfig();
+    accept();
+}
+
+void TKnowledgeConfigForm::BitBtn4Click()
+{
+    FormClose();
+    reject();
+}
+
+void OpenConfiguration(QWidget* parent)
+{
+    if (!KnowledgeConfigForm) KnowledgeConfigForm = new TKnowledgeConfigForm(parent);
+    KnowledgeConfigForm->exec();
+}

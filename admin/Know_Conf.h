@@ -1,0 +1,45 @@
+#pragma once
+// The configuration form: questions, pass mark and minutes of every category,
+// the timer and reminder, the print target, and the way to the answer colours.
+#include "admin/ConfigRowDialog.h"
+
+#include <QList>
+#include <QPointer>
+
+class DBEdit;
+class DBCheckBox;
+class DBRadioGroup;
+class QGroupBox;
+class QPushButton;
+
+class TKnowledgeConfigForm : public ConfigRowDialog {
+    Q_OBJECT
+public:
+    explicit TKnowledgeConfigForm(QWidget* parent = nullptr);
+
+    QGroupBox* SuitabilityGroup;    // " Suitability Tests "
+    QGroupBox* KnowledgeGroup;      // " Knowledge Tests "
+    QGroupBox* TimerGroup;          // " Use Timer for Tests ? "
+    DBCheckBox* DBCheckBox1;        // "Set Time Limit"
+    DBCheckBox* DBCheckBox2;        // "Set Reminder"
+    DBEdit* RemindMinutesEdit;      // "Remind at (Mins left)"
+    DBRadioGroup* DBRadioGroup1;    // " Print Certificate to "
+    QPushButton* Button1;           // "Change Colours"
+    QPushButton* BitBtn3;           // "OK"
+    QPushButton* BitBtn4;           // Cancel
+
+    // The bound box of one cell, e.g. cell('S', 1, "QS") for SU_1_QS.
+    DBEdit* cell(QChar testType, int slot, const QString& kind) const;
+
+    void Button1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+
+private:
+    QGroupBox* makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder);
+};
+
+extern QPointer<TKnowledgeConfigForm> KnowledgeConfigForm;
+
+// The item "Configure" of the test records form.
+void OpenConfiguration(QWidget* parent);

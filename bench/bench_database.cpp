@@ -1,0 +1,166 @@
+// The database layer beside plain SQL on the same SQLite file: a synthetic
+// installation of 100,000 tests, 2,000,000 answer rows and 5,000 questions.
+#include "BenchSupport.h"
+#include "data/Categories.h"
+#include "data/dm_Driv.h"
+#include "install/Installer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher", "Graham", "Hughes", "Irving",
+                              "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker", "Quinn", "Reid",
+                              "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
+
+void fill(QSqlDatabase& c)
+{
+    QSqlQuery q(c);
+    q.exec("BEGIN");
+    q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
+              "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
+    for (int i = 0; i < 100000; ++i) {
+        q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 997));
+        q.addBindValue(QString("F%1").arg(i % 50));
+        q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));  // five tests per applicant
+        q.addBindValue(i % 3 == 0 ? "S" : "K");
+        q.addBindValue(QDate(2015, 1, 1).addDays(i % 3650).toString(Qt::ISODate));
+        q.addBindValue(double(i));
+        q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
+        q.exec();
+    }
+    q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < 2000000; ++i) {
+        q.addBindValue(double(i / 20));
+        q.addBindValue(QString("Question number %1 of the bank").arg(i % 5000));
+        q.addBindValue("An answer");
+        q.addBindValue(i % 3 ? "C" : "W");
+        q.exec();
+    }
+    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+              "VALUES (?, ?, 'good', 'bad 1', 'bad 2', 'bad 3', ?, '')");
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = QString("Question number %1 of the bank").arg(i);
+        q.addBindValue(text);
+        q.addBindValue(text);
+        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
+        q.exec();
+    }
+    q.exec("COMMIT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    InstallOptions options;
+    options.dataFolder = dir.filePath("data");
+    options.workingDir = dir.filePath("work");
+    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
+    QString log;
+    QTextStream out(&log);
+    RunInstall(options, out);
+    const QString path = QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
+    std::printf("Building 100,000 tests, 2,000,000 answer rows, 5,000 questions...\n");
+    std::fflush(stdout);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "fill");
+        c.setDatabaseName(path);
+        c.open();
+        fill(c);
+    }
+    QSqlDatabase::removeDatabase("fill");
+
+    QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
+    plain.setDatabaseName(path);
+    plain.open();
+
+    const long rssBefore = Bench::residentKilobytes();
+    TdmDriver dm;
+    dm.CalveringDatabase.setLocation(path);
+
+    // 1. Open TestFile in "Names" order and read the first 50 rows.
+    const double open = Bench::bestOf(5, [&] {
+        dm.TestFile->close();
+        dm.TestFile->setIndexName("Names");
+        dm.TestFile->open();
+        for (int i = 0; i < 50 && !dm.TestFile->eof(); ++i) {
+            dm.TestFile->fieldByName("SURNAME")->asString();
+            dm.TestFile->next();
+        }
+    });
+    const double openFloor = Bench::bestOf(5, [&] {
+        QSqlQuery q(plain);
+        q.setForwardOnly(true);
+        q.exec("SELECT rowid, * FROM Tests ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 50");
+        while (q.next()) q.value(1).toString();
+    });
+    Bench::report("open TestFile (Names) and read 50 rows", open, openFloor, 2.0);
+    std::printf("resident memory growth with TestFile open: %ld kB (goal < 51200 kB)\n", Bench::residentKilobytes() - rssBefore);
+
+    // 2. 1,000 keyed positionings by surname prefix.
+    QStringList prefixes;
+    for (int i = 0; i < 1000; ++i) prefixes << Surnames[i % Surnames.size()].left(1 + i % 4) + QString::number(i % 10);
+    const double seek = Bench::bestOf(3, [&] {
+        for (const QString& p : prefixes) dm.TestFile->findNearest(p);
+    });
+    const double seekFloor = Bench::bestOf(3, [&] {
+        QSqlQuery q(plain);
+        q.prepare("SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 1");
+        for (const QString& p : prefixes) {
+            q.addBindValue(p);
+            q.exec();
+            q.next();
+        }
+    });
+    Bench::report("1,000 keyed positionings by surname prefix", seek, seekFloor, 2.0);
+
+    // 3. The history walk of one applicant through "DVLA_No".
+    const QString dvla = "DVLA00012345";
+    const double walk = Bench::bestOf(20, [&] {
+        db::Table* t = dm.CheckTestFile;
+        t->open();
+        t->findNearest(dvla);
+        while (!t->eof() && t->fieldByName("DVLA_NO")->asString() == dvla) {
+            t->fieldByName("RESULT")->asString();
+            t->next();
+        }
+        t->close();
+    });
+    const double walkFloor = Bench::bestOf(20, [&] {
+        QSqlQuery q(plain);
+        q.prepare("SELECT rowid, * FROM Tests WHERE DVLA_NO = ? ORDER BY DVLA_NO, TEST_DATE, rowid");
+        q.addBindValue(dvla);
+        q.exec();
+        while (q.next()) q.value("RESULT").toString();
+    });
+    Bench::report("history walk of one applicant (DVLA_No)", walk, walkFloor, 2.0);
+
+    // 4. Counting the bank by category, reading every question.
+    const double count = Bench::bestOf(5, [&] {
+        int counters[17] = {};
+        db::Table* q = dm.QuestionFile;
+        q->open();
+        for (q->first(); !q->eof(); q->next()) ++counters[Categories::position(q->fieldByName("Q_CATEGORY")->asString().front())];
+        q->close();
+    });
+    const double countFloor = Bench::bestOf(5, [&] {
+        int counters[17] = {};
+        QSqlQuery q(plain);
+        q.setForwardOnly(true);
+        q.exec("SELECT rowid, * FROM Questions ORDER BY QUESTION_I, rowid");
+        while (q.next()) ++counters[Categories::position(q.value("Q_CATEGORY").toString().front())];
+    });
+    Bench::report("count the bank by category (5,000 questions)", count, countFloor, 2.0);
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include "registration/Eligibility.h"
+
+#include "data/Categories.h"
+#include "data/dm_Driv.h"
+#include "platform/db/Table.h"
+
+#include <QScopeGuard>
+#include <limits>
+
+namespace Eligibility {
+
+namespace {
+
+// Whole days on one line; an empty date lies before every real one.
+qint64 dayNumber(const QDate& date)
+{
+    constexpr qint64 beforeAnyDate = std::numeric_limits<qint64>::min() / 2;
+    return date.isValid() ? date.toJulianDay() : beforeAnyDate;
+}
+
+void takeEarlierTest(History& h, const db::Table& row, const QString& testType)
+{
+    const QString result = row.fieldByName("RESULT")->asString();
+    const QString type = row.fieldByName("TEST_TYPE")->asString();
+    if (result == "Fail" && type == testType) {
+        ++h.count;
+        h.lastFailedDate = row.fieldByName("TEST_DATE")->asDate();
+        h.failedFound = true;
+        if (row.fieldByName("NEW_COURSE")->asString() == "Y") {
+            h.passedInCourse.fill(false);
+            h.count = 1;
+        }
+        // Only a category failed here is taken again; "Pass", "N/A" and empty all count as passed.
+        for (int n = 1; n <= 12; ++n)
+            if (row.fieldByName(Categories::resultField("RES", n))->asString() != "Fail") h.passedInCourse[n] = true;
+    }
+    if (type == "S" && result == "Pass") h.suitabilityPassed = true;
+}
+
+// The waiting periods and the attempt count, with the fourth-test override.
+QString waitingAndAttempts(const NewTest& test, const History& h, const Overrides& overrides)
+{
+    if (!h.failedFound) return {};
+    const QDate& d = test.testDate;
+    if (test.testType == "S") return lessThanDaysAfter(d, h.lastFailedDate, 14) ? Within14Days : QString();
+    if (test.newCourse == "Y" && lessThanDaysAfter(d, h.lastFailedDate, 30)) return Within30Days;
+    if ((h.count == 1 || h.count == 2) && lessThanDaysAfter(d, h.lastFailedDate, 14)) return Within14Days;
+    if (h.count == 3 && !overrides.fourthTest()) return PasswordNeeded;
+    return {};
+}
+
+}  // namespace
+
+NewTest readNewTest(const db::Table& testFile)
+{
+    NewTest t;
+    t.surname = testFile.fieldByName("SURNAME")->asString();
+    t.forename = testFile.fieldByName("FORENAME")->asString();
+    t.dobText = testFile.fieldByName("DOB")->asString();
+    t.niNo = testFile.fieldByName("NI_NO")->asString();
+    t.dvlaNo = testFile.fieldByName("DVLA_NO")->asString();
+    t.testType = testFile.fieldByName("TEST_TYPE")->asString();
+    t.newCourse = testFile.fieldByName("NEW_COURSE")->asString();
+    t.testDate = testFile.fieldByName("TEST_DATE")->asDate();
+    return t;
+}
+
+bool entriesComplete(const NewTest& t)
+{
+    const bool typeChosen = t.testType == "S" || t.testType == "K";
+    const bool courseChosen = t.newCourse == "Y" || t.newCourse == "N";
+    return !t.surname.isEmpty() && !t.forename.isEmpty() && !t.dobText.isEmpty() && !t.niNo.isEmpty() &&
+           !t.dvlaNo.isEmpty() && typeChosen && courseChosen;
+}
+
+History walkHistory(db::Table& checkTestFile, const QString& testType, const QString& dvlaNo)
+{
+    History h;
+    checkTestFile.setIndexName("DVLA_No");
+    checkTestFile.open();
+    const auto closeAfterWalk = qScopeGuard([&] { checkTestFile.close(); });
+    checkTestFile.findNearest(dvlaNo);
+    const db::Field* dvla = checkTestFile.fieldByName("DVLA_NO");
+    while (!checkTestFile.eof() && dvla->asString() == dvlaNo) {
+        takeEarlierTest(h, checkTestFile, testType);
+        checkTestFile.next();
+    }
+    return h;
+}
+
+void startNewCourse(History& h, const QString& newCourse)
+{
+    if (newCourse != "Y") return;
+    h.passedInCourse.fill(false);
+    h.count = 0;
+}
+
+bool lessThanDaysAfter(const QDate& testDate, const QDate& lastFailedDate, int days)
+{
+    return dayNumber(testDate) < dayNumber(lastFailedDate) + days;
+}
+
+SlotNumbers configuredQuestions(db::Table& config, const QString& testType)
+{
+    SlotNumbers numbers{};
+    const QChar type = testType == "S" ? QChar('S') : QChar('K');
+    config.open();
+    const auto closeAfterReading = qScopeGuard([&] { config.close(); });
+    for (int n = 1; n <= Categories::slotCount(type); ++n)
+        numbers[n] = config.fieldByName(Categories::configField(type, n, "QS"))->asInteger();
+    return numbers;
+}
+
+BankCounts countBank(db::Table& questionFile)
+{
+    BankCounts counts{};
+    const bool wasOpen = questionFile.active();
+    questionFile.open();
+    const auto closeAfterCount = qScopeGuard([&] {
+        if (!wasOpen) questionFile.close();
+    });
+    const db::Field* category = questionFile.fieldByName("Q_CATEGORY");
+    for (questionFile.first(); !questionFile.eof(); questionFile.next()) {
+        // A category that is not one of the sixteen letters is passed over.
+        const QString letter = category->asString();
+        if (Categories::isCategoryLetter(letter)) ++counts[Categories::position(letter.at(0))];
+    }
+    return counts;
+}
+
+QString supplyShortage(const QString& testType, const SlotNumbers& configured, const BankCounts& bank)
+{
+    const QChar type = testType == "S" ? QChar('S') : QChar('K');
+    for (int n = 1; n <= Categories::slotCount(type); ++n) {
+        const QChar letter = Categories::letterFor(type, n);
+        if (bank[Categories::position(letter)] < configured[n]) return Categories::byLetter(letter).shortageMessage;
+    }
+    return {};
+}
+
+bool nothingLeftToTake(const QString& testType, const SlotFlags& passedInCourse)
+{
+    const int slotsToTake = testType == "S" ? 4 : testType == "K" ? 12 : 0;
+    if (slotsToTake == 0) return false;
+    for (int n = 1; n <= slotsToTake; ++n)
+        if (!passedInCourse[n]) return false;
+    return true;
+}
+
+Decision check(const NewTest& test, TdmDriver& data, const Overrides& overrides)
+{
+    Decision d;
+    auto refuse = [&d](const QString& message) {
+        d.refusal = message;
+        return d;
+    };
+    // 1. Entries.
+    if (!entriesComplete(test)) return refuse(EntriesMissing);
+    // 2. History walk, and 3. a new course starts afresh.
+    History h = walkHistory(*data.CheckTestFile, test.testType, test.dvlaNo);
+    startNewCourse(h, test.newCourse);
+    d.passedInCourse = h.passedInCourse;
+    // 4. Suitability before knowledge.
+    if (test.testType == "K" && !h.suitabilityPassed && !overrides.suitability()) return refuse(PasswordNeeded);
+    // 5. Waiting periods and attempts.
+    if (const QString m = waitingAndAttempts(test, h, overrides); !m.isEmpty()) return refuse(m);
+    // 6. Question supply: every category of the type, even one passed in the course.
+    const SlotNumbers configured = configuredQuestions(*data.KnowledgeConfigFile, test.testType);
+    if (const QString m = supplyShortage(test.testType, configured, countBank(*data.QuestionFile)); !m.isEmpty())
+        return refuse(m);
+    // 7. Nothing left to take.
+    if (nothingLeftToTake(test.testType, h.passedInCourse)) return refuse(NothingLeft);
+    return d;
+}
+
+}  // namespace Eligibility

@@ -1,0 +1,239 @@
+#include "registration/New_Test_Fm.h"
+
+#include "app/Mainform.h"
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "registration/DateOfBirth.h"
+#include "registration/Eligibility.h"
+#include "registration/Get_4_Pword.h"
+#include "registration/Get_Suit_Pword.h"
+#include "registration/TestFormLink.h"
+#include "registration/Test_Disclaimer_Fm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+QPointer<TNewKnowledgeTestForm> NewKnowledgeTestForm;
+
+namespace {
+
+DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, const QString& accessible)
+{
+    auto* box = new DBEdit(dmDriver->dsTests, fieldName, parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessible);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void makeButtonsPlain(std::initializer_list<QPushButton*> buttons)
+{
+    // Enter in a box must not press a button the user did not choose.
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+}  // namespace
+
+TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("NewKnowledgeTestForm");
+    setWindowTitle("Test Details Form");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    DBEdit1 = makeBox(this, "DBEdit1", "SURNAME", "Surname");
+    DBEdit2 = makeBox(this, "DBEdit2", "FORENAME", "Forename");
+    DBEdit17 = makeBox(this, "DBEdit17", "DOB", "Date of birth");
+    DBEdit4 = makeBox(this, "DBEdit4", "NI_NO", "NI No");
+    DBEdit3 = makeBox(this, "DBEdit3", "DVLA_NO", "DVLA No");
+    DBEdit5 = makeBox(this, "DBEdit5", "TEST_DATE", "Test Date");
+    for (DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
+    DobHint = new QLabel("(dd/mm/yy)", this);
+    DobHint->setObjectName("DobHint");
+    DBEdit17->setAccessibleDescription(DobHint->text());
+
+    DBRadioGroup1 = new DBRadioGroup(dmDriver->dsTests, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"},
+                                     {"S", "K"}, 1, this);
+    DBRadioGroup1->setObjectName("DBRadioGroup1");
+    DBRadioGroup1->setAccessibleName("Test Type");
+    DBRadioGroup2 = new DBRadioGroup(dmDriver->dsTests, "NEW_COURSE", " Start of New Course ", {"Yes", "No"},
+                                     {"Y", "N"}, 2, this);
+    DBRadioGroup2->setObjectName("DBRadioGroup2");
+    DBRadioGroup2->setAccessibleName("Start of New Course");
+
+    btnDelete = new QPushButton("Delete", this);
+    btnDelete->setObjectName("btnDelete");
+    btnUpdate = new QPushButton("Start Test", this);
+    btnUpdate->setObjectName("btnUpdate");
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    makeButtonsPlain({btnDelete, btnUpdate, btnCancel});
+
+    // Surname, DoB and DVLA No on the left; Forename, NI No and Test Date on the right.
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(makeLabel(this, "&Surname", DBEdit1), 0, 0);
+    boxes->addWidget(DBEdit1, 0, 1, 1, 2);
+    boxes->addWidget(makeLabel(this, "&DoB", DBEdit17), 1, 0);
+    boxes->addWidget(DBEdit17, 1, 1);
+    boxes->addWidget(DobHint, 1, 2);
+    boxes->addWidget(makeLabel(this, "D&VLA No", DBEdit3), 2, 0);
+    boxes->addWidget(DBEdit3, 2, 1, 1, 2);
+    boxes->addWidget(makeLabel(this, "&Forename", DBEdit2), 0, 3);
+    boxes->addWidget(DBEdit2, 0, 4);
+    boxes->addWidget(makeLabel(this, "&NI No", DBEdit4), 1, 3);
+    boxes->addWidget(DBEdit4, 1, 4);
+    boxes->addWidget(makeLabel(this, "&Test Date", DBEdit5), 2, 3);
+    boxes->addWidget(DBEdit5, 2, 4);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(4, 1);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(DBRadioGroup1);
+    groups->addWidget(DBRadioGroup2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnDelete);
+    buttons->addWidget(btnUpdate);
+    buttons->addWidget(btnCancel);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(boxes);
+    column->addLayout(groups);
+    column->addLayout(buttons);
+
+    QList<QWidget*> order{DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5};
+    for (int i = 0; i < DBRadioGroup1->count(); ++i) order << DBRadioGroup1->button(i);
+    order << btnDelete << btnUpdate << btnCancel;
+    for (int i = 0; i < DBRadioGroup2->count(); ++i) order << DBRadioGroup2->button(i);
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
+    connect(btnUpdate, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnUpdateClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnCancelClick);
+    connect(DBEdit17, &DBEdit::exited, this, &TNewKnowledgeTestForm::DBEdit17Exit);
+}
+
+void TNewKnowledgeTestForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TNewKnowledgeTestForm::FormShow()
+{
+    db::Table* tests = dmDriver->TestFile;
+    const bool isNew = FormMode == "New";
+    if (isNew) {
+        tests->append();
+        tests->fieldByName("TEST_DATE")->setAsDate(Clock::today());
+    }
+    btnDelete->setVisible(FormMode == "Delete");
+    btnUpdate->setVisible(FormMode != "Delete");
+    btnUpdate->setEnabled(isNew);
+    btnUpdate->setText(isNew ? "Start Test" : "Update");
+    DBRadioGroup1->setEnabled(FormMode != "Edit");
+    DBEdit1->setFocus();
+}
+
+void TNewKnowledgeTestForm::btnUpdateClick()
+{
+    if (FormMode == "New") {
+        RegisterNewTest();
+        return;
+    }
+    if (dataStepDone([] { dmDriver->TestFile->post(); })) accept();
+}
+
+void TNewKnowledgeTestForm::RegisterNewTest()
+{
+    if (!dataStepDone([] { dmDriver->dsTests->updateRecord(); })) return;
+    const Eligibility::Overrides overrides{[this] { return AskSuitabilityOverridePassword(this); },
+                                           [this] { return AskFourthTestPassword(this); }};
+    const Eligibility::Decision decision =
+        Eligibility::check(Eligibility::readNewTest(*dmDriver->TestFile), *dmDriver, overrides);
+    PassedInCourse = decision.passedInCourse;
+    if (!decision.go()) {
+        Messages::error(decision.refusal);
+        return;
+    }
+    DisclaimerResult.clear();
+    ShowTestDisclaimer(this);
+    if (DisclaimerResult != "OK") return;  // declined: the details stay as they are
+    OpenTestForm(this);
+    accept();
+}
+
+void TNewKnowledgeTestForm::btnDeleteClick()
+{
+    dmDriver->TestFile->deleteRecord();
+    accept();
+}
+
+void TNewKnowledgeTestForm::btnCancelClick() { reject(); }
+
+void TNewKnowledgeTestForm::done(int result)
+{
+    db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
+    if (tests && tests->isEditing()) tests->cancel();
+    QDialog::done(result);
+}
+
+void TNewKnowledgeTestForm::DBEdit17Exit()
+{
+    const QString text = DBEdit17->text();
+    const QString corrected = DateOfBirth::correctedText(text);
+    if (corrected == text) return;
+    db::Table* tests = dmDriver->TestFile;
+    if (!tests->isEditing()) tests->edit();
+    tests->fieldByName("DOB")->setAsString(corrected);
+}
+
+bool TNewKnowledgeTestForm::dataStepDone(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::DatabaseError& e) {
+        Messages::error(e.message());
+        if (DBEdit* box = boxOfField(e.field())) box->setFocus();
+        return false;
+    }
+}
+
+DBEdit* TNewKnowledgeTestForm::boxOfField(const QString& fieldName) const
+{
+    if (fieldName.isEmpty()) return nullptr;
+    for (DBEdit* box : findChildren<DBEdit*>())
+        if (box->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return box;
+    return nullptr;
+}
+
+void OpenTestDetails(QWidget* parent)
+{
+    if (!NewKnowledgeTestForm) NewKnowledgeTestForm = new TNewKnowledgeTestForm(parent);
+    NewKnowledgeTestForm->exec();
+}
+
+// "&New Test" on the start form.
+void OpenNewTest(QWidget* parent)
+{
+    dmDriver->TestFile->open();
+    FormMode = "New";
+    OpenTestDetails(parent);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The test details form: registers a new test ("New"), amends ("Edit") or
+// deletes ("Delete") a test record, as FormMode says when it opens.
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class DBEdit;
+class DBRadioGroup;
+class QLabel;
+class QPushButton;
+
+class TNewKnowledgeTestForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TNewKnowledgeTestForm(QWidget* parent = nullptr);
+
+    DBEdit* DBEdit1;   // SURNAME
+    DBEdit* DBEdit2;   // FORENAME
+    DBEdit* DBEdit17;  // DOB
+    DBEdit* DBEdit4;   // NI_NO
+    DBEdit* DBEdit3;   // DVLA_NO
+    DBEdit* DBEdit5;   // TEST_DATE
+    DBRadioGroup* DBRadioGroup1;  // " Test Type "
+    DBRadioGroup* DBRadioGroup2;  // " Start of New Course "
+    QLabel* DobHint;
+    QPushButton* btnDelete;
+    QPushButton* btnUpdate;  // "Start Test" or "Update"
+    QPushButton* btnCancel;
+
+    void FormShow();
+    void btnUpdateClick();
+    void btnDeleteClick();
+    void btnCancelClick();
+    void DBEdit17Exit();
+
+    // Every way of closing ends here: a row still pending is dropped, so that a
+    // half-entered test never lingers in TestFile.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RegisterNewTest();
+    // Runs one step of the data layer; a refusal (a date that is not a date,
+    // for instance) is shown, the box it concerns takes the focus, and false
+    // comes back. Nothing typed is lost.
+    bool dataStepDone(const std::function<void()>& step);
+    DBEdit* boxOfField(const QString& fieldName) const;
+};
+
+extern QPointer<TNewKnowledgeTestForm> NewKnowledgeTestForm;
+
+// Creates the form if none exists and shows it modally; the caller has opened
+// TestFile and set FormMode.
+void OpenTestDetails(QWidget* parent);

@@ -1,0 +1,134 @@
+#include "registration/Test_Disclaimer_Fm.h"
+
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "platform/ui/Messages.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+QPointer<TTestDisclaimerForm> TestDisclaimerForm;
+
+// Line by line; some lines end in a blank, which belongs to the text.
+const QStringList TTestDisclaimerForm::SuitabilityText = {
+    "Applicants are asked to note that no calculators or any other electronic ",
+    "equipment such as a mobile phone can be used to assist with the suitability test. ",
+    "Only the maps provided by the Council will be accepted.",
+    "",
+    "You will be using a map book for part of this test and if you wear reading glasses, ",
+    "you may need these for this part of the test.",
+    "",
+    "Pen and paper are available on request for your working outs.",
+    "",
+    "The test will be immediately terminated if applicants are seen using any ",
+    "prohibited equipment. Therefore you are asked to turn your mobile phone off now ",
+    "until after the test has finished and you have left the room. If you are unable to do ",
+    "this because perhaps of expecting an emergency or urgent contact from a family ",
+    "member for example, then you are strongly advised to rearrange your test for a ",
+    "date and time when your phone can be turned off. If you leave or interrupt the test ",
+    "we will have no option other than to void it. ",
+    "",
+    "Thank you for your co-operation and understanding.",
+    "",
+    "Licensing Team",
+};
+
+const QStringList TTestDisclaimerForm::KnowledgeText = {
+    "Applicants are asked to note that NO maps or electronic equipment such as ",
+    "mobile phones can be used to assist with the knowledge test.",
+    "",
+    "Pen and paper are available on request for your working outs.",
+    "",
+    "The test will be immediately terminated if applicants are seen using any ",
+    "prohibited equipment. Therefore you are asked to turn your mobile phone off now ",
+    "until after the test has finished and you have left the room. If you are unable to do ",
+    "this because perhaps of expecting an emergency or urgent contact from a family ",
+    "member for example, then you are strongly advised to rearrange your test for a ",
+    "date and time when your phone can be turned off. If you leave or interrupt the test ",
+    "we will have no option other than to void it.",
+    "",
+    "Thank you for your co-operation and understanding.",
+    "",
+    "Licensing Team",
+};
+
+namespace {
+
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QString& accessible, const QStringList& lines)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setAccessibleName(accessible);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setTabChangesFocus(true);
+    memo->setPlainText(lines.join('\n'));
+    memo->setMinimumSize(560, 360);
+    return memo;
+}
+
+}  // namespace
+
+TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("TestDisclaimerForm");
+    setWindowTitle("Disclaimer Form");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Memo1 = makeMemo(this, "Memo1", "Suitability test disclaimer", SuitabilityText);
+    Memo2 = makeMemo(this, "Memo2", "Knowledge test disclaimer", KnowledgeText);
+    CheckBox1 = new QCheckBox("I understand the above disclaimer and wish to continue with my test", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setLayoutDirection(Qt::RightToLeft);  // its text stands to the left of the box
+    Button1 = new QPushButton("Start Test", this);
+    Button1->setObjectName("Button1");
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(BitBtn2);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Memo1);
+    column->addWidget(Memo2);
+    column->addWidget(CheckBox1, 0, Qt::AlignLeft);
+    column->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TTestDisclaimerForm::Button1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+}
+
+void TTestDisclaimerForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TTestDisclaimerForm::FormShow()
+{
+    const bool suitability = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString() == "S";
+    Memo1->setVisible(suitability);
+    Memo2->setVisible(!suitability);
+    CheckBox1->setChecked(false);
+    CheckBox1->setFocus();
+}
+
+void TTestDisclaimerForm::Button1Click()
+{
+    if (!CheckBox1->isChecked()) {
+        Messages::error("You must tick the acknowledgement box...");
+        return;
+    }
+    DisclaimerResult = "OK";
+    accept();
+}
+
+void ShowTestDisclaimer(QWidget* parent)
+{
+    if (!TestDisclaimerForm) TestDisclaimerForm = new TTestDisclaimerForm(parent);
+    TestDisclaimerForm->exec();
+}

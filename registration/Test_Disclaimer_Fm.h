@@ -1,0 +1,37 @@
+#pragma once
+// The disclaimer that the applicant reads and accepts before the test begins;
+// its text depends on the type of the pending test.
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+class TTestDisclaimerForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTestDisclaimerForm(QWidget* parent = nullptr);
+
+    static const QStringList SuitabilityText;
+    static const QStringList KnowledgeText;
+
+    QPlainTextEdit* Memo1;  // suitability text
+    QPlainTextEdit* Memo2;  // knowledge text
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;   // "Start Test"
+    QPushButton* BitBtn2;   // Cancel
+
+    void FormShow();
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern QPointer<TTestDisclaimerForm> TestDisclaimerForm;
+
+// Creates the form if none exists and shows it; it sets DisclaimerResult to
+// "OK" when the applicant accepts.
+void ShowTestDisclaimer(QWidget* parent);

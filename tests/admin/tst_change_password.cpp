@@ -1,0 +1,378 @@
+// The three change-password forms, driven as staff use them, and what the
+// database and the password gate make of a change.
+#include "admin/Ch_4_Pword.h"
+#include "admin/Ch_Pword.h"
+#include "admin/Ch_Suit_PW.h"
+#include "app/Get_Pword.h"
+#include "data/InstallationSettings.h"
+#include "data/Passwords.h"
+#include "data/SharedValues.h"
+#include "platform/db/Table.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString Master = "7 3 8 K P ";
+
+// One of the three forms: how it opens, what it changes and its current password.
+struct PasswordForm {
+    void (*open)(QWidget*);
+    QString caption;
+    QString field;
+    QString* copy;
+    QString password;
+};
+
+PasswordForm formFor(const QString& which)
+{
+    if (which == "access") return {OpenChangeAccessPassword, "Change Password Form", "P_WORD", &AccessPassword, TestPasswords::Access};
+    if (which == "fourth") return {OpenChange4thPassword, "Change 4th Test Password Form", "P_WORD_4", &FourthTestPassword, TestPasswords::Fourth};
+    return {OpenChangeSuitPassword, "Change Suitability Password Form", "P_WORD_SU", &SuitabilityOverridePassword, TestPasswords::Suitability};
+}
+
+const QStringList PasswordFields = {"P_WORD", "P_WORD_4", "P_WORD_SU"};
+
+void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+bool inNewPasswordStage(const ChangePasswordBase* form)
+{
+    return form->teNew1->isVisible() && form->teNew2->isVisible() && form->btnNewOK->isVisible() && form->Label34->isVisible() &&
+           !form->teCurrent->isEnabled() && !form->btnCurrent->isEnabled() && !form->Label33->isEnabled();
+}
+
+}  // namespace
+
+class TestChangePassword : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    std::unique_ptr<MessageLog> log;
+
+    QString stored(const QString& field)
+    {
+        QSqlQuery q = inst->sql(QString("SELECT %1 FROM K_Config").arg(field));
+        return q.next() ? q.value(0).toString() : QString("<no row>");
+    }
+    QStringList storedPasswords()
+    {
+        QStringList out;
+        for (const QString& f : PasswordFields) out << stored(f);
+        return out;
+    }
+
+    // Opens a form and runs action on it; a form that the action leaves open
+    // (a failed check) is closed by its frame so that the test goes on.
+    void runForm(const PasswordForm& kind, const std::function<void(ChangePasswordBase*)>& action)
+    {
+        bool ran = false;
+        onNextModal([&](QWidget* window) {
+            ran = true;
+            QPointer<ChangePasswordBase> form = qobject_cast<ChangePasswordBase*>(window);
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), kind.caption);
+            action(form);
+            if (form && form->isVisible()) form->close();
+        });
+        kind.open(nullptr);
+        flushDeletions();
+        QVERIFY(ran);
+        QVERIFY(!ChangePasswordForm && !Change4thPasswordForm && !ChangeSuitPasswordForm);
+        QVERIFY(!dmDriver->KnowledgeConfigFile->active());
+    }
+
+    // The start form's password gate, given a typed entry.
+    bool gateAccepts(const QString& typed)
+    {
+        int result = -1;
+        onNextModal([&](QWidget* window) {
+            auto* gate = qobject_cast<TGetPasswordForm*>(window);
+            QVERIFY(gate);
+            type(gate->Edit1, typed);
+            QTest::mouseClick(gate->BitBtn1, Qt::LeftButton);
+        });
+        GetPasswordForm = new TGetPasswordForm;
+        result = GetPasswordForm->exec();
+        flushDeletions();
+        return result == QDialog::Accepted;
+    }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        inst->startDataModule();
+        CurrentInstallation() = InstallationSettings::load(inst->dataFolder());
+        log = std::make_unique<MessageLog>();
+    }
+
+    void cleanup()
+    {
+        flushDeletions();
+        log.reset();
+        inst.reset();
+    }
+
+    void change_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("useMaster");
+        for (const QString which : {"access", "fourth", "suitability"}) {
+            QTest::newRow(qPrintable(which + " with its own password")) << which << false;
+            QTest::newRow(qPrintable(which + " with the master password")) << which << true;
+        }
+    }
+    void change()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, useMaster);
+        const PasswordForm kind = formFor(which);
+        const QStringList before = storedPasswords();
+
+        runForm(kind, [&](ChangePasswordBase* form) {
+            QVERIFY(dmDriver->KnowledgeConfigFile->isEditing());
+            QVERIFY(!form->teNew1->isVisible());
+            type(form->teCurrent, useMaster ? Master : kind.password);
+            QTest::keyClick(form->teCurrent, Qt::Key_Return);
+            QVERIFY(inNewPasswordStage(form));
+            QCOMPARE(form->focusWidget(), form->teNew1);
+            type(form->teNew1, "new pass");
+            type(form->teNew2, "NEW PASS");
+            QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
+        });
+
+        QCOMPARE(log->texts(), QStringList{"Password Changed"});
+        QCOMPARE(log->lastKind(), Messages::Kind::Information);
+        const QString verifier = stored(kind.field);
+        QVERIFY(verifier.startsWith("$argon2id$"));
+        QVERIFY(Passwords::matches(verifier, "NEW PASS"));
+        QCOMPARE(*kind.copy, verifier);
+        for (int i = 0; i < PasswordFields.size(); ++i)
+            if (PasswordFields[i] != kind.field) QCOMPARE(stored(PasswordFields[i]), before[i]);
+    }
+
+    void placement()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const QString which : {"access", "fourth", "suitability"}) {
+            runForm(formFor(which), [&](ChangePasswordBase* form) {
+                if (which == "access") {
+                    QCOMPARE(form->pos(), screen.topLeft() + ChangePasswordBase::FixedTopLeft);
+                } else {
+                    const QPoint offset = form->frameGeometry().center() - screen.center();
+                    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+                }
+                QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+            });
+        }
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("wrong") << "access" << "WRONG";
+        QTest::newRow("empty entry") << "access" << "";
+        QTest::newRow("another form's password") << "fourth" << TestPasswords::Suitability;
+        QTest::newRow("master without its last blank") << "suitability" << "7 3 8 K P";
+        QTest::newRow("master without blanks") << "fourth" << "738KP";
+    }
+    void refused()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, typed);
+        const PasswordForm kind = formFor(which);
+        const QStringList before = storedPasswords();
+        const QString copyBefore = *kind.copy;
+        runForm(kind, [&](ChangePasswordBase* form) {
+            type(form->teCurrent, typed);
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QCOMPARE(log->texts(), QStringList{"Password incorrect"});
+            QCOMPARE(log->lastKind(), Messages::Kind::Plain);
+            QVERIFY(form->teCurrent->text().isEmpty());
+            QCOMPARE(form->focusWidget(), form->teCurrent);
+            QVERIFY(!form->teNew1->isVisible());
+            // No limit on attempts: the right password still opens the second stage.
+            type(form->teCurrent, kind.password);
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QVERIFY(inNewPasswordStage(form));
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        });
+        QCOMPARE(storedPasswords(), before);
+        QCOMPARE(*kind.copy, copyBefore);
+    }
+
+    // Without the master password setting there is no master password: an
+    // empty entry must not pass as one.
+    void noMasterSettingNoMaster()
+    {
+        CurrentInstallation().masterPasswordVerifier.clear();
+        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QCOMPARE(log->lastText(), QString("Password incorrect"));
+            type(form->teCurrent, Master);
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QCOMPARE(log->entries.size(), 2);
+            QVERIFY(!form->teNew1->isVisible());
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        });
+    }
+
+    void newEntriesDiffer()
+    {
+        runForm(formFor("fourth"), [&](ChangePasswordBase* form) {
+            type(form->teCurrent, TestPasswords::Fourth);
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            type(form->teNew1, "ONE");
+            type(form->teNew2, "TWO");
+            QTest::keyClick(form->teNew2, Qt::Key_Return);
+            QCOMPARE(log->texts(), QStringList{"The two are different - try again"});
+            QCOMPARE(log->lastKind(), Messages::Kind::Plain);
+            QVERIFY(form->teNew1->text().isEmpty());
+            QVERIFY(form->teNew2->text().isEmpty());
+            QCOMPARE(form->focusWidget(), form->teNew1);
+            QVERIFY(inNewPasswordStage(form));
+            QVERIFY(form->isVisible());
+            type(form->teNew1, "SAME");
+            type(form->teNew2, "SAME");
+            QTest::keyClick(form->teNew2, Qt::Key_Return);
+        });
+        QCOMPARE(log->lastText(), QString("Password Changed"));
+        QVERIFY(Passwords::matches(stored("P_WORD_4"), "SAME"));
+    }
+
+    // An empty stored password is matched by an empty entry, and two empty
+    // new entries store an empty password.
+    void emptyPassword()
+    {
+        inst->sql("UPDATE K_Config SET P_WORD_SU = ''");
+        runForm(formFor("suitability"), [&](ChangePasswordBase* form) {
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QVERIFY(inNewPasswordStage(form));
+            QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
+        });
+        QCOMPARE(log->texts(), QStringList{"Password Changed"});
+        QCOMPARE(stored("P_WORD_SU"), QString());
+        QVERIFY(SuitabilityOverridePassword.isEmpty());
+        QVERIFY(Passwords::matches(SuitabilityOverridePassword, ""));
+    }
+
+    // Boxes turn letters into capitals and take ten characters, so a password
+    // stored with small letters can never be typed; only the master opens it.
+    void smallLettersCanNeverBeTyped()
+    {
+        inst->sql("UPDATE K_Config SET P_WORD = ?", {Passwords::makeVerifier("secret")});
+        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+            QCOMPARE(form->teCurrent->echoMode(), QLineEdit::Password);
+            type(form->teCurrent, "secretsecret");
+            QCOMPARE(form->teCurrent->text(), QString("SECRETSECR"));
+            form->teCurrent->clear();
+            type(form->teCurrent, "secret");
+            QCOMPARE(form->teCurrent->text(), QString("SECRET"));
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QCOMPARE(log->lastText(), QString("Password incorrect"));
+            type(form->teCurrent, Master);
+            QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+            QVERIFY(inNewPasswordStage(form));
+            type(form->teNew1, "lower");
+            QCOMPARE(form->teNew1->text(), QString("LOWER"));
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        });
+    }
+
+    void closingStoresNothing_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("secondStage");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("frame, first stage") << "access" << false << "frame";
+        QTest::newRow("frame, second stage") << "fourth" << true << "frame";
+        QTest::newRow("Esc, second stage") << "suitability" << true << "esc";
+        QTest::newRow("Cancel, first stage") << "suitability" << false << "cancel";
+        QTest::newRow("Cancel, second stage") << "access" << true << "cancel";
+    }
+    void closingStoresNothing()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, secondStage);
+        QFETCH(QString, ending);
+        const PasswordForm kind = formFor(which);
+        const QStringList before = storedPasswords();
+        const QString copyBefore = *kind.copy;
+        runForm(kind, [&](ChangePasswordBase* form) {
+            type(form->teCurrent, kind.password);
+            if (secondStage) {
+                QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+                QVERIFY(inNewPasswordStage(form));
+                type(form->teNew1, "NEVER");
+                type(form->teNew2, "NEVER");
+            }
+            if (ending == "frame") form->close();
+            else if (ending == "esc") QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+            else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        });
+        QVERIFY(log->entries.isEmpty());
+        QCOMPARE(storedPasswords(), before);
+        QCOMPARE(*kind.copy, copyBefore);
+    }
+
+    // The new password is in force at once: the start form's gate takes it
+    // without a restart and refuses the old one.
+    void gateTakesTheNewPasswordAtOnce()
+    {
+        QVERIFY(gateAccepts(TestPasswords::Access));
+        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+            type(form->teCurrent, TestPasswords::Access);
+            QTest::keyClick(form->teCurrent, Qt::Key_Return);
+            type(form->teNew1, "GATE2");
+            type(form->teNew2, "GATE2");
+            QTest::keyClick(form->teNew2, Qt::Key_Return);
+        });
+        QVERIFY(gateAccepts("GATE2"));
+        QVERIFY(!gateAccepts(TestPasswords::Access));
+    }
+
+    // Neither the database nor the settings hold a password in the clear.
+    void noPasswordInTheClear()
+    {
+        const QStringList clear = {"NEWACCESS", "NEWFOURTH", "NEWSUIT"};
+        const QStringList which = {"access", "fourth", "suitability"};
+        for (int i = 0; i < which.size(); ++i) {
+            const PasswordForm kind = formFor(which[i]);
+            runForm(kind, [&](ChangePasswordBase* form) {
+                type(form->teCurrent, kind.password);
+                QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
+                type(form->teNew1, clear[i]);
+                type(form->teNew2, clear[i]);
+                QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
+            });
+        }
+        for (const QString& field : PasswordFields) QVERIFY2(stored(field).startsWith("$argon2id$"), qPrintable(field));
+        inst->stopDataModule();
+        QByteArray files;
+        for (const QString& name : QDir(inst->dataFolder()).entryList(QDir::Files)) {
+            QFile f(QDir(inst->dataFolder()).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            files += f.readAll();
+        }
+        QVERIFY(files.contains("$argon2id$"));
+        for (const QString& secret : clear + QStringList{TestPasswords::Access, TestPasswords::Fourth, TestPasswords::Suitability, Master})
+            QVERIFY2(!files.contains(secret.toUtf8()), qPrintable(secret));
+    }
+};
+
+CORVANE_TEST_MAIN(TestChangePassword)
+#include "tst_change_password.moc"

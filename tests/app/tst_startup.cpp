@@ -1,0 +1,214 @@
+// Start-up of the program: the location file, the database check, the
+// colour table, the passwords in memory and the password gate.
+#include "app/Get_Pword.h"
+#include "app/Mainform.h"
+#include "data/Passwords.h"
+#include "data/SharedValues.h"
+#include "platform/db/Clock.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    std::unique_ptr<TdmDriver> driver;
+    QString originalDir;
+
+    void writeLocationFile(const QByteArray& content)
+    {
+        QFile f(QDir(inst->workingDir()).filePath("Calvering_Knowledge.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    // Shows a new start form, as the program does, and lets it start up.
+    TLicensing* startForm()
+    {
+        auto* form = new TLicensing;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        Licensing = form;
+        form->show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+private slots:
+    void initTestCase() { originalDir = QDir::currentPath(); }
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        driver = std::make_unique<TdmDriver>();
+        dmDriver = driver.get();
+        AccessPassword = FourthTestPassword = SuitabilityOverridePassword = "unset";
+        QDir::setCurrent(inst->workingDir());
+    }
+    void cleanup()
+    {
+        delete Licensing.data();
+        QDir::setCurrent(originalDir);
+        dmDriver = nullptr;
+        driver.reset();
+        inst.reset();
+    }
+
+    void goodLocationFileLoadsEverything_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("as installed") << "";
+        QTest::newRow("trailing separator") << "/";
+        QTest::newRow("several lines") << "\nsomething else\n/not/a/folder";
+        QTest::newRow("Windows line end") << "\r\n";
+    }
+    void goodLocationFileLoadsEverything()
+    {
+        QFETCH(QString, suffix);
+        writeLocationFile((inst->dataFolder() + suffix).toLocal8Bit());
+        MessageLog log;
+        const QString start = QDir::currentPath();
+        TLicensing* form = startForm();
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.texts().join('|')));
+        QVERIFY(form->isVisible());
+        QCOMPARE(StartDirectory, start);
+        QVERIFY(dmDriver->CalveringDatabase.location().endsWith("Calvering_Knowledge_Data.tdbd"));
+        QVERIFY(Passwords::matches(AccessPassword, TestPasswords::Access));
+        QVERIFY(Passwords::matches(FourthTestPassword, TestPasswords::Fourth));
+        QVERIFY(Passwords::matches(SuitabilityOverridePassword, TestPasswords::Suitability));
+        QVERIFY(!dmDriver->KnowledgeConfigFile->active());
+        QCOMPARE(ColourTable[3], QColor(128, 128, 128));
+        QCOMPARE(ColourTable[10], QColor(0, 0, 128));
+        QCOMPARE(ColourTable[17], QColor(255, 255, 0));
+    }
+
+    void missingLocationFileShowsTheFileErrorAndTheForm()
+    {
+        QFile::remove("Calvering_Knowledge.txt");
+        MessageLog log;
+        TLicensing* form = startForm();
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY2(log.lastText().contains("Calvering_Knowledge.txt"), qPrintable(log.lastText()));
+        QVERIFY(form->isVisible());
+        QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
+        QCOMPARE(AccessPassword, QString("unset"));
+    }
+
+    void missingDatabaseEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("wrong folder") << QByteArray("/no/such/folder");
+        QTest::newRow("empty first line") << QByteArray("\n") ;
+    }
+    void missingDatabaseEndsTheProgram()
+    {
+        QFETCH(QByteArray, content);
+        writeLocationFile(content);
+        MessageLog log;
+        QPointer<TLicensing> form = startForm();
+        QTRY_VERIFY(form.isNull() || !form->isVisible());
+        QCOMPARE(log.texts(), QStringList{"Major Error Found - the database location is not correct. You need to fix this before continuing..."});
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
+    }
+
+    void emptyConfigurationTableGivesEmptyPasswords()
+    {
+        inst->sql("DELETE FROM K_Config");
+        writeLocationFile(inst->dataFolder().toLocal8Bit());
+        MessageLog log;
+        startForm();
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(AccessPassword, QString());
+        QVERIFY(Passwords::matches(AccessPassword, ""));
+    }
+
+    // The gate compares the entry, turned into capitals, with the stored password.
+    void passwordGate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << "ACCESS1" << "ACCESS1" << true;
+        QTest::newRow("typed in small letters") << "ACCESS1" << "access1" << true;
+        QTest::newRow("wrong") << "ACCESS1" << "ACCESS2" << false;
+        QTest::newRow("empty entry") << "ACCESS1" << "" << false;
+        QTest::newRow("stored with small letters") << "Access1" << "Access1" << false;
+        QTest::newRow("empty stored, empty entry") << "" << "" << true;
+        QTest::newRow("empty stored, some entry") << "" << "X" << false;
+    }
+    void passwordGate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        inst->sql("UPDATE K_Config SET P_WORD = ?", {Passwords::makeVerifier(stored)});
+        TLicensing* form = startForm();
+        MessageLog log;
+        onNextModal([typed](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Password Entry Form"));
+            auto* edit = child<QLineEdit>(dialog, "Edit1");
+            QVERIFY(edit->text().isEmpty());
+            QCOMPARE(edit->maxLength(), 10);
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
+        });
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QVERIFY(GetPasswordForm.isNull());  // freed on closing
+        const bool refused = log.texts().contains("Sorry, the Password is needed for this action");
+        QCOMPARE(refused, !accepted);
+    }
+
+    void cancellingTheGateRefuses()
+    {
+        TLicensing* form = startForm();
+        MessageLog log;
+        onNextModal([](QWidget* dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "Edit1"), TestPasswords::Access);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+    }
+
+    void startFormButtonsAndKeyboardOrder()
+    {
+        TLicensing* form = startForm();
+        QCOMPARE(form->windowTitle(), QString("Corvane Knowledge System"));
+        QCOMPARE(form->BitBtn2->text(), QString("Demo"));
+        QCOMPARE(form->BitBtn3->text(), QString("&New Test"));
+        QCOMPARE(form->BitBtn1->text(), QString("&Admin"));
+        QCOMPARE(form->btnExit->text(), QString("E&xit"));
+        QCOMPARE(form->BitBtn1->nextInFocusChain(), form->btnExit);
+        QCOMPARE(form->btnExit->nextInFocusChain(), form->BitBtn3);
+        QCOMPARE(form->BitBtn3->nextInFocusChain(), form->BitBtn2);
+        QPointer<TLicensing> guard = form;
+        QTest::mouseClick(form->btnExit, Qt::LeftButton);
+        QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    }
+
+    void firstDayOfPreviousMonth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("January") << QDate(2025, 1, 15) << QDate(2024, 12, 1);
+        QTest::newRow("31 March") << QDate(2024, 3, 31) << QDate(2024, 2, 1);
+        QTest::newRow("1 December") << QDate(2026, 12, 1) << QDate(2026, 11, 1);
+    }
+    void firstDayOfPreviousMonth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, expected);
+        Clock::setToday(today);
+        QCOMPARE(FirstDayOfPreviousMonth(), expected);
+        Clock::useSystemClock();
+    }
+};
+
+CORVANE_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

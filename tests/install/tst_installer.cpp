@@ -1,0 +1,177 @@
+// The installer: the database it creates, its first rows, the settings, the
+// location file, the demo picture, and its refusals.
+#include "data/InstallationSettings.h"
+#include "data/Passwords.h"
+#include "install/Installer.h"
+#include "platform/db/Schema.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSqlRecord>
+
+class TestInstaller : public QObject {
+    Q_OBJECT
+private slots:
+    void databaseHasEveryTableColumnAndIndex()
+    {
+        TestInstallation inst;
+        for (const db::TableDef& t : db::schema()) {
+            QSqlQuery q = inst.sql(QString("PRAGMA table_info(\"%1\")").arg(t.name));
+            QStringList columns;
+            while (q.next()) columns << q.value(1).toString();
+            QStringList expected;
+            for (const auto& c : t.columns) expected << c.name;
+            QCOMPARE(columns, expected);
+        }
+        QSqlQuery q = inst.sql("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+        QStringList indexes;
+        while (q.next()) indexes << q.value(0).toString();
+        QCOMPARE(indexes, QStringList({"DVLA_No", "Names", "PERC", "QUESTION_I", "Test_Date"}));
+    }
+
+    void firstRowsAndPasswordVerifiers()
+    {
+        TestInstallation inst;
+        QSqlQuery count = inst.sql("SELECT (SELECT count(*) FROM K_Config), (SELECT count(*) FROM Control), (SELECT NXT_UNIQUE FROM Control)");
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), 1);
+        QCOMPARE(count.value(1).toInt(), 1);
+        QCOMPARE(count.value(2).toInt(), 1);
+
+        QSqlQuery c = inst.sql("SELECT * FROM K_Config");
+        QVERIFY(c.next());
+        int suitability = 0, knowledge = 0;
+        for (int n = 1; n <= 4; ++n) suitability += c.value(QString("SU_%1_QS").arg(n)).toInt();
+        for (int n = 1; n <= 12; ++n) knowledge += c.value(QString("K_%1_QS").arg(n)).toInt();
+        QVERIFY(suitability >= 30);
+        QVERIFY(knowledge >= 50);
+        for (int n = 1; n <= 12; ++n) {
+            QVERIFY(c.value(QString("K_%1_PASS").arg(n)).toInt() <= c.value(QString("K_%1_QS").arg(n)).toInt());
+            QVERIFY(c.value(QString("K_%1_TIME").arg(n)).toInt() > 0);
+        }
+        QCOMPARE(c.value("USE_TIMER").toString(), QString("Y"));
+        QCOMPARE(c.value("PRINT_TO").toString(), QString("S"));
+        const QStringList clear{TestPasswords::Access, TestPasswords::Fourth, TestPasswords::Suitability};
+        const QStringList columns{"P_WORD", "P_WORD_4", "P_WORD_SU"};
+        for (int i = 0; i < 3; ++i) {
+            const QString stored = c.value(columns[i]).toString();
+            QVERIFY(stored.startsWith("$argon2id$"));
+            QVERIFY(!stored.contains(clear[i]));
+            QVERIFY(Passwords::matches(stored, clear[i]));
+        }
+        // Nothing in the database file holds a password in the clear.
+        QFile file(inst.databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString& p : clear) QVERIFY(!bytes.contains(p.toUtf8()));
+
+        const InstallationSettings settings = InstallationSettings::load(inst.dataFolder());
+        QVERIFY(Passwords::matches(settings.masterPasswordVerifier, "7 3 8 K P "));
+        QCOMPARE(settings.sectionAddress.size(), 4);
+    }
+
+    void locationFileAndDemoPicture()
+    {
+        TestInstallation inst;
+        QFile location(QDir(inst.workingDir()).filePath("Calvering_Knowledge.txt"));
+        QVERIFY(location.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(location.readLine()).trimmed(), QDir(inst.dataFolder()).absolutePath());
+        QImage picture(QDir(inst.workingDir()).filePath("Helicopter.jpg"));
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() <= 225 && picture.height() <= 140);
+    }
+
+    void refusesToOverwriteWithoutForce()
+    {
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        const QString db = QDir(options.dataFolder).filePath("Calvering_Knowledge_Data.tdbd");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "mark");
+            c.setDatabaseName(db);
+            QVERIFY(c.open());
+            QSqlQuery(c).exec("INSERT INTO Tests (SURNAME) VALUES ('Kept')");
+        }
+        QSqlDatabase::removeDatabase("mark");
+        try {
+            RunInstall(options, out);
+            QFAIL("overwrote");
+        } catch (const InstallError& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("already exists"));
+        }
+        auto testCount = [&] {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "count");
+            c.setDatabaseName(db);
+            c.open();
+            QSqlQuery q(c);
+            q.exec("SELECT count(*) FROM Tests");
+            q.next();
+            const int n = q.value(0).toInt();
+            q = QSqlQuery();
+            c.close();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase("count");
+            return n;
+        };
+        QCOMPARE(testCount(), 1);
+        options.force = true;
+        RunInstall(options, out);
+        QCOMPARE(testCount(), 0);
+    }
+
+    void untypeablePasswordsAreRefused_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("small letters") << "Secret";
+        QTest::newRow("eleven characters") << "ABCDEFGHIJK";
+    }
+    void untypeablePasswordsAreRefused()
+    {
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = password;
+        QString log;
+        QTextStream out(&log);
+        QVERIFY_THROWS_EXCEPTION(InstallError, RunInstall(options, out));
+        QVERIFY(!QFile::exists(QDir(options.dataFolder).filePath("Calvering_Knowledge_Data.tdbd")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Usage:";
+        QTest::newRow("no folders") << QStringList{} << 2 << "--data-folder";
+        QTest::newRow("made-up password printed") << QStringList{"--access-password", "ABC"} << 0 << "fourth test password is";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        if (exitCode == 0) arguments << "--data-folder" << dir.filePath("d") << "--working-dir" << dir.filePath("w");
+        QProcess p;
+        p.start(CORVANE_INSTALL_BIN, arguments);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(output.contains(says), qPrintable(output));
+    }
+};
+
+CORVANE_TEST_MAIN(TestInstaller)
+#include "tst_installer.moc"
