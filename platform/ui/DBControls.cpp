@@ -201,8 +201,22 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
         b->setObjectName(QString("%1_item%2").arg(objectName()).arg(i));
         m_group->addButton(b, i);
         grid->addWidget(b, i % qMax(1, perColumn), i / qMax(1, perColumn));
+        b->installEventFilter(this);
     }
     connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+}
+
+// Tab enters the group on the chosen item, as users of radio groups expect,
+// rather than on the first item, where a Space would change the choice.
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QAbstractButton* chosen = m_group->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen && chosen != watched)
+            chosen->setFocus(reason);
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 int RadioGroup::itemIndex() const { return m_group->checkedId(); }
@@ -236,6 +250,8 @@ DBRadioGroup::DBRadioGroup(DataSource* source, const QString& fieldName, const Q
 
 void DBRadioGroup::choose(int index)
 {
+    // Clicking the item already chosen changes nothing and begins no edit.
+    if (canShowRow() && field()->asString() == m_values.value(index)) return;
     if (!beginEdit()) {
         refresh();
         return;

@@ -81,6 +81,9 @@ public:
 signals:
     void itemClicked(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QButtonGroup* m_group;
 };

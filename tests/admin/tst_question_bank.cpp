@@ -87,11 +87,35 @@ class TestQuestionBank : public QObject {
         QVERIFY(!QuestionForm);
     }
 
+    // Types text as keystrokes at the end of the box; a line break is the Return key.
+    static void type(QWidget* box, const QString& text)
+    {
+        QTest::keyClick(box, Qt::Key_End, qobject_cast<QPlainTextEdit*>(box) ? Qt::ControlModifier : Qt::NoModifier);
+        for (const QChar c : text) {
+            if (c == '\n') QTest::keyClick(box, Qt::Key_Return);
+            else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
     static void fillAnswers(TQuestionForm* form, const QStringList& answers)
     {
         const QList<DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
         for (int i = 0; i < boxes.size(); ++i)
-            if (!answers.value(i).isEmpty()) QTest::keyClicks(boxes.at(i), answers.at(i));
+            if (!answers.value(i).isEmpty()) type(boxes.at(i), answers.at(i));
+    }
+
+    // Clicks a category item on its round button, where a click always lands.
+    static void choose(RadioGroup* group, int item)
+    {
+        QRadioButton* button = group->button(item);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+
+    // The size of the picture shown; invalid when the box is empty.
+    static QSize pictureSize(const TQuestionForm* form)
+    {
+        const QPixmap shown = form->imgPicture->pixmap();
+        return shown.isNull() ? QSize() : shown.size();
     }
 
     static void clearBox(QWidget* box)
@@ -149,7 +173,7 @@ private slots:
             QCOMPARE(browser->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Question"));
             QCOMPARE(listed(browser), QStringList{"How much change from a ten pound note?"});
 
-            QTest::mouseClick(browser->RadioGroup1->button(ItemCondsLaw), Qt::LeftButton);
+            choose(browser->RadioGroup1, ItemCondsLaw);
             QCOMPARE(questions->filterText(), QString("Q_Category = 'P'"));
             QCOMPARE(listed(browser), QStringList{"Must you carry an assistance dog?"});
 
@@ -179,7 +203,7 @@ private slots:
         QFETCH(bool, staysListed);
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
-            QTest::mouseClick(browser->RadioGroup1->button(ItemCondsLaw), Qt::LeftButton);
+            choose(browser->RadioGroup1, ItemCondsLaw);
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
                 QCOMPARE(FormMode, QString("New"));
                 QCOMPARE(form->windowTitle(), QString("Question Form"));
@@ -191,9 +215,9 @@ private slots:
                 QCOMPARE(form->focusWidget(), form->MemQuestion);
                 QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Insert);
 
-                QTest::keyClicks(form->MemQuestion, "May a driver refuse a passenger\nbecause of the passenger's religion?");
+                type(form->MemQuestion, "May a driver refuse a passenger\nbecause of the passenger's religion?");
                 fillAnswers(form, {"No", "Yes", "Yes, after 11 pm", "Only outside the district"});
-                if (formItem >= 0) QTest::mouseClick(form->rgCategory->button(formItem), Qt::LeftButton);
+                if (formItem >= 0) choose(form->rgCategory, formItem);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
                 QVERIFY(!form->isVisible());
             });
@@ -219,7 +243,7 @@ private slots:
         text = text.left(150);
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, text);
+                type(form->MemQuestion, text);
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
@@ -234,12 +258,12 @@ private slots:
         const QString picture = writePicture("sign.png", "PNG", {400, 300});
         addQuestion("E", "What does this sign mean?", picture);
         withBrowser([&](TGetQuestionForm* browser) {
-            QTest::mouseClick(browser->RadioGroup1->button(ItemSignage), Qt::LeftButton);
+            choose(browser->RadioGroup1, ItemSignage);
             QCOMPARE(listed(browser), QStringList{picture});
             withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
                 // Drawn at its own size from the top left: larger than the box, not scaled.
                 QCOMPARE(form->imgPicture->size(), QSize(313, 273));
-                QCOMPARE(form->imgPicture->pixmap().size(), QSize(400, 300));
+                QCOMPARE(pictureSize(form), QSize(400, 300));
                 QCOMPARE(form->imgPicture->alignment(), Qt::AlignLeft | Qt::AlignTop);
                 QVERIFY(!form->imgPicture->hasScaledContents());
                 QCOMPARE(form->teFileName->text(), picture);
@@ -269,7 +293,7 @@ private slots:
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, "Which is right?");
+                type(form->MemQuestion, "Which is right?");
                 fillAnswers(form, answers);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
                 QCOMPARE(form->isVisible(), !saved);
@@ -325,18 +349,18 @@ private slots:
                 QCOMPARE(form->focusWidget(), form->MemQuestion);
                 QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
 
-                if (change == "question") QTest::keyClicks(form->MemQuestion, "!");
-                else if (change == "file") QTest::keyClicks(form->teFileName, "x");
-                else if (change == "answer") QTest::keyClicks(form->MemBadAns2, " pence");
-                else if (change == "category") QTest::mouseClick(form->rgCategory->button(1), Qt::LeftButton);
-                else if (change == "same-category") QTest::mouseClick(form->rgCategory->button(0), Qt::LeftButton);
+                if (change == "question") type(form->MemQuestion, "!");
+                else if (change == "file") type(form->teFileName, "x");
+                else if (change == "answer") type(form->MemBadAns2, " pence");
+                else if (change == "category") choose(form->rgCategory, 1);
+                else if (change == "same-category") choose(form->rgCategory, 0);
                 else QTest::mouseClick(form->Button1, Qt::LeftButton);
 
                 QCOMPARE(form->btnUpdate->isEnabled(), enables);
                 if (change.startsWith("browse")) {
                     QCOMPARE(dialogFilter, QString("Images (*.jpg);;All Files (*.*)"));
                     QCOMPARE(form->teFileName->text(), change == "browse" ? picture : QString());
-                    QCOMPARE(form->imgPicture->pixmap().size(), change == "browse" ? QSize(40, 30) : QSize());
+                    QCOMPARE(pictureSize(form), change == "browse" ? QSize(40, 30) : QSize());
                 }
                 QCOMPARE(rows().at(0).question, QString("What is £2.50 and £1.75?"));  // nothing saved yet
                 if (enables) QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -368,9 +392,9 @@ private slots:
         const QList<Row> before = rows();
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(mode == "New" ? browser->btnNew : browser->btnAmend, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, " changed");
+                type(form->MemQuestion, " changed");
                 fillAnswers(form, {"r", "w", "w", "w"});
-                QTest::mouseClick(form->rgCategory->button(3), Qt::LeftButton);
+                choose(form->rgCategory, 3);
                 if (closedBy == "frame") form->close();
                 else if (closedBy == "escape") QTest::keyClick(form, Qt::Key_Escape);
                 else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
@@ -429,7 +453,7 @@ private slots:
         addQuestion("A", "Only money has a question");
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
-            QTest::mouseClick(browser->RadioGroup1->button(ItemSignage), Qt::LeftButton);
+            choose(browser->RadioGroup1, ItemSignage);
             QTest::mouseClick(child<QPushButton>(browser, button), Qt::LeftButton);
             QCOMPARE(log.texts(), QStringList{message});
             QCOMPARE(log.lastKind(), Messages::Kind::Error);
@@ -469,16 +493,16 @@ private slots:
         FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, "What does this sign mean?");
+                type(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
-                QCOMPARE(form->imgPicture->pixmap().size(), shown);
+                QCOMPARE(pictureSize(form), shown);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
             // Opened again, the stored name shows the same picture (or none).
             withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
                 QCOMPARE(form->teFileName->text(), fileName);
-                QCOMPARE(form->imgPicture->pixmap().size(), shown);
+                QCOMPARE(pictureSize(form), shown);
             });
         });
         QVERIFY(log.entries.isEmpty());
@@ -497,14 +521,14 @@ private slots:
         FileDialog::setOverride([&](const QString&, const QString&) { return path; });
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, "What does this sign mean?");
+                type(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
-                QCOMPARE(form->imgPicture->pixmap().size(), QSize(20, 10));  // read from the chosen file
+                QCOMPARE(pictureSize(form), QSize(20, 10));  // read from the chosen file
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
             withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
-                QVERIFY(form->imgPicture->pixmap().isNull());
+                QCOMPARE(pictureSize(form), QSize());
             });
         });
         QCOMPARE(rows().at(0).fileName, path.left(100));
@@ -512,20 +536,22 @@ private slots:
 
     void keyboardOrderFollowsTheForm()
     {
-        addQuestion("A", "Any question");
         withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
-                QList<QWidget*> expected{form->MemQuestion, form->teFileName, form->Button1, form->MemGoodAns,
-                                         form->MemBadAns1, form->MemBadAns2, form->MemBadAns3, form->rgCategory->button(0)};
-                QWidget* w = form->MemQuestion;
-                for (int i = 1; i < expected.size(); ++i) {
-                    w = w->nextInFocusChain();
-                    QCOMPARE(w, expected.at(i));
-                }
-                w = form->rgCategory->button(15)->nextInFocusChain();
-                QCOMPARE(w, static_cast<QWidget*>(form->btnDelete));
-                QCOMPARE(form->btnDelete->nextInFocusChain(), static_cast<QWidget*>(form->btnUpdate));
-                QCOMPARE(form->btnUpdate->nextInFocusChain(), static_cast<QWidget*>(form->btnCancel));
+            choose(browser->RadioGroup1, ItemCondsLaw);
+            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+                const auto tab = [] {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    return QApplication::focusWidget();
+                };
+                QCOMPARE(QApplication::focusWidget(), form->MemQuestion);
+                for (QWidget* next : QList<QWidget*>{form->teFileName, form->Button1, form->MemGoodAns, form->MemBadAns1,
+                                                     form->MemBadAns2, form->MemBadAns3})
+                    QCOMPARE(tab(), next);
+                QWidget* w = tab();
+                QCOMPARE(w, static_cast<QWidget*>(form->rgCategory->button(ItemCondsLaw)));  // the chosen category
+                for (int i = 0; i < 16 && form->rgCategory->isAncestorOf(w); ++i) w = tab();
+                QCOMPARE(w, static_cast<QWidget*>(form->btnUpdate));  // "Delete" is hidden in "New"
+                QCOMPARE(tab(), static_cast<QWidget*>(form->btnCancel));
             });
         });
     }
@@ -534,7 +560,7 @@ private slots:
     {
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                QTest::keyClicks(form->MemQuestion, "Q");
+                type(form->MemQuestion, "Q");
                 fillAnswers(form, {"r", QString(160, 'w'), "w", "w"});
                 QCOMPARE(form->MemBadAns1->toPlainText().size(), 150);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
