@@ -5,6 +5,7 @@
 #include "data/Passwords.h"
 #include "data/dm_Driv.h"
 #include "install/InstallPictures.h"
+#include "install/SampleBank.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
@@ -123,6 +124,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
 
     const QString dataFolder = dataDir.absolutePath();
     const QString dbPath = QDir(dataFolder).filePath(TdmDriver::DatabaseFileName);
+    if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);  // before anything is replaced
     if (QFile::exists(dbPath)) {
         if (!options.force)
             throw InstallError(QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
@@ -141,6 +143,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     const QString master = checkedPassword("master password", options.masterPassword.value_or(InstallationSettings::DefaultMasterPassword));
 
     createDatabase(dbPath, access, fourth, suit);
+    if (options.sampleBank) SampleBank::install(dbPath, dataFolder, out);
 
     InstallationSettings settings = InstallationSettings::defaults();
     settings.masterPasswordVerifier = Passwords::makeVerifier(master);

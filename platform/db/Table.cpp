@@ -568,6 +568,8 @@ int Table::recNo()
 {
     requireActive();
     if (!m_hasRow || m_state == TableState::Insert) return -1;
+    // Just moved to the first row (open, first, a new filter): no need to count.
+    if (m_bof && m_state == TableState::Browse) return 0;
     QVariantList binds;
     QStringList where;
     const QString f = filterWhere(binds);

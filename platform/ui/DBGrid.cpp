@@ -5,7 +5,9 @@
 #include <QHeaderView>
 
 namespace {
-constexpr int PageSize = 64;
+// A page covers a screenful of rows: every opening and every new filter pays
+// for the first page, so it is kept no larger than a list shows.
+constexpr int PageSize = 32;
 }
 
 TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)

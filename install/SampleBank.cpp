@@ -1,0 +1,115 @@
+#include "install/SampleBank.h"
+
+#include "install/Installer.h"
+#include "install/SignPictures.h"
+#include "platform/db/Schema.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+const int FileNameWidth = 100;  // FILE_NAME
+
+SampleBank::Entry entryOf(const SampleBank::Question& q)
+{
+    return {QChar(q.category), QString::fromUtf8(q.text),     QString::fromUtf8(q.correct),
+            QString::fromUtf8(q.wrong[0]), QString::fromUtf8(q.wrong[1]), QString::fromUtf8(q.wrong[2]),
+            q.sign ? QString::fromUtf8(q.sign) : QString()};
+}
+
+// Our own text must fit its column whole: a cut answer would be a wrong one.
+const QString& fitted(const QString& value, const char* column)
+{
+    const db::ColumnDef* c = db::findTable("Questions")->column(column);
+    if (c->width > 0 && value.size() > c->width)
+        throw InstallError(QString("A sample question does not fit %1 (%2 characters): %3").arg(column).arg(c->width).arg(value));
+    return value;
+}
+
+void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder)
+{
+    if (!QDir().mkpath(SampleBank::signFolder(dataFolder)))
+        throw InstallError("Cannot create the folder " + SampleBank::signFolder(dataFolder));
+    QSet<QString> drawn;
+    for (const auto& e : bank) {
+        if (e.sign.isEmpty() || drawn.contains(e.sign)) continue;
+        const QString path = SampleBank::signPath(dataFolder, e.sign);
+        if (!SignPictures::draw(e.sign).save(path, "PNG")) throw InstallError("Cannot write the picture " + path);
+        drawn << e.sign;
+    }
+}
+
+void exec(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql)) throw InstallError("Loading the sample question bank failed: " + q.lastError().text());
+}
+
+}  // namespace
+
+QList<SampleBank::Entry> SampleBank::entries()
+{
+    QList<Entry> all;
+    for (const Question& q : suitabilityQuestions()) all << entryOf(q);
+    for (const Question& q : knowledgeQuestions()) all << entryOf(q);
+    all << townEntries();
+    return all;
+}
+
+QString SampleBank::signFolder(const QString& dataFolder) { return QDir(dataFolder).absoluteFilePath("signs"); }
+
+QString SampleBank::signPath(const QString& dataFolder, const QString& sign)
+{
+    return QDir::toNativeSeparators(QDir(signFolder(dataFolder)).absoluteFilePath(sign + ".png"));
+}
+
+void SampleBank::checkDataFolder(const QString& dataFolder)
+{
+    for (const QString& sign : SignPictures::names()) {
+        const QString path = signPath(dataFolder, sign);
+        if (path.size() > FileNameWidth)
+            throw InstallError(QString("The data folder's path is too long for the sample bank: the path of its picture "
+                                       "%1 has %2 characters, but a question's picture path may have at most %3. "
+                                       "Choose a shorter data folder.")
+                                   .arg(path)
+                                   .arg(path.size())
+                                   .arg(FileNameWidth));
+    }
+}
+
+void SampleBank::install(const QString& databasePath, const QString& dataFolder, QTextStream& out)
+{
+    checkDataFolder(dataFolder);
+    const QList<Entry> bank = entries();
+    drawSigns(bank, dataFolder);
+
+    const QString name = "corvane-sample-bank";
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", name);
+        c.setDatabaseName(databasePath);
+        if (!c.open()) throw InstallError("The database cannot be opened: " + c.lastError().text());
+        QSqlQuery q(c);
+        exec(q, "BEGIN");
+        q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const Entry& e : bank) {
+            const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
+            for (const QVariant& v : QVariantList{e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"),
+                                                  fitted(e.wrong1, "BAD_ANS_1"), fitted(e.wrong2, "BAD_ANS_2"),
+                                                  fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
+                                                  fitted(file, "FILE_NAME")})
+                q.addBindValue(v);
+            if (!q.exec()) throw InstallError("Loading the sample question bank failed: " + q.lastError().text());
+        }
+        exec(q, "COMMIT");
+        q = QSqlQuery();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    out << "Loaded the sample question bank: " << bank.size() << " questions, sign pictures in "
+        << QDir::toNativeSeparators(signFolder(dataFolder)) << "\n";
+}
