@@ -1,7 +1,7 @@
 #include "admin/Get_Quest.h"
 
-#include "admin/Quest_Fm.h"
 #include "admin/FormSupport.h"
+#include "admin/Quest_Fm.h"
 #include "data/Categories.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
