@@ -50,7 +50,9 @@ void TdmDriver::PrintCertificate()
     const QString testType = TestFile->fieldByName("TEST_TYPE")->asString();
     const QString result = TestFile->fieldByName("RESULT")->asString();
     const QString dvlaNo = TestFile->fieldByName("DVLA_NO")->asString();
-    switch (ChooseCertificate(testType, result, [&] { return CountCourseKnowledgeTests(*CheckTestFile, dvlaNo); })) {
+    // A stored row is where the count stops; a row not yet stored counts all.
+    const qint64 upTo = TestFile->state() == db::TableState::Insert ? -1 : TestFile->currentRecord().rowId;
+    switch (ChooseCertificate(testType, result, [&] { return CountCourseKnowledgeTests(*CheckTestFile, dvlaNo, upTo); })) {
     case CertificateDocument::SuitPass: PrintSuitPass(); break;
     case CertificateDocument::SuitFail: PrintSuitFail(); break;
     case CertificateDocument::KnowPass: PrintKnowPass(); break;

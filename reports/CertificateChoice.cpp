@@ -20,7 +20,7 @@ CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests)
     }
 }
 
-int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo)
+int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo, qint64 upToRowId)
 {
     int count = 0;
     history.open();
@@ -31,6 +31,7 @@ int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo)
                 ++count;
                 if (history.fieldByName("NEW_COURSE")->asString() == "Y") count = 1;
             }
+            if (history.currentRecord().rowId == upToRowId) break;
             history.next();
         }
     } catch (...) {

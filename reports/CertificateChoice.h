@@ -22,8 +22,10 @@ CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests);
 // Opens `history` (index "DVLA_No", one applicant's tests oldest first), walks
 // the tests of `dvlaNo` from the nearest key on, and closes it again: every
 // knowledge test counts one, a knowledge test marked as a new course restarts
-// the count at one, suitability tests count nothing.
-int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo);
+// the count at one, suitability tests count nothing. The walk ends with the
+// row `upToRowId` (the test printed for), so a re-print of an older test gives
+// the letter that test earned; -1 walks every test of the applicant.
+int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo, qint64 upToRowId = -1);
 
 // The failure-letter names of the knowledge slots 1..12 whose result is
 // "Fail", joined with ", " in slot order; `resultOfSlot` gives RES_n.

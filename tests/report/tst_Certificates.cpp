@@ -458,7 +458,9 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse_data()
     QTest::newRow("a knowledge pass counts too") << QStringList{"K Pass", "*K Fail"} << "KnowFail2";
     QTest::newRow("count 0: no knowledge record") << QStringList{"S Pass", "*X Fail"} << "KnowFail3";
     QTest::newRow("count 0: lower-case type") << QStringList{"*s Fail"} << "KnowFail3";
-    QTest::newRow("later tests of the course count on a re-print") << QStringList{"*K Fail", "K Fail"} << "KnowFail2";
+    // A re-print gives the letter the test earned: later tests do not count.
+    QTest::newRow("re-print of an earlier failure") << QStringList{"*K Fail", "K Fail"} << "KnowFail1";
+    QTest::newRow("re-print of the second of three") << QStringList{"K Fail", "*K Fail", "K Fail"} << "KnowFail2";
 }
 
 void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
