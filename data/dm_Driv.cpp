@@ -1,6 +1,7 @@
 #include "data/dm_Driv.h"
 
 #include "platform/db/DatabaseError.h"
+#include "reports/Certificate.h"
 
 TdmDriver* dmDriver = nullptr;
 
@@ -46,6 +47,7 @@ TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
     dsTests = new DataSource(TestFile, "dsTests", this);
     dsQuestions = new DataSource(QuestionFile, "dsQuestions", this);
     dsK_Config = new DataSource(KnowledgeConfigFile, "dsK_Config", this);
+    CreateCertificateTemplates();
 }
 
 TdmDriver::~TdmDriver()

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <memory>
 
+class TCertificate;  // reports/Certificate.h
+
 class TdmDriver : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +55,11 @@ public:
     QString GetFailedCategories();
     void PrintCertificate();
 
+    // The certificate and letter templates, filled afresh on every print.
+    std::unique_ptr<TCertificate> SuitPass1, SuitFail, KnowPass, KnowFail1, KnowFail2, KnowFail3;
+
 private:
+    void CreateCertificateTemplates();
     db::Table* makeTable(const QString& tableName, const QString& componentName);
     QList<db::Table*> m_tables;
 };

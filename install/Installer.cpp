@@ -156,6 +156,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     location.close();
 
     InstallPictures::writeHelicopter(QDir(options.workingDir).filePath("Helicopter.jpg"));
+    InstallPictures::writeReportPictures(dataFolder);
 
     out << "Installed the database " << dbPath << "\n";
     out << "Wrote " << location.fileName() << "\n";

@@ -1,0 +1,122 @@
+// Producing each of the six certificates and letters to a PDF file, beside
+// QPainter writing the same texts, pictures and lines to a PDF directly.
+#include "BenchSupport.h"
+
+#include "data/InstallationSettings.h"
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "install/Installer.h"
+#include "platform/db/Table.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Every document handed to it goes to one PDF file.
+class PdfFileDevice : public report::ReportDevice {
+public:
+    explicit PdfFileDevice(QString fileName) : m_fileName(std::move(fileName)) {}
+    void output(const report::Document& document, const report::PrintJob&) override { report::writePdf(document, m_fileName); }
+
+private:
+    QString m_fileName;
+};
+
+// The floor: the same page drawn with plain QPainter calls, pictures read
+// from their files, paragraphs wrapped by QPainter itself.
+void writeDirectly(const report::Document& document, const QString& fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setPageLayout(document.setup.pageLayout());
+    QPainter p(&writer);
+    const double perMm = writer.resolution() / 25.4;
+    const QPointF origin(document.setup.marginsMm.left(), document.setup.marginsMm.top());
+    auto px = [&](const QRectF& mm) { return QRectF((mm.topLeft() + origin) * perMm, mm.size() * perMm); };
+    for (const report::PlacedItem& item : document.pages.first().items) {
+        switch (item.kind) {
+        case report::PlacedItem::Kind::Text: {
+            QFont font(item.style.family);
+            font.setPointSizeF(item.style.pointSize);
+            font.setBold(item.style.bold);
+            font.setUnderline(item.style.underline);
+            p.setFont(font);
+            p.setPen(item.style.colour);
+            p.drawText(px(item.rectMm.adjusted(0, 0, 1, 1)), Qt::TextWordWrap, item.text);
+            break;
+        }
+        case report::PlacedItem::Kind::Picture:
+            p.drawImage(px(item.rectMm), QImage(item.picturePath));
+            break;
+        case report::PlacedItem::Kind::Line:
+            p.setPen(QPen(Qt::black, item.penWidthMm * perMm, item.penStyle));
+            p.drawLine(QLineF((item.lineMm.p1() + origin) * perMm, (item.lineMm.p2() + origin) * perMm));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    QTemporaryDir dir;
+    InstallOptions options;
+    options.dataFolder = dir.filePath("data");
+    options.workingDir = dir.filePath("work");
+    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
+    QString log;
+    QTextStream out(&log);
+    RunInstall(options, out);
+
+    TdmDriver driver;
+    dmDriver = &driver;
+    DataFolder = options.dataFolder;
+    CurrentInstallation() = InstallationSettings::load(DataFolder);
+    driver.CalveringDatabase.setLocation(QDir(DataFolder).filePath(TdmDriver::DatabaseFileName));
+    db::Table* tests = driver.TestFile;
+    tests->open();
+    tests->append();
+    const struct { const char* field; const char* value; } row[] = {
+        {"FORENAME", "JOHN"}, {"SURNAME", "SMITH"}, {"NI_NO", "AB123456C"}, {"DVLA_NO", "SMITH801234J99AB"},
+        {"TEST_TYPE", "K"}, {"RESULT", "Fail"}, {"RES_2", "Fail"}, {"RES_5", "Fail"}, {"RES_12", "Fail"}};
+    for (const auto& f : row) tests->fieldByName(f.field)->setAsString(f.value);
+    tests->fieldByName("TEST_DATE")->setAsDate(QDate(2025, 3, 14));
+    tests->post();
+
+    const struct { const char* name; void (TdmDriver::*routine)(); } documents[] = {
+        {"SuitPass1", &TdmDriver::PrintSuitPass}, {"SuitFail", &TdmDriver::PrintSuitFail},
+        {"KnowPass", &TdmDriver::PrintKnowPass},  {"KnowFail1", &TdmDriver::PrintKnowFail_1},
+        {"KnowFail2", &TdmDriver::PrintKnowFail_2}, {"KnowFail3", &TdmDriver::PrintKnowFail_3}};
+    const int repeats = argc > 1 ? QString(argv[1]).toInt() : 20;
+    const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
+    std::printf("Certificates to PDF, best of %d\n", repeats);
+    for (const auto& d : documents) {
+        report::Document laidOut;
+        {
+            report::RecordingDevice recording;
+            (driver.*d.routine)();
+            laidOut = recording.last().document;
+        }
+        PdfFileDevice toFile(systemPdf);
+        report::setDevice(&toFile);
+        const double system = Bench::bestOf(repeats, [&] { (driver.*d.routine)(); });
+        report::setDevice(nullptr);
+        const double floor = Bench::bestOf(repeats, [&] { writeDirectly(laidOut, floorPdf); });
+        Bench::report(QString("%1: fill, lay out and write the PDF").arg(d.name), system, floor, 1.5);
+    }
+    tests->close();
+    dmDriver = nullptr;
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "platform/report/DataPipeline.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace report {
+
+TablePipeline::TablePipeline(db::Table* table, Range range) : m_table(table), m_range(range) {}
+
+void TablePipeline::first()
+{
+    if (m_range == Range::CurrentRecord) {
+        // Limited to the current record: the cursor is never moved.
+        m_done = !m_table->active() || !m_table->hasCurrentRow();
+        return;
+    }
+    if (!m_table->active()) m_table->open();
+    m_table->first();
+}
+
+bool TablePipeline::eof() const { return m_range == Range::CurrentRecord ? m_done : m_table->eof(); }
+
+void TablePipeline::next()
+{
+    if (m_range == Range::CurrentRecord) m_done = true;
+    else m_table->next();
+}
+
+QString TablePipeline::text(const QString& fieldName, int decimals) const
+{
+    const db::Field* field = m_table->fieldByName(fieldName);
+    if (decimals < 0 || field->isNull()) return field->asString();
+    return QString::number(field->asFloat(), 'f', decimals);
+}
+
+QueryPipeline::QueryPipeline(db::Query* query) : m_query(query) {}
+
+void QueryPipeline::first()
+{
+    if (!m_query->active()) m_query->open();
+    m_query->first();
+}
+
+bool QueryPipeline::eof() const { return m_query->eof(); }
+void QueryPipeline::next() { m_query->next(); }
+
+QString QueryPipeline::text(const QString& fieldName, int decimals) const
+{
+    if (decimals < 0 || m_query->value(fieldName).isNull()) return m_query->asString(fieldName);
+    return QString::number(m_query->asFloat(fieldName), 'f', decimals);
+}
+
+}  // namespace report

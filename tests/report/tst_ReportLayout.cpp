@@ -1,0 +1,480 @@
+// The report layer: placement, wrapping, bands over rows, page breaks,
+// growing and split bands, two passes, events, pictures, data and devices.
+#include "tests/support/TestSupport.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
+
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace report;
+
+namespace {
+
+// Rows held in memory, so that layout can be tested without a database.
+class ListPipeline : public DataPipeline {
+public:
+    explicit ListPipeline(QList<QMap<QString, QString>> rows) : m_rows(std::move(rows)) {}
+    void first() override { m_row = 0; }
+    bool eof() const override { return m_row >= m_rows.size(); }
+    void next() override { ++m_row; }
+    QString text(const QString& field, int) const override { return m_rows.value(m_row).value(field); }
+
+private:
+    QList<QMap<QString, QString>> m_rows;
+    int m_row = 0;
+};
+
+QList<QMap<QString, QString>> numberedRows(int count, const QString& field = "N")
+{
+    QList<QMap<QString, QString>> rows;
+    for (int i = 1; i <= count; ++i) rows.append({{field, QString("Row %1").arg(i)}});
+    return rows;
+}
+
+QList<const PlacedItem*> itemsNamed(const Document& d, const QString& name, int page = -1)
+{
+    QList<const PlacedItem*> out;
+    for (int p = 0; p < d.pages.size(); ++p)
+        if (page < 0 || page == p)
+            for (const PlacedItem& item : d.pages.at(p).items)
+                if (item.name == name) out << &item;
+    return out;
+}
+
+QStringList wordsOf(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); }
+
+const QString LongText = "The licensing section sets and marks the written knowledge tests that every applicant for a "
+                         "hackney carriage or private hire driver's licence must pass before a licence is granted.";
+
+}  // namespace
+
+class ReportLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void labelsStandWhereTheyArePutAndAlignInTheirBox();
+    void memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight();
+    void pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow();
+    void aStretchingMemoGrowsItsDetailBand();
+    void aBandThatDoesNotFitMovesToTheNextPage();
+    void aBandTallerThanAPageContinuesWithItsReprintedElements();
+    void twoPassesRunTheEventsTwiceAndShowTheSecond();
+    void beforePrintEventsChangeWhatEachRowShows();
+    void aMissingPictureLeavesItsPlaceEmpty();
+    void rowsComeFromAQueryOrFromACursor();
+    void devicesReceiveTheJob();
+    void thePrinterDeviceWithoutAPrinterRefusesClearly();
+    void aPdfFileHoldsTheText();
+    void thePreviewWindowOpensMaximisedWithThePages();
+};
+
+void ReportLayoutTest::labelsStandWhereTheyArePutAndAlignInTheirBox()
+{
+    Report r("labels");
+    r.pageHeader.heightMm = 40;
+    const TextStyle style = TextStyle::arial(12);
+    r.pageHeader.addLabel("left", 10.0, 20.0, "Left text", style);
+    Label* right = r.pageHeader.addLabel("right", 20.0, 30.0, "Right", style);
+    right->widthMm = 50;
+    right->alignment = Alignment::Right;
+    Label* centre = r.pageHeader.addLabel("centre", 30.0, 30.0, "Centre", style);
+    centre->widthMm = 50;
+    centre->alignment = Alignment::Centre;
+
+    const Document d = r.layout();
+    QCOMPARE(d.pages.size(), 1);
+    const PlacedItem* left = d.pages[0].findText("Left text");
+    QVERIFY(left);
+    QCOMPARE(left->rectMm.topLeft(), QPointF(20.0, 10.0));
+    QCOMPARE(left->lines.first().baselineMm.x(), 20.0);
+    QVERIFY(left->lines.first().baselineMm.y() > 10.0 && left->lines.first().baselineMm.y() < 10.0 + left->rectMm.height());
+
+    const double rightEnd = d.pages[0].findText("Right")->lines.first().baselineMm.x() + textWidthMm(style, "Right");
+    QVERIFY(qAbs(rightEnd - 80.0) < 0.01);
+    const double centreStart = d.pages[0].findText("Centre")->lines.first().baselineMm.x();
+    QVERIFY(qAbs(centreStart - (30.0 + (50.0 - textWidthMm(style, "Centre")) / 2)) < 0.01);
+}
+
+void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
+{
+    const TextStyle style = TextStyle::arial(10);
+    Report r("memo");
+    r.pageHeader.heightMm = 100;
+    r.pageHeader.addMemo("free", 0, 0, 60, LongText + "\n\nSecond paragraph.", style);
+    Memo* cut = r.pageHeader.addMemo("cut", 50, 0, 60, LongText, style);
+    cut->heightMm = 2 * metricsOf(style).lineSpacing;  // room for two lines
+
+    const Document d = r.layout();
+    const PlacedItem* free = d.pages[0].findName("free");
+    QVERIFY(free->lines.size() > 3);
+    QStringList words;
+    for (const TextLine& line : free->lines) {
+        QVERIFY2(textWidthMm(style, line.text.trimmed()) <= 60.0 + 1e-6, qPrintable(line.text));
+        words << wordsOf(line.text);
+    }
+    QCOMPARE(words, wordsOf(LongText + " Second paragraph."));  // no word broken or lost
+    QCOMPARE(free->lines.at(free->lines.size() - 2).text, QString());  // the empty line between paragraphs
+    QCOMPARE(free->lines.last().text, QString("Second paragraph."));
+    const double spacing = metricsOf(style).lineSpacing;
+    QVERIFY(qAbs(free->lines[1].baselineMm.y() - free->lines[0].baselineMm.y() - spacing) < 1e-6);
+
+    const PlacedItem* shown = d.pages[0].findName("cut");
+    QCOMPARE(shown->lines.size(), 2);
+    QCOMPARE(shown->rectMm.height(), cut->heightMm);
+}
+
+void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
+{
+    Report r("rows");
+    r.page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    r.pageHeader.heightMm = 16.7;
+    r.pageHeader.addLabel("heading", 2.4, 12.2, "Heading", TextStyle::arial(12));
+    r.title.heightMm = 10;
+    r.title.addLabel("title", 1, 0, "Title", TextStyle::arial(10));
+    r.detail.heightMm = 7.1;
+    r.detail.addDataText("value", 1.6, 0.3, "N", TextStyle::arial(10));
+    r.summary.heightMm = 18.3;
+    r.summary.addLabel("summary", 1.6, 42.6, "Summary", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(80)));
+
+    const Document d = r.layout();
+    const double printable = 297.1 - 12.7;
+    // 80 rows: page 1 holds (printable - 16.7 - 10) / 7.1 rows, later pages (printable - 16.7) / 7.1.
+    const int firstPage = int((printable - 16.7 - 10) / 7.1), laterPages = int((printable - 16.7) / 7.1);
+    const int rowsAfterFirst = 80 - firstPage;
+    const int expectedPages = 1 + (rowsAfterFirst + laterPages - 1) / laterPages;
+    QCOMPARE(d.pages.size(), expectedPages);
+
+    QStringList printedRows;
+    for (int p = 0; p < d.pages.size(); ++p) {
+        const auto headings = itemsNamed(d, "heading", p);
+        QCOMPARE(headings.size(), 1);
+        QVERIFY(qAbs(headings[0]->rectMm.top() - 2.4) < 1e-6);
+        double previousTop = -1;
+        for (const auto* item : itemsNamed(d, "value", p)) {
+            QVERIFY(item->rectMm.top() > previousTop);
+            QVERIFY(item->rectMm.top() + 7.1 - 1.6 <= printable + 1e-6);
+            previousTop = item->rectMm.top();
+            printedRows << item->text;
+        }
+    }
+    QCOMPARE(printedRows, [] { QStringList t; for (int i = 1; i <= 80; ++i) t << QString("Row %1").arg(i); return t; }());
+    QCOMPARE(itemsNamed(d, "title").size(), 1);
+    QCOMPARE(itemsNamed(d, "title", 0).first()->rectMm.top(), 16.7 + 1);
+    QCOMPARE(itemsNamed(d, "value", 0).first()->rectMm.top(), 16.7 + 10 + 1.6);
+    QCOMPARE(itemsNamed(d, "value", 1).first()->rectMm.top(), 16.7 + 1.6);
+
+    const auto summary = itemsNamed(d, "summary");
+    QCOMPARE(summary.size(), 1);
+    QVERIFY(summary[0]->rectMm.top() > itemsNamed(d, "value").last()->rectMm.top());
+    QVERIFY(!itemsNamed(d, "summary", d.pages.size() - 1).isEmpty());
+}
+
+void ReportLayoutTest::aStretchingMemoGrowsItsDetailBand()
+{
+    const TextStyle style = TextStyle::arial(10);
+    Report r("grow");
+    r.detail.heightMm = 10.6;
+    Memo* question = r.detail.addMemo("question", 3.2, 4.0, 60, QString(), style);
+    question->fieldName = "Q";
+    question->stretch = true;
+    r.detail.addLabel("marker", 3.7, 150, "x", style);
+    r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", LongText}}, {{"Q", "Short"}}}));
+
+    const Document d = r.layout();
+    const auto markers = itemsNamed(d, "marker");
+    QCOMPARE(markers.size(), 3);
+    const auto questions = itemsNamed(d, "question");
+    const FontMetricsMm m = metricsOf(style);
+    const int longLines = questions[1]->lines.size();
+    QVERIFY(longLines > 2);
+    QCOMPARE(questions[1]->text, LongText);
+    const double grownBy = (longLines - 1) * m.lineSpacing + m.height - m.height;
+    QVERIFY(qAbs(markers[1]->rectMm.top() - markers[0]->rectMm.top() - 10.6) < 1e-6);
+    QVERIFY(qAbs(markers[2]->rectMm.top() - markers[1]->rectMm.top() - (10.6 + grownBy)) < 1e-6);
+}
+
+void ReportLayoutTest::aBandThatDoesNotFitMovesToTheNextPage()
+{
+    Report r("keep");
+    r.page.marginsMm = QMarginsF(0, 0, 0, 0);
+    r.pageHeader.heightMm = 20;
+    r.pageHeader.addLabel("heading", 0, 0, "Heading", TextStyle::arial(10));
+    r.detail.heightMm = 100;  // two fit below the header on a 297.1 mm page, the third does not
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(3)));
+
+    const Document d = r.layout();
+    QCOMPARE(d.pages.size(), 2);
+    QCOMPARE(itemsNamed(d, "value", 0).size(), 2);
+    QCOMPARE(itemsNamed(d, "value", 1).first()->text, QString("Row 3"));
+    QCOMPARE(itemsNamed(d, "value", 1).first()->rectMm.top(), 20.0);
+}
+
+void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
+{
+    const TextStyle style = TextStyle::arial(10);
+    Report r("split");
+    r.page.paperMm = QSizeF(210.1, 80);  // a short page, so that one memo outgrows it
+    r.page.marginsMm = QMarginsF(0, 0, 0, 0);
+    r.pageHeader.heightMm = 10;
+    r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
+    r.detail.heightMm = 8;
+    Memo* memo = r.detail.addMemo("memo", 1, 0, 40, QString(), style);
+    memo->fieldName = "Q";
+    memo->stretch = true;
+    Label* number = r.detail.addLabel("number", 1, 150, "42", style);
+    number->reprintOnOverflow = true;
+    r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", LongText + " " + LongText + " " + LongText}}}));
+
+    const Document d = r.layout();
+    QVERIFY(d.pages.size() >= 2);
+    QStringList words;
+    for (int p = 0; p < d.pages.size(); ++p) {
+        for (const PlacedItem* part : itemsNamed(d, "memo", p)) {
+            for (const TextLine& line : part->lines) {
+                QVERIFY(line.baselineMm.y() + metricsOf(style).height - metricsOf(style).ascent <= 80.0 + 1e-6);
+                words << wordsOf(line.text);
+            }
+            QVERIFY(part->rectMm.top() >= 10.0);  // below the page header
+        }
+        QCOMPARE(itemsNamed(d, "heading", p).size(), 1);
+        QCOMPARE(itemsNamed(d, "number", p).size(), 1);  // beside every part of the memo
+    }
+    QCOMPARE(words, wordsOf(LongText + " " + LongText + " " + LongText));
+    QCOMPARE(itemsNamed(d, "memo", 1).first()->rectMm.top(), 11.0);
+}
+
+void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
+{
+    Report r("passes");
+    r.twoPass = true;
+    r.detail.heightMm = 7;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    Label* total = r.summary.addLabel("total", 0, 0, QString(), TextStyle::arial(10));
+    r.summary.heightMm = 7;
+    r.setData(std::make_unique<ListPipeline>(numberedRows(5)));
+
+    int counted = 0, detailEvents = 0, endOfFirstPass = 0;
+    bool firstPassDone = false;
+    r.detail.beforePrint = [&] { ++detailEvents; };
+    r.detail.afterPrint = [&] {
+        if (!firstPassDone) ++counted;
+    };
+    r.endFirstPass = [&] {
+        ++endOfFirstPass;
+        firstPassDone = true;
+    };
+    r.summary.beforePrint = [&] { total->text = QString::number(counted); };
+
+    const Document d = r.layout();
+    QCOMPARE(endOfFirstPass, 1);
+    QCOMPARE(detailEvents, 10);
+    QCOMPARE(d.pages.size(), 1);
+    QCOMPARE(itemsNamed(d, "value").size(), 5);  // the second pass only
+    QCOMPARE(d.pages[0].findName("total")->text, QString("5"));
+}
+
+void ReportLayoutTest::beforePrintEventsChangeWhatEachRowShows()
+{
+    Report r("events");
+    r.detail.heightMm = 7;
+    Label* result = r.detail.addLabel("result", 0, 100, QString(), TextStyle::arial(10));
+    Label* flag = r.detail.addLabel("flag", 0, 150, "N/A", TextStyle::arial(10));
+    auto rows = std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"R", "C"}}, {{"R", "W"}}, {{"R", ""}}});
+    ListPipeline* data = rows.get();
+    r.setData(std::move(rows));
+    r.detail.beforePrint = [&] {
+        result->text = data->text("R", -1) == "C" ? "Correct" : "Wrong";
+        flag->visible = data->text("R", -1).isEmpty();
+    };
+
+    const Document d = r.layout();
+    QStringList shown;
+    for (const PlacedItem* item : itemsNamed(d, "result")) shown << item->text;
+    QCOMPARE(shown, QStringList({"Correct", "Wrong", "Wrong"}));
+    const auto flags = itemsNamed(d, "flag");
+    QCOMPARE(flags.size(), 1);
+    QCOMPARE(flags[0]->rectMm.top(), 14.0);
+}
+
+void ReportLayoutTest::aMissingPictureLeavesItsPlaceEmpty()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.png");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(good));
+    QFile broken(dir.filePath("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    Report r("pictures");
+    r.pageHeader.heightMm = 50;
+    r.pageHeader.addPicture("good", 5, 6, 40, 20, good);
+    r.pageHeader.addPicture("missing", 5, 60, 40, 20, dir.filePath("nowhere.png"));
+    r.pageHeader.addPicture("broken", 5, 120, 40, 20, broken.fileName());
+    r.pageHeader.addLabel("after", 30, 6, "Still printed", TextStyle::arial(10));
+
+    const Document d = r.layout();
+    const PlacedItem* shown = d.pages[0].findName("good");
+    QVERIFY(shown);
+    QCOMPARE(shown->rectMm, QRectF(6, 5, 40, 20));
+    QCOMPARE(shown->image.size(), QSize(40, 20));
+    QVERIFY(!d.pages[0].findName("missing"));
+    QVERIFY(!d.pages[0].findName("broken"));
+    QVERIFY(d.pages[0].findText("Still printed"));
+}
+
+void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
+{
+    TestInstallation installation;
+    TdmDriver* dm = installation.startDataModule();
+    const struct { const char* surname; const char* date; double unique; } tests[] = {
+        {"BROWN", "2025-03-02", 7}, {"ADAMS", "2025-03-01", 8}, {"CLARK", "2025-03-03", 9}};
+    for (const auto& t : tests)
+        installation.sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'ANN', ?, ?)",
+                         {t.surname, t.date, t.unique});
+
+    db::Query query(&dm->CalveringDatabase);
+    query.setSql({"select * from Tests", "where Test_Date >= :Start", "order by Test_Date"});
+    query.setParam("Start", QDate(2025, 3, 2));
+    Report byQuery("query");
+    byQuery.detail.heightMm = 7;
+    byQuery.detail.addDataText("date", 0, 0, "TEST_DATE", TextStyle::arial(10));
+    byQuery.detail.addDataText("number", 0, 40, "UNIQUE_NO", TextStyle::arial(10));
+    DataText* decimals = byQuery.detail.addDataText("decimals", 0, 80, "UNIQUE_NO", TextStyle::arial(10));
+    decimals->decimals = 2;
+    byQuery.setData(std::make_unique<QueryPipeline>(&query));
+    const Document q = byQuery.layout();
+    QVERIFY(query.active());  // the report opened it
+    QStringList shown;
+    for (const PlacedItem* item : itemsNamed(q, "date")) shown << item->text;
+    QCOMPARE(shown, QStringList({"02/03/2025", "03/03/2025"}));
+    QCOMPARE(itemsNamed(q, "number").first()->text, QString("7"));
+    QCOMPARE(itemsNamed(q, "decimals").first()->text, QString("7.00"));
+
+    db::Table* tests_ = dm->TestFile;  // index "Names": by surname
+    tests_->open();
+    tests_->last();
+    Report current("current");
+    current.detail.heightMm = 7;
+    current.detail.addDataText("surname", 0, 0, "SURNAME", TextStyle::arial(10));
+    current.setData(std::make_unique<TablePipeline>(tests_));
+    const Document c = current.layout();
+    QCOMPARE(itemsNamed(c, "surname").size(), 1);
+    QCOMPARE(itemsNamed(c, "surname").first()->text, QString("CLARK"));
+    QCOMPARE(tests_->fieldByName("SURNAME")->asString(), QString("CLARK"));  // the cursor did not move
+
+    Report all("all");
+    all.detail.heightMm = 7;
+    all.detail.addDataText("surname", 0, 0, "SURNAME", TextStyle::arial(10));
+    all.setData(std::make_unique<TablePipeline>(tests_, TablePipeline::Range::AllRecords));
+    shown.clear();
+    const Document everyRow = all.layout();
+    for (const PlacedItem* item : itemsNamed(everyRow, "surname")) shown << item->text;
+    QCOMPARE(shown, QStringList({"ADAMS", "BROWN", "CLARK"}));
+    tests_->close();
+}
+
+void ReportLayoutTest::devicesReceiveTheJob()
+{
+    RecordingDevice recording;
+    Report r("job");
+    r.pageHeader.heightMm = 10;
+    r.pageHeader.addLabel("l", 0, 0, "Hello", TextStyle::arial(10));
+    r.deviceType = DeviceType::Printer;
+    r.print();
+    QCOMPARE(recording.printed.size(), 1);
+    QCOMPARE(recording.last().job.type, DeviceType::Printer);
+    QCOMPARE(recording.last().document.name, QString("job"));
+    QVERIFY(recording.last().document.pages[0].findText("Hello"));
+}
+
+namespace {
+class NoPrinterDevice : public SystemDevice {
+protected:
+    QPrinterInfo defaultPrinter() const override { return QPrinterInfo(); }
+};
+}  // namespace
+
+void ReportLayoutTest::thePrinterDeviceWithoutAPrinterRefusesClearly()
+{
+    NoPrinterDevice device;
+    Report r("no printer");
+    r.pageHeader.addLabel("l", 0, 0, "Hello", TextStyle::arial(10));
+    PrintJob job;
+    job.type = DeviceType::Printer;
+    try {
+        device.output(r.layout(), job);
+        QFAIL("printing without a printer did not fail");
+    } catch (const PrintError& e) {
+        QCOMPARE(QString::fromStdString(e.what()), SystemDevice::noPrinterMessage());
+        QVERIFY(SystemDevice::noPrinterMessage().startsWith("No printer is available"));
+    }
+}
+
+void ReportLayoutTest::aPdfFileHoldsTheText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    Report r("pdf");
+    r.pageHeader.heightMm = 40;
+    r.pageHeader.addLabel("l", 10, 10, "Calvering licensing £35", TextStyle::arial(11).withBold());
+    r.pageHeader.addMemo("m", 20, 10, 80, "Second line of text", TextStyle::arial(10));
+    r.deviceType = DeviceType::File;
+    r.outputFileName = dir.filePath("out.pdf");
+    r.print();  // the system device: no recording device is installed here
+
+    QProcess p;
+    p.start(pdftotext, {"-enc", "UTF-8", r.outputFileName, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains("Calvering licensing £35"), qPrintable(text));
+    QVERIFY(text.contains("Second line of text"));
+
+    // A file that cannot be written is refused with its name.
+    r.outputFileName = dir.filePath("no/such/folder/out.pdf");
+    try {
+        r.print();
+        QFAIL("writing into a missing folder did not fail");
+    } catch (const PrintError& e) {
+        QVERIFY(QString::fromStdString(e.what()).contains(r.outputFileName));
+    }
+}
+
+void ReportLayoutTest::thePreviewWindowOpensMaximisedWithThePages()
+{
+    Report r("preview");
+    r.detail.heightMm = 100;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(3)));  // two on the first page, one on the second
+    QWidget* created = nullptr;
+    r.previewFormCreate = [&](QWidget* w) { created = w; };
+    r.deviceType = DeviceType::Screen;
+
+    bool maximised = false;
+    int pages = -1;
+    onNextModal([&](QWidget* w) {
+        maximised = w->windowState().testFlag(Qt::WindowMaximized);
+        if (auto* preview = w->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+        QVERIFY(qobject_cast<QPrintPreviewDialog*>(w));
+        w->close();
+    });
+    r.print();
+    QVERIFY(created);
+    QVERIFY(maximised);
+    QCOMPARE(pages, 2);
+}
+
+CORVANE_TEST_MAIN(ReportLayoutTest)
+#include "tst_ReportLayout.moc"
