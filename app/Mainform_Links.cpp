@@ -5,4 +5,3 @@
 
 void OpenDemoTest(QWidget*) { Messages::information("The demo test is not available in this version."); }
 void OpenNewTest(QWidget*) { Messages::information("Registering a test is not available in this version."); }
-void OpenTestRecords(QWidget*) { Messages::information("The test records are not available in this version."); }
