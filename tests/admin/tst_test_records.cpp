@@ -77,7 +77,7 @@ private slots:
         const QModelIndex selected = form->DBGrid1->currentIndex();
         QCOMPARE(form->DBGrid1->model()->index(selected.row(), 0).data().toString(), expected);
         form->teSurname->clear();
-        QCOMPARE(currentSurname(), order == 0 ? QString("Adams") : QString("Adams"));
+        QCOMPARE(currentSurname(), QString("Adams"));  // an empty box: the first row of the order
     }
 
     void gridShowsSixColumns()
