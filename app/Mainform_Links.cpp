@@ -4,4 +4,3 @@
 #include "platform/ui/Messages.h"
 
 void OpenDemoTest(QWidget*) { Messages::information("The demo test is not available in this version."); }
-void OpenTestRecords(QWidget*) { Messages::information("The test records are not available in this version."); }

@@ -1,0 +1,240 @@
+#include "admin/Get_Know.h"
+
+#include "admin/Ch_4_Pword.h"
+#include "admin/Ch_Pword.h"
+#include "admin/Ch_Suit_PW.h"
+#include "admin/Get_Quest.h"
+#include "admin/Know_Conf.h"
+#include "app/Mainform.h"
+#include "data/InstallationSettings.h"
+#include "data/SharedValues.h"
+#include "data/dm_Driv.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Messages.h"
+#include "registration/New_Test_Fm.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+QPointer<TGetKnowledge> GetKnowledge;
+
+namespace {
+
+enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
+
+QPushButton* makeButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(accessible);
+    return b;
+}
+
+}  // namespace
+
+TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("GetKnowledge");
+    setWindowTitle("Knowledge Tests");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 560);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    Label1 = new QLabel("Search for", central);
+    Label1->setObjectName("Label1");
+    teSurname = new QLineEdit(central);
+    teSurname->setObjectName("teSurname");
+    teSurname->setAccessibleName("Search for");
+    Label1->setBuddy(teSurname);
+    RadioGroup1 = new RadioGroup(" Order By ", {"Surname", "DVLA No", "Test Date"}, 3, central);
+    RadioGroup1->setObjectName("RadioGroup1");
+    DBGrid1 = new DBGrid(dmDriver->dsTests, central);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setAccessibleName("Knowledge tests");
+
+    btnNew = makeButton("&New", "btnNew", "New", central);
+    btnAmend = makeButton("&Amend", "btnAmend", "Amend", central);
+    btnDelete = makeButton("&Delete", "btnDelete", "Delete", central);
+    Button3 = makeButton("Questions", "Button3", "Questions", central);
+    Button1 = makeButton("Certificate", "Button1", "Certificate", central);
+    btnCancel = makeButton("&Cancel", "btnCancel", "Cancel", central);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(teSurname, 1);
+    top->addWidget(RadioGroup1, 2);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnNew, btnAmend, btnDelete, Button3, Button1}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(btnCancel);
+    auto* grid = new QGridLayout(central);
+    grid->addLayout(top, 0, 0, 1, 2);
+    grid->addWidget(DBGrid1, 1, 0);
+    grid->addLayout(buttons, 1, 1);
+    grid->setColumnStretch(0, 1);
+
+    QMenu* file = menuBar()->addMenu("File");
+    Questions1 = file->addAction("Questions");
+    file->addSeparator();
+    Exit1 = file->addAction("Exit");
+    QMenu* utilities = menuBar()->addMenu("&Utilities");
+    Knowledge1 = utilities->addAction("Configure");
+    utilities->addSeparator();
+    ChangeAccessPassword1 = utilities->addAction("Change Access Password");
+    Change4thTestPassword1 = utilities->addAction("Change Allow 4th Test Password");
+    ChangeSuitabilityTestOverridePassword1 = utilities->addAction("Change Suitability Test Override Password");
+    QMenu* help = menuBar()->addMenu("&Help");
+    Help1 = help->addAction("&About");
+    const struct { QAction* a; const char* name; } actions[] = {
+        {Questions1, "Questions1"}, {Exit1, "Exit1"}, {Knowledge1, "Knowledge1"},
+        {ChangeAccessPassword1, "ChangeAccessPassword1"}, {Change4thTestPassword1, "Change4thTestPassword1"},
+        {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"}, {Help1, "Help1"}};
+    for (const auto& a : actions) a.a->setObjectName(a.name);
+
+    connect(teSurname, &QLineEdit::textChanged, this, &TGetKnowledge::teSurnameChange);
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TGetKnowledge::RadioGroup1Click);
+    connect(btnNew, &QPushButton::clicked, this, &TGetKnowledge::btnNewClick);
+    connect(btnAmend, &QPushButton::clicked, this, &TGetKnowledge::btnAmendClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TGetKnowledge::btnDeleteClick);
+    connect(Button3, &QPushButton::clicked, this, &TGetKnowledge::Questions1Click);
+    connect(Button1, &QPushButton::clicked, this, &TGetKnowledge::Button1Click);
+    connect(btnCancel, &QPushButton::clicked, this, &TGetKnowledge::btnCancelClick);
+    connect(Questions1, &QAction::triggered, this, &TGetKnowledge::Questions1Click);
+    connect(Exit1, &QAction::triggered, this, &TGetKnowledge::Exit1Click);
+    connect(Knowledge1, &QAction::triggered, this, &TGetKnowledge::Knowledge1Click);
+    connect(ChangeAccessPassword1, &QAction::triggered, this, &TGetKnowledge::ChangeAccessPassword1Click);
+    connect(Change4thTestPassword1, &QAction::triggered, this, &TGetKnowledge::Change4thTestPassword1Click);
+    connect(ChangeSuitabilityTestOverridePassword1, &QAction::triggered, this,
+            &TGetKnowledge::ChangeSuitabilityTestOverridePassword1Click);
+    connect(Help1, &QAction::triggered, this, &TGetKnowledge::Help1Click);
+}
+
+void TGetKnowledge::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous() && !dmDriver->TestFile->active()) FormShow();
+}
+
+void TGetKnowledge::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TGetKnowledge::FormShow()
+{
+    db::Table* tests = dmDriver->TestFile;
+    tests->setIndexName("Names");
+    RadioGroup1->setItemIndex(BySurname);
+    {
+        const QSignalBlocker quiet(teSurname);
+        teSurname->clear();
+    }
+    Label1->setEnabled(true);
+    teSurname->setEnabled(true);
+    tests->open();
+    teSurname->setFocus();
+}
+
+void TGetKnowledge::FormClose()
+{
+    db::Table* tests = dmDriver->TestFile;
+    if (tests->isEditing()) tests->cancel();
+    tests->close();
+}
+
+void TGetKnowledge::RadioGroup1Click()
+{
+    static const char* const indexes[] = {"Names", "DVLA_No", "Test_Date"};
+    const int order = RadioGroup1->itemIndex();
+    if (order < 0) return;
+    dmDriver->TestFile->setIndexName(indexes[order]);
+    const bool searchable = order != ByTestDate;
+    Label1->setEnabled(searchable);
+    teSurname->setEnabled(searchable);
+    if (searchable) teSurname->setFocus();
+}
+
+void TGetKnowledge::teSurnameChange()
+{
+    db::Table* tests = dmDriver->TestFile;
+    if (!tests->active() || RadioGroup1->itemIndex() == ByTestDate) return;
+    tests->findNearest(teSurname->text());
+}
+
+bool TGetKnowledge::hasSelectedTest(const QString& refusal) const
+{
+    db::Table* tests = dmDriver->TestFile;
+    if (tests->active() && tests->hasCurrentRow() && !tests->isEmpty()) return true;
+    Messages::error(refusal);
+    return false;
+}
+
+void TGetKnowledge::openTestDetails(const QString& mode)
+{
+    FormMode = mode;
+    OpenTestDetails(this);
+}
+
+void TGetKnowledge::btnNewClick() { openTestDetails("New"); }
+
+void TGetKnowledge::btnAmendClick()
+{
+    if (hasSelectedTest("There is no test to amend: the list of tests is empty.")) openTestDetails("Edit");
+}
+
+void TGetKnowledge::btnDeleteClick()
+{
+    if (hasSelectedTest("There is no test to delete: the list of tests is empty.")) openTestDetails("Delete");
+}
+
+void TGetKnowledge::Questions1Click() { OpenQuestionBank(this); }
+
+void TGetKnowledge::Button1Click()
+{
+    // The print target is read afresh on every click, before the question.
+    db::Table* config = dmDriver->KnowledgeConfigFile;
+    config->open();
+    PrintTarget = config->fieldByName("PRINT_TO")->asString();
+    config->close();
+    if (!hasSelectedTest("There is no test whose certificate could be printed: the list of tests is empty.")) return;
+    if (!Messages::confirm("Do you want to re-print the certificate ?")) return;
+    dmDriver->PrintCertificate();
+}
+
+void TGetKnowledge::btnCancelClick() { close(); }
+void TGetKnowledge::Exit1Click() { close(); }
+void TGetKnowledge::Knowledge1Click() { OpenConfiguration(this); }
+void TGetKnowledge::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
+void TGetKnowledge::Change4thTestPassword1Click() { OpenChange4thPassword(this); }
+void TGetKnowledge::ChangeSuitabilityTestOverridePassword1Click() { OpenChangeSuitPassword(this); }
+
+QString TGetKnowledge::AboutText()
+{
+    const InstallationSettings& s = CurrentInstallation();
+    return QStringList{"Corvane Knowledge System", "", "Calvering District Council (v2.0j - 2/4/24)", "", s.makerCompany,
+                       "Tel : " + s.makerTelephone, "E-Mail : " + s.makerEmail}
+        .join('\r');
+}
+
+void TGetKnowledge::Help1Click() { Messages::information(AboutText()); }
+
+void OpenTestRecords(QWidget* parent)
+{
+    if (!GetKnowledge) {
+        GetKnowledge = new TGetKnowledge(parent);
+        GetKnowledge->setWindowFlag(Qt::Window);
+    }
+    GetKnowledge->show();
+    GetKnowledge->raise();
+    GetKnowledge->activateWindow();
+}

@@ -1,0 +1,231 @@
+// The test records form: searching, ordering, closing, the ways to the other
+// administration forms, the certificate re-print and the empty-list refusals.
+#include "admin/Get_Know.h"
+#include "data/SharedValues.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+class TestTestRecords : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    TdmDriver* dm = nullptr;
+
+    void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& type = "K",
+                 const QString& result = "Pass")
+    {
+        inst->sql("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
+                  "VALUES (?, 'Sam', ?, ?, ?, ?, 'N')",
+                  {surname, dvla, type, date, result});
+    }
+
+    TGetKnowledge* openForm()
+    {
+        OpenTestRecords(nullptr);
+        QCoreApplication::processEvents();
+        return GetKnowledge.data();
+    }
+
+    QString currentSurname() const { return dm->TestFile->fieldByName("SURNAME")->asString(); }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        dm = inst->startDataModule();
+        addTest("Adams", "ADAMS901", "2024-05-02");
+        addTest("Smart", "SMART902", "2024-01-10");
+        addTest("Smith", "SMITH903", "2024-03-15");
+        addTest("Young", "YOUNG904", "2024-02-20");
+    }
+    void cleanup()
+    {
+        delete GetKnowledge.data();
+        QCoreApplication::processEvents();
+        inst.reset();
+    }
+
+    void searchingAsTheUserTypes_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("surname SM found") << 0 << "SM" << "Smart";
+        QTest::newRow("surname SMI found") << 0 << "smi" << "Smith";
+        QTest::newRow("surname SN not found: next") << 0 << "SN" << "Young";
+        QTest::newRow("DVLA number") << 1 << "SMI" << "Smith";
+    }
+    void searchingAsTheUserTypes()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TGetKnowledge* form = openForm();
+        QCOMPARE(form->windowTitle(), QString("Knowledge Tests"));
+        QCOMPARE(currentSurname(), QString("Adams"));
+        QTest::mouseClick(form->RadioGroup1->button(order), Qt::LeftButton);
+        QTest::keyClicks(form->teSurname, typed);
+        QCOMPARE(currentSurname(), expected);
+        // The grid shows the current test selected.
+        const QModelIndex selected = form->DBGrid1->currentIndex();
+        QCOMPARE(form->DBGrid1->model()->index(selected.row(), 0).data().toString(), expected);
+        form->teSurname->clear();
+        QCOMPARE(currentSurname(), QString("Adams"));  // an empty box: the first row of the order
+    }
+
+    void gridShowsSixColumns()
+    {
+        TGetKnowledge* form = openForm();
+        QStringList titles;
+        for (int c = 0; c < form->DBGrid1->model()->columnCount(); ++c)
+            titles << form->DBGrid1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(titles, QStringList({"Surname", "Forename", "DVLA No", "Type", "Test Date", "Result"}));
+        QCOMPARE(form->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(form->DBGrid1->model()->index(0, 4).data().toString(), QString("02/05/2024"));
+    }
+
+    void testDateOrderDisablesTheSearchAndReopeningResetsIt()
+    {
+        TGetKnowledge* form = openForm();
+        QTest::keyClicks(form->teSurname, "Y");
+        QTest::mouseClick(form->RadioGroup1->button(2), Qt::LeftButton);
+        QVERIFY(!form->teSurname->isEnabled());
+        QVERIFY(!form->Label1->isEnabled());
+        QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
+        QCOMPARE(form->teSurname->text(), QString("Y"));
+        dm->TestFile->first();
+        QCOMPARE(currentSurname(), QString("Smart"));  // the oldest test
+        QTest::mouseClick(form->RadioGroup1->button(0), Qt::LeftButton);
+        QVERIFY(form->teSurname->isEnabled());
+        QCOMPARE(currentSurname(), QString("Smart"));  // no search until the text changes
+        // Closed in "Test Date" order, it opens again in surname order with an empty box.
+        QTest::mouseClick(form->RadioGroup1->button(2), Qt::LeftButton);
+        form->close();
+        QCoreApplication::processEvents();
+        form = openForm();
+        QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+        QCOMPARE(dm->TestFile->indexName(), QString("Names"));
+        QVERIFY(form->teSurname->text().isEmpty());
+        QVERIFY(form->teSurname->isEnabled());
+        QCOMPARE(currentSurname(), QString("Adams"));
+    }
+
+    void everyWayOfClosingClosesTheTable_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("File Exit") << "exit";
+        QTest::newRow("window frame") << "frame";
+    }
+    void everyWayOfClosingClosesTheTable()
+    {
+        QFETCH(QString, how);
+        QPointer<TGetKnowledge> form = openForm();
+        QVERIFY(dm->TestFile->active());
+        if (how == "cancel") QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        else if (how == "exit") form->Exit1->trigger();
+        else form->close();
+        QCoreApplication::processEvents();
+        QVERIFY(form.isNull());
+        QVERIFY(!dm->TestFile->active());
+    }
+
+    void secondOpeningBringsTheSameFormForward()
+    {
+        TGetKnowledge* first = openForm();
+        OpenTestRecords(nullptr);
+        QCOMPARE(GetKnowledge.data(), first);
+        QCOMPARE(QApplication::topLevelWidgets().count(
+                     [](QWidget* w) { return qobject_cast<TGetKnowledge*>(w) != nullptr; }),
+                 1);
+    }
+
+    void bothQuestionsEntriesOpenTheCategoryBrowser()
+    {
+        TGetKnowledge* form = openForm();
+        QStringList titles;
+        for (int i = 0; i < 2; ++i) {
+            onNextModal([&titles](QWidget* dialog) {
+                titles << dialog->windowTitle();
+                dialog->close();
+            });
+            if (i == 0) QTest::mouseClick(form->Button3, Qt::LeftButton);
+            else form->Questions1->trigger();
+        }
+        QCOMPARE(titles, QStringList({"Locate Question Form", "Locate Question Form"}));
+        QVERIFY(!dm->QuestionFile->active());
+        QVERIFY(dm->TestFile->active());
+    }
+
+    void reprintQuestionReloadsThePrintTargetEvenOnNo()
+    {
+        TGetKnowledge* form = openForm();
+        inst->sql("UPDATE K_Config SET PRINT_TO = 'P'");
+        PrintTarget = "S";
+        MessageLog log;
+        log.answers.enqueue(false);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(log.texts(), QStringList{"Do you want to re-print the certificate ?"});
+        QCOMPARE(log.lastKind(), Messages::Kind::Confirmation);
+        QCOMPARE(PrintTarget, QString("P"));
+        QVERIFY(!dm->KnowledgeConfigFile->active());
+    }
+
+    void emptyListRefusesAmendDeleteAndCertificate()
+    {
+        inst->sql("DELETE FROM Tests");
+        TGetKnowledge* form = openForm();
+        MessageLog log;
+        for (QPushButton* b : {form->btnAmend, form->btnDelete, form->Button1}) QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(log.entries.size(), 3);
+        for (const auto& e : log.entries) {
+            QCOMPARE(e.kind, Messages::Kind::Error);
+            QVERIFY2(e.text.contains("list of tests is empty"), qPrintable(e.text));
+        }
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void aboutBox()
+    {
+        TGetKnowledge* form = openForm();
+        MessageLog log;
+        form->Help1->trigger();
+        const QStringList lines = log.lastText().split('\r');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QString("Corvane Knowledge System"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QString("Calvering District Council (v2.0j - 2/4/24)"));
+        QCOMPARE(lines[3], QString());
+        QVERIFY(!lines[4].isEmpty());
+        QVERIFY(lines[5].startsWith("Tel : "));
+        QVERIFY(lines[6].startsWith("E-Mail : "));
+        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+    }
+
+    void captionsAndAccelerators()
+    {
+        TGetKnowledge* form = openForm();
+        QCOMPARE(form->btnNew->text(), QString("&New"));
+        QCOMPARE(form->btnAmend->text(), QString("&Amend"));
+        QCOMPARE(form->btnDelete->text(), QString("&Delete"));
+        QCOMPARE(form->Button3->text(), QString("Questions"));
+        QCOMPARE(form->Button1->text(), QString("Certificate"));
+        QCOMPARE(form->btnCancel->text(), QString("&Cancel"));
+        QStringList menus;
+        for (QAction* a : form->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus.mid(0, 1), QStringList{"File"});
+        QVERIFY(menus.contains("&Utilities"));
+        QVERIFY(menus.contains("&Help"));
+        QCOMPARE(form->RadioGroup1->title(), QString(" Order By "));
+    }
+};
+
+CORVANE_TEST_MAIN(TestTestRecords)
+#include "tst_test_records.moc"
