@@ -1,6 +1,7 @@
 // The test records form: searching, ordering, closing, the ways to the other
 // administration forms, the certificate re-print and the empty-list refusals.
 #include "admin/Get_Know.h"
+#include "app/Mainform.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -33,6 +34,13 @@ class TestTestRecords : public QObject {
         return GetKnowledge.data();
     }
 
+    // A click on the round button of an item, where a user clicks.
+    static void choose(RadioGroup* group, int item)
+    {
+        QRadioButton* b = group->button(item);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+    }
+
     QString currentSurname() const { return dm->TestFile->fieldByName("SURNAME")->asString(); }
 
 private slots:
@@ -40,7 +48,7 @@ private slots:
     {
         inst = std::make_unique<TestInstallation>();
         dm = inst->startDataModule();
-        addTest("Adams", "ADAMS901", "2024-05-02");
+        addTest("Adams", "ZADAMS901", "2024-05-02");
         addTest("Smart", "SMART902", "2024-01-10");
         addTest("Smith", "SMITH903", "2024-03-15");
         addTest("Young", "YOUNG904", "2024-02-20");
@@ -57,27 +65,30 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("surname SM found") << 0 << "SM" << "Smart";
-        QTest::newRow("surname SMI found") << 0 << "smi" << "Smith";
-        QTest::newRow("surname SN not found: next") << 0 << "SN" << "Young";
-        QTest::newRow("DVLA number") << 1 << "SMI" << "Smith";
+        QTest::addColumn<QString>("firstOfOrder");
+        QTest::newRow("surname SM found") << 0 << "SM" << "Smart" << "Adams";
+        QTest::newRow("surname SMI found") << 0 << "smi" << "Smith" << "Adams";
+        QTest::newRow("surname SN not found: next") << 0 << "SN" << "Young" << "Adams";
+        QTest::newRow("DVLA number") << 1 << "SMI" << "Smith" << "Smart";
+        QTest::newRow("DVLA number, not a surname") << 1 << "Z" << "Adams" << "Smart";
     }
     void searchingAsTheUserTypes()
     {
         QFETCH(int, order);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        QFETCH(QString, firstOfOrder);
         TGetKnowledge* form = openForm();
         QCOMPARE(form->windowTitle(), QString("Knowledge Tests"));
         QCOMPARE(currentSurname(), QString("Adams"));
-        QTest::mouseClick(form->RadioGroup1->button(order), Qt::LeftButton);
+        choose(form->RadioGroup1, order);
         QTest::keyClicks(form->teSurname, typed);
         QCOMPARE(currentSurname(), expected);
         // The grid shows the current test selected.
         const QModelIndex selected = form->DBGrid1->currentIndex();
         QCOMPARE(form->DBGrid1->model()->index(selected.row(), 0).data().toString(), expected);
         form->teSurname->clear();
-        QCOMPARE(currentSurname(), QString("Adams"));  // an empty box: the first row of the order
+        QCOMPARE(currentSurname(), firstOfOrder);  // an empty box: the first row of the order
     }
 
     void gridShowsSixColumns()
@@ -95,18 +106,18 @@ private slots:
     {
         TGetKnowledge* form = openForm();
         QTest::keyClicks(form->teSurname, "Y");
-        QTest::mouseClick(form->RadioGroup1->button(2), Qt::LeftButton);
+        choose(form->RadioGroup1, 2);
         QVERIFY(!form->teSurname->isEnabled());
         QVERIFY(!form->Label1->isEnabled());
         QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
         QCOMPARE(form->teSurname->text(), QString("Y"));
         dm->TestFile->first();
         QCOMPARE(currentSurname(), QString("Smart"));  // the oldest test
-        QTest::mouseClick(form->RadioGroup1->button(0), Qt::LeftButton);
+        choose(form->RadioGroup1, 0);
         QVERIFY(form->teSurname->isEnabled());
         QCOMPARE(currentSurname(), QString("Smart"));  // no search until the text changes
         // Closed in "Test Date" order, it opens again in surname order with an empty box.
-        QTest::mouseClick(form->RadioGroup1->button(2), Qt::LeftButton);
+        choose(form->RadioGroup1, 2);
         form->close();
         QCoreApplication::processEvents();
         form = openForm();
@@ -142,8 +153,9 @@ private slots:
         TGetKnowledge* first = openForm();
         OpenTestRecords(nullptr);
         QCOMPARE(GetKnowledge.data(), first);
-        QCOMPARE(QApplication::topLevelWidgets().count(
-                     [](QWidget* w) { return qobject_cast<TGetKnowledge*>(w) != nullptr; }),
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget* w) { return qobject_cast<TGetKnowledge*>(w) != nullptr; }),
                  1);
     }
 
