@@ -570,16 +570,27 @@ int Table::recNo()
     if (!m_hasRow || m_state == TableState::Insert) return -1;
     // Just moved to the first row (open, first, a new filter): no need to count.
     if (m_bof && m_state == TableState::Browse) return 0;
-    QVariantList binds;
-    QStringList where;
-    const QString f = filterWhere(binds);
-    if (!f.isEmpty()) where << f;
-    where << QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
-    binds << keyValues(m_current);
-    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
-    const int n = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    return n;
+    // Rows whose first key is smaller, found by a range on the index, then the
+    // rows that share the first key and come before: so the count reads only
+    // the index entries ahead of the current row.
+    const QStringList keys = keyExpressions();
+    const QVariantList values = keyValues(m_current);
+    auto count = [&](const QString& condition, const QVariantList& conditionBinds) {
+        QVariantList binds;
+        QStringList where;
+        const QString f = filterWhere(binds);
+        if (!f.isEmpty()) where << f;
+        where << condition;
+        binds << conditionBinds;
+        QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
+        const int n = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return n;
+    };
+    if (keys.size() == 1) return count("rowid < ?", {values.first()});
+    const QString sameFirst = QString("%1 = ? AND (%2) < (%3)")
+                                  .arg(keys.first(), keys.join(", "), QStringList(values.size(), "?").join(", "));
+    return count(QString("%1 < ?").arg(keys.first()), {values.first()}) + count(sameFirst, QVariantList{values.first()} << values);
 }
 
 QList<Record> Table::fetchWindow(int offset, int limit)
@@ -593,6 +604,35 @@ QList<Record> Table::fetchWindow(int offset, int limit)
     binds << limit << offset;
     QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
+    while (q.next()) rows << readRecord(q);
+    q.finish();
+    return rows;
+}
+
+QList<Record> Table::fetchBefore(int before)
+{
+    requireActive();
+    QList<Record> rows;
+    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return rows;
+    QVariantList binds;
+    const QString sql = selectSql(afterCurrent(false), binds, keyValues(m_current), true) + " LIMIT ?";
+    binds << before;
+    QSqlQuery& q = m_database->cached(sql, binds);
+    while (q.next()) rows << readRecord(q);
+    q.finish();
+    return rows;
+}
+
+QList<Record> Table::fetchFromCurrent(int after)
+{
+    requireActive();
+    QList<Record> rows;
+    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return rows;
+    QVariantList binds;
+    const QString from = QString("(%1) >= (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
+    const QString sql = selectSql(from, binds, keyValues(m_current), false) + " LIMIT ?";
+    binds << after;
+    QSqlQuery& q = m_database->cached(sql, binds);
     while (q.next()) rows << readRecord(q);
     q.finish();
     return rows;

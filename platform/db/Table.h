@@ -135,6 +135,10 @@ public:
     int recordCount();
     int recNo();  // 0-based position of the current row in the order; -1 when none
     QList<Record> fetchWindow(int offset, int limit);
+    // Rows next to the current one, found by key: up to `before` rows before it
+    // (nearest first) and up to `after` rows from it on (the current row first).
+    QList<Record> fetchBefore(int before);
+    QList<Record> fetchFromCurrent(int after);
     const Record& currentRecord() const { return m_current; }
 
     void setCalcFieldsHandler(std::function<void(Record&)> handler) { m_calcFields = std::move(handler); }

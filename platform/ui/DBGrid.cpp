@@ -24,7 +24,7 @@ TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(
 void TableModel::reload()
 {
     beginResetModel();
-    m_pages.clear();
+    m_rows.clear();
     m_rowCount = m_table->active() ? m_table->recordCount() : 0;
     endResetModel();
 }
@@ -35,14 +35,26 @@ int TableModel::columnCount(const QModelIndex& parent) const { return parent.isV
 const db::Record* TableModel::recordAt(int row) const
 {
     if (row < 0 || row >= m_rowCount) return nullptr;
-    const int page = row / PageSize;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
-        if (m_pages.size() > 32) m_pages.clear();  // keep memory flat while scrolling far
-        it = m_pages.insert(page, m_table->fetchWindow(page * PageSize, PageSize));
+    auto it = m_rows.find(row);
+    if (it == m_rows.end()) {
+        if (m_rows.size() > 2048) m_rows.clear();  // keep memory flat while scrolling far
+        const int first = row - row % PageSize;
+        const QList<db::Record> page = m_table->fetchWindow(first, PageSize);
+        for (int i = 0; i < page.size(); ++i) m_rows.insert(first + i, page.at(i));
+        it = m_rows.find(row);
+        if (it == m_rows.end()) return nullptr;
     }
-    const int offset = row % PageSize;
-    return offset < it->size() ? &it->at(offset) : nullptr;
+    return &it.value();
+}
+
+void TableModel::seedAroundCurrent(int row)
+{
+    if (row < 0 || m_rows.contains(row)) return;
+    if (m_rows.size() > 2048) m_rows.clear();
+    const QList<db::Record> before = m_table->fetchBefore(PageSize);
+    for (int i = 0; i < before.size(); ++i) m_rows.insert(row - 1 - i, before.at(i));
+    const QList<db::Record> after = m_table->fetchFromCurrent(PageSize);
+    for (int i = 0; i < after.size(); ++i) m_rows.insert(row + i, after.at(i));
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
@@ -102,6 +114,7 @@ void DBGrid::followCursor()
     m_syncing = true;
     const int row = m_table->active() && m_table->state() == db::TableState::Browse ? m_table->recNo() : -1;
     if (row >= 0 && row < m_model->rowCount()) {
+        m_model->seedAroundCurrent(row);
         const QModelIndex index = m_model->index(row, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);

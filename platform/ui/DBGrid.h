@@ -21,13 +21,16 @@ public:
     qint64 rowIdAt(int row) const;
     QList<db::Field*> columns() const { return m_columns; }
     void reload();
+    // Reads the rows around the current row by key, so that showing them needs
+    // no search by position.
+    void seedAroundCurrent(int row);
 
 private:
     const db::Record* recordAt(int row) const;
     db::Table* m_table;
     QList<db::Field*> m_columns;
     int m_rowCount = 0;
-    mutable QHash<int, QList<db::Record>> m_pages;
+    mutable QHash<int, db::Record> m_rows;  // by position in the order
 };
 
 class DBGrid : public QTableView {

@@ -53,6 +53,34 @@ private slots:
         QCOMPARE(t->fieldByName("SURNAME")->asString(), expected);
     }
 
+    // The grid places the current row by its position and shows its
+    // neighbours read by key; both must agree with the order of the index.
+    void positionAndNeighboursFollowEveryIndex()
+    {
+        const char* names[] = {"Smith", "smith", "Adams", "Smith", "Young", "Brown", "Smith", "adams"};
+        for (int i = 0; i < 8; ++i)
+            addTest(names[i], QString("D%1").arg(i % 3), QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
+        db::Table* t = dm->TestFile;
+        for (const char* index : {"Names", "DVLA_No", "Test_Date"}) {
+            t->setIndexName(index);
+            t->open();
+            const QList<db::Record> all = t->fetchWindow(0, 100);
+            QCOMPARE(all.size(), 8);
+            int position = 0;
+            for (t->first(); !t->eof(); t->next(), ++position) {
+                QCOMPARE(t->recNo(), position);
+                QCOMPARE(t->currentRecord().rowId, all.at(position).rowId);
+                const QList<db::Record> before = t->fetchBefore(3);
+                for (int i = 0; i < before.size(); ++i) QCOMPARE(before.at(i).rowId, all.at(position - 1 - i).rowId);
+                QCOMPARE(before.size(), qMin(3, position));
+                const QList<db::Record> from = t->fetchFromCurrent(3);
+                for (int i = 0; i < from.size(); ++i) QCOMPARE(from.at(i).rowId, all.at(position + i).rowId);
+            }
+            QCOMPARE(position, 8);
+            t->close();
+        }
+    }
+
     void dvlaIndexGivesOneApplicantOldestFirst()
     {
         addTest("B", "X2", "2024-03-01");
