@@ -1,5 +1,7 @@
 #include "admin/ChangePasswordBase.h"
 
+#include "platform/ui/Buttons.h"
+
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "platform/db/Table.h"
@@ -31,13 +33,6 @@ QLabel* makeLabel(const QString& name, const QString& caption, QWidget* buddy, Q
     return label;
 }
 
-QPushButton* makeButton(const QString& name, const QString& caption, const QString& accessibleName, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessibleName);
-    return button;
-}
 
 // An installation without a master password setting has no master password:
 // an empty verifier must not let an empty entry through.
@@ -57,13 +52,13 @@ ChangePasswordBase::ChangePasswordBase(const Target& target, QWidget* parent)
 
     teCurrent = makePasswordBox("teCurrent", "Current Password", this);
     Label33 = makeLabel("Label33", "Current Password", teCurrent, this);
-    btnCurrent = makeButton("btnCurrent", "OK", "OK, current password", this);
+    btnCurrent = makeButton("OK", "btnCurrent", "OK, current password", this);
     teNew1 = makePasswordBox("teNew1", "New Password (1)", this);
     Label34 = makeLabel("Label34", "New Password (1)", teNew1, this);
     teNew2 = makePasswordBox("teNew2", "New Password (2)", this);
     Label35 = makeLabel("Label35", "(2)", teNew2, this);
-    btnNewOK = makeButton("btnNewOK", "OK", "OK, new password", this);
-    btnCancel = makeButton("btnCancel", "Cancel", "Cancel", this);
+    btnNewOK = makeButton("OK", "btnNewOK", "OK, new password", this);
+    btnCancel = makeButton("Cancel", "btnCancel", "Cancel", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label33, 0, 0);

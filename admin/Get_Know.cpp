@@ -10,6 +10,7 @@
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 #include "registration/New_Test_Fm.h"
@@ -30,13 +31,6 @@ namespace {
 
 enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
 
-QPushButton* makeButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(accessible);
-    return b;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 
@@ -28,13 +29,6 @@ QStringList bankCaptions()
     return captions;
 }
 
-QPushButton* makeButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(accessible);
-    return b;
-}
 
 }  // namespace
 

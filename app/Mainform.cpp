@@ -98,12 +98,7 @@ bool TLicensing::RunStartUp()
     CurrentInstallation() = InstallationSettings::load(folder);
     dmDriver->CalveringDatabase.setLocation(databasePath);
     FillColourTable();
-    db::Table* config = dmDriver->KnowledgeConfigFile;
-    config->open();
-    AccessPassword = config->fieldByName("P_WORD")->asString();
-    FourthTestPassword = config->fieldByName("P_WORD_4")->asString();
-    SuitabilityOverridePassword = config->fieldByName("P_WORD_SU")->asString();
-    config->close();
+    dmDriver->LoadPasswords();
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "BenchSupport.h"
 
+#include "data/dm_Driv.h"
+#include "install/Installer.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -32,4 +36,16 @@ long Bench::residentKilobytes()
     for (const QString& line : all.split('\n'))
         if (line.startsWith("VmRSS:")) return line.section(':', 1).trimmed().section(' ', 0, 0).toLong();
     return -1;
+}
+
+QString Bench::installTemporary(const QString& dir)
+{
+    InstallOptions options;
+    options.dataFolder = QDir(dir).filePath("data");
+    options.workingDir = QDir(dir).filePath("work");
+    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
+    QString log;
+    QTextStream out(&log);
+    RunInstall(options, out);
+    return QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
 }

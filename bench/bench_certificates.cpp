@@ -72,17 +72,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QTemporaryDir dir;
-    InstallOptions options;
-    options.dataFolder = dir.filePath("data");
-    options.workingDir = dir.filePath("work");
-    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
-    QString log;
-    QTextStream out(&log);
-    RunInstall(options, out);
+    const QString path = Bench::installTemporary(dir.path());
 
     TdmDriver driver;
     dmDriver = &driver;
-    DataFolder = options.dataFolder;
+    DataFolder = dir.filePath("data");
     CurrentInstallation() = InstallationSettings::load(DataFolder);
     driver.CalveringDatabase.setLocation(QDir(DataFolder).filePath(TdmDriver::DatabaseFileName));
     db::Table* tests = driver.TestFile;

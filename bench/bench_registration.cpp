@@ -101,14 +101,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    InstallOptions options;
-    options.dataFolder = dir.filePath("data");
-    options.workingDir = dir.filePath("work");
-    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
-    QString log;
-    QTextStream out(&log);
-    RunInstall(options, out);
-    const QString path = QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
+    const QString path = Bench::installTemporary(dir.path());
     std::printf("Building 100,000 tests (5,000 applicants with 20 each) and 5,000 questions...\n");
     std::fflush(stdout);
     {

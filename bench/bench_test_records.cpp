@@ -49,14 +49,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QTemporaryDir dir;
-    InstallOptions options;
-    options.dataFolder = dir.filePath("data");
-    options.workingDir = dir.filePath("work");
-    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
-    QString log;
-    QTextStream out(&log);
-    RunInstall(options, out);
-    const QString path = QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
+    const QString path = Bench::installTemporary(dir.path());
     fill(path);
 
     TdmDriver dm;

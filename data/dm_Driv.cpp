@@ -1,5 +1,7 @@
 #include "data/dm_Driv.h"
 
+#include "data/SharedValues.h"
+
 #include "platform/db/DatabaseError.h"
 #include "reports/Certificate.h"
 
@@ -97,6 +99,15 @@ int TdmDriver::TakeUniqueNumber()
     }
     ControlFile->close();
     return number;
+}
+
+void TdmDriver::LoadPasswords()
+{
+    KnowledgeConfigFile->open();
+    AccessPassword = KnowledgeConfigFile->fieldByName("P_WORD")->asString();
+    FourthTestPassword = KnowledgeConfigFile->fieldByName("P_WORD_4")->asString();
+    SuitabilityOverridePassword = KnowledgeConfigFile->fieldByName("P_WORD_SU")->asString();
+    KnowledgeConfigFile->close();
 }
 
 void TdmDriver::QuestionFileCalcFields(db::Record& record)

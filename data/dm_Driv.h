@@ -40,6 +40,9 @@ public:
     // atomic step: two programs on one database never receive the same number.
     int TakeUniqueNumber();
 
+    // Copies the three password verifiers of the configuration row into memory.
+    void LoadPasswords();
+
     // Notices of the cursors.
     void QuestionFileCalcFields(db::Record& record);
     void QuestionFileAfterEdit();

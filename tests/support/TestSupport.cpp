@@ -62,12 +62,7 @@ TdmDriver* TestInstallation::startDataModule()
     CurrentInstallation() = InstallationSettings::load(dataFolder());
     dmDriver->CalveringDatabase.setLocation(databasePath());
     FillColourTable();
-    db::Table* config = dmDriver->KnowledgeConfigFile;
-    config->open();
-    AccessPassword = config->fieldByName("P_WORD")->asString();
-    FourthTestPassword = config->fieldByName("P_WORD_4")->asString();
-    SuitabilityOverridePassword = config->fieldByName("P_WORD_SU")->asString();
-    config->close();
+    dmDriver->LoadPasswords();
     return dmDriver;
 }
 
