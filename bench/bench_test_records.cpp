@@ -97,6 +97,22 @@ int main(int argc, char** argv)
         }
     });
     Bench::report("200 search keystrokes (grid follows)", typing, typingFloor, 2.0);
+    // A list that shows where the row stands (its scroll bar) also counts the rows before it.
+    const double positionedFloor = Bench::bestOf(3, [&] {
+        QSqlQuery seek(plain), count(plain);
+        seek.prepare("SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
+        count.prepare("SELECT count(*) FROM Tests WHERE SURNAME COLLATE NOCASE < ?");
+        for (const QString& text : keystrokes) {
+            seek.addBindValue(text);
+            seek.addBindValue(screenRows);
+            seek.exec();
+            while (seek.next()) seek.value(1).toString();
+            count.addBindValue(text);
+            count.exec();
+            count.next();
+        }
+    });
+    Bench::report("  the same beside a floor that also counts the position", typing, positionedFloor, 2.0);
     std::printf("per keystroke: %.3f ms (goal well under 20 ms)\n", typing / keystrokes.size());
     delete form;
     return 0;

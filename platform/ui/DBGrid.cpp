@@ -47,13 +47,13 @@ const db::Record* TableModel::recordAt(int row) const
     return &it.value();
 }
 
-void TableModel::seedAroundCurrent(int row)
+void TableModel::seedAroundCurrent(int row, int rowsEachSide)
 {
     if (row < 0 || m_rows.contains(row)) return;
     if (m_rows.size() > 2048) m_rows.clear();
-    const QList<db::Record> before = m_table->fetchBefore(PageSize);
+    const QList<db::Record> before = m_table->fetchBefore(rowsEachSide);
     for (int i = 0; i < before.size(); ++i) m_rows.insert(row - 1 - i, before.at(i));
-    const QList<db::Record> after = m_table->fetchFromCurrent(PageSize);
+    const QList<db::Record> after = m_table->fetchFromCurrent(rowsEachSide);
     for (int i = 0; i < after.size(); ++i) m_rows.insert(row + i, after.at(i));
 }
 
@@ -114,7 +114,8 @@ void DBGrid::followCursor()
     m_syncing = true;
     const int row = m_table->active() && m_table->state() == db::TableState::Browse ? m_table->recNo() : -1;
     if (row >= 0 && row < m_model->rowCount()) {
-        m_model->seedAroundCurrent(row);
+        // A screenful on each side: the row may end up at the top or the bottom.
+        m_model->seedAroundCurrent(row, viewport()->height() / verticalHeader()->defaultSectionSize() + 1);
         const QModelIndex index = m_model->index(row, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);

@@ -23,7 +23,7 @@ public:
     void reload();
     // Reads the rows around the current row by key, so that showing them needs
     // no search by position.
-    void seedAroundCurrent(int row);
+    void seedAroundCurrent(int row, int rowsEachSide);
 
 private:
     const db::Record* recordAt(int row) const;
