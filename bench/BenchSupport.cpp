@@ -49,3 +49,11 @@ QString Bench::installTemporary(const QString& dir)
     RunInstall(options, out);
     return QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
 }
+
+QSqlDatabase Bench::openPlain(const QString& path, const QString& connectionName)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    c.setDatabaseName(path);
+    if (!c.open()) std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    return c;
+}

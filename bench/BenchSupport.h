@@ -1,6 +1,7 @@
 #pragma once
 // Timing helpers shared by the benchmarks.
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -12,4 +13,6 @@ long residentKilobytes();
 // Installs into dir (data folder "data", working directory "work") and
 // returns the database file's path.
 QString installTemporary(const QString& dir);
+// A plain SQLite connection on the same file: the floor's, or the filler's.
+QSqlDatabase openPlain(const QString& path, const QString& connectionName);
 }  // namespace Bench

@@ -67,16 +67,12 @@ int main(int argc, char** argv)
     std::printf("Building 100,000 tests, 2,000,000 answer rows, 5,000 questions...\n");
     std::fflush(stdout);
     {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "fill");
-        c.setDatabaseName(path);
-        c.open();
+        QSqlDatabase c = Bench::openPlain(path, "fill");
         fill(c);
     }
     QSqlDatabase::removeDatabase("fill");
 
-    QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
-    plain.setDatabaseName(path);
-    plain.open();
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
 
     const long rssBefore = Bench::residentKilobytes();
     TdmDriver dm;

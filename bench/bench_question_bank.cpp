@@ -23,9 +23,7 @@ constexpr int VisibleRows = 20;  // what the browser's list shows at once
 
 void fill(const QString& path)
 {
-    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "fill");
-    c.setDatabaseName(path);
-    c.open();
+    QSqlDatabase c = Bench::openPlain(path, "fill");
     QSqlQuery q(c);
     q.exec("BEGIN");
     q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
@@ -84,9 +82,7 @@ int main(int argc, char** argv)
     });
 
     // The least a list needs: how many rows there are, and the first page of them.
-    QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
-    plain.setDatabaseName(path);
-    plain.open();
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
     QSqlQuery count(plain), page(plain);
     count.prepare("SELECT count(*) FROM Questions WHERE Q_CATEGORY = ?");
     page.prepare("SELECT rowid, * FROM Questions WHERE Q_CATEGORY = ? ORDER BY QUESTION_I, rowid LIMIT 64");

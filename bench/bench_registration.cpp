@@ -105,16 +105,12 @@ int main(int argc, char** argv)
     std::printf("Building 100,000 tests (5,000 applicants with 20 each) and 5,000 questions...\n");
     std::fflush(stdout);
     {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "fill");
-        c.setDatabaseName(path);
-        c.open();
+        QSqlDatabase c = Bench::openPlain(path, "fill");
         fill(c);
     }
     QSqlDatabase::removeDatabase("fill");
 
-    QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
-    plain.setDatabaseName(path);
-    plain.open();
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
 
     TdmDriver dm;
     dm.CalveringDatabase.setLocation(path);

@@ -24,9 +24,7 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
 
 void fill(const QString& path)
 {
-    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "fill");
-    c.setDatabaseName(path);
-    c.open();
+    QSqlDatabase c = Bench::openPlain(path, "fill");
     QSqlQuery q(c);
     q.exec("BEGIN");
     q.prepare("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, ?, ?, 'K', ?, 'Pass')");
@@ -55,9 +53,7 @@ int main(int argc, char** argv)
     TdmDriver dm;
     dmDriver = &dm;
     dm.CalveringDatabase.setLocation(path);
-    QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
-    plain.setDatabaseName(path);
-    plain.open();
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
     const int screenRows = 30;
 
     TGetKnowledge* form = nullptr;
