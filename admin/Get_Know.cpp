@@ -161,8 +161,10 @@ void TGetKnowledge::RadioGroup1Click()
 void TGetKnowledge::teSurnameChange()
 {
     db::Table* tests = dmDriver->TestFile;
-    if (!tests->active() || RadioGroup1->itemIndex() == ByTestDate) return;
-    tests->findNearest(teSurname->text());
+    const int order = RadioGroup1->itemIndex();
+    if (!tests->active() || order == ByTestDate) return;
+    // DVLA numbers are entered in capitals, and their index compares exactly.
+    tests->findNearest(order == ByDvla ? teSurname->text().toUpper() : teSurname->text());
 }
 
 bool TGetKnowledge::hasSelectedTest(const QString& refusal) const

@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("surname SN not found: next") << 0 << "SN" << "Young" << "Adams";
         QTest::newRow("DVLA number") << 1 << "SMI" << "Smith" << "Smart";
         QTest::newRow("DVLA number, not a surname") << 1 << "Z" << "Adams" << "Smart";
+        QTest::newRow("DVLA number typed in small letters") << 1 << "smi" << "Smith" << "Smart";
     }
     void searchingAsTheUserTypes()
     {
