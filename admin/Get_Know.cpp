@@ -14,6 +14,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 #include "registration/New_Test_Fm.h"
+#include "reports/CertificatePrinting.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -204,7 +205,7 @@ void TGetKnowledge::Button1Click()
     config->close();
     if (!hasSelectedTest("There is no test whose certificate could be printed: the list of tests is empty.")) return;
     if (!Messages::confirm("Do you want to re-print the certificate ?")) return;
-    dmDriver->PrintCertificate();
+    PrintCertificate(CertificateContext::current());
 }
 
 void TGetKnowledge::btnCancelClick() { close(); }

@@ -130,7 +130,10 @@ TQuestionForm::TQuestionForm(QWidget* parent) : QDialog(parent)
     connect(btnDelete, &QPushButton::clicked, this, &TQuestionForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TQuestionForm::btnCancelClick);
     connect(Button1, &QPushButton::clicked, this, &TQuestionForm::Button1Click);
+    connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &TQuestionForm::QuestionFileAfterEdit);
 }
+
+void TQuestionForm::QuestionFileAfterEdit() { btnUpdate->setEnabled(true); }
 
 TQuestionForm::~TQuestionForm() { FormDestroy(); }
 

@@ -36,6 +36,8 @@ public:
     void Button1Click();
     void FormClose();
     void FormDestroy();
+    // A change to the question has begun: it can now be saved.
+    void QuestionFileAfterEdit();
 
     // Every way of closing a dialog (buttons, Esc, the frame) ends here.
     void done(int result) override;

@@ -1,6 +1,5 @@
 #include "app/Get_Pword.h"
 
-#include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/ui/CapitalsEdit.h"
 
@@ -36,7 +35,7 @@ TGetPasswordForm::TGetPasswordForm(QWidget* parent) : QDialog(parent)
 
 void TGetPasswordForm::BitBtn1Click()
 {
-    done(Passwords::matches(AccessPassword, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
+    done(GateAccepts(AccessPassword, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc reaches QDialog::reject, which closes with the same result as Cancel.

@@ -3,7 +3,7 @@
 #include "app/Get_Pword.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
-#include "data/InstallationSettings.h"
+#include "data/InstallationOpener.h"
 #include "platform/ui/Messages.h"
 
 #include <QDir>
@@ -18,10 +18,6 @@
 #include <stdexcept>
 
 QPointer<TLicensing> Licensing;
-
-namespace {
-const char* const LocationFileName = "Calvering_Knowledge.txt";
-}
 
 TLicensing::TLicensing(QWidget* parent) : QWidget(parent)
 {
@@ -73,33 +69,11 @@ void TLicensing::FormShow()
 
 bool TLicensing::RunStartUp()
 {
-    // 1. The location file, by its bare name in the working directory.
-    QFile location(LocationFileName);
-    if (!location.open(QIODevice::ReadOnly)) {
-        Messages::error(QString("Cannot open file \"%1\". %2").arg(LocationFileName, location.errorString()));
-        return true;  // the start form stays, with no database and no passwords
-    }
-    QByteArray line = location.readLine();
-    location.close();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    const QString folder = QString::fromLocal8Bit(line);
-
-    // 2. The line is used as it stands; a separator is always added.
-    const QString databasePath = folder + QDir::separator() + TdmDriver::DatabaseFileName;
-
-    // 3. No database there: the program cannot work.
-    if (!QFileInfo(databasePath).isFile()) {
-        Messages::error("Major Error Found - the database location is not correct. You need to fix this before continuing...");
-        return false;
-    }
-
-    // 4. to 6.
-    DataFolder = folder;
-    CurrentInstallation() = InstallationSettings::load(folder);
-    dmDriver->CalveringDatabase.setLocation(databasePath);
-    FillColourTable();
-    dmDriver->LoadPasswords();
-    return true;
+    const OpeningOutcome outcome = OpenInstallation(*dmDriver);
+    if (!outcome.opened()) Messages::error(outcome.message);
+    // Without a database the program cannot work; otherwise the form stays,
+    // and the buttons that need nothing missing still work.
+    return outcome.kind != OpeningOutcome::Kind::DatabaseMissing;
 }
 
 void TLicensing::BitBtn1Click()

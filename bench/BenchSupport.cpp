@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "data/dm_Driv.h"
+#include "data/InstallationFiles.h"
 #include "install/Installer.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ QString Bench::installTemporary(const QString& dir)
     QString log;
     QTextStream out(&log);
     RunInstall(options, out);
-    return QDir(options.dataFolder).filePath(TdmDriver::DatabaseFileName);
+    return QDir(options.dataFolder).filePath(InstallationFiles::Database);
 }
 
 QSqlDatabase Bench::openPlain(const QString& path, const QString& connectionName)

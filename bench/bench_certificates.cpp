@@ -2,7 +2,7 @@
 // QPainter writing the same texts, pictures and lines to a PDF directly.
 #include "BenchSupport.h"
 
-#include "data/InstallationSettings.h"
+#include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "install/Installer.h"
@@ -10,6 +10,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
+#include "reports/CertificatePrinting.h"
 
 #include <QDir>
 #include <QPainter>
@@ -76,9 +77,7 @@ int main(int argc, char** argv)
 
     TdmDriver driver;
     dmDriver = &driver;
-    DataFolder = dir.filePath("data");
-    CurrentInstallation() = InstallationSettings::load(DataFolder);
-    driver.CalveringDatabase.setLocation(QDir(DataFolder).filePath(TdmDriver::DatabaseFileName));
+    OpenDataFolder(driver, dir.filePath("data"), path);
     db::Table* tests = driver.TestFile;
     tests->open();
     tests->append();
@@ -89,10 +88,10 @@ int main(int argc, char** argv)
     tests->fieldByName("TEST_DATE")->setAsDate(QDate(2025, 3, 14));
     tests->post();
 
-    const struct { const char* name; void (TdmDriver::*routine)(); } documents[] = {
-        {"SuitPass1", &TdmDriver::PrintSuitPass}, {"SuitFail", &TdmDriver::PrintSuitFail},
-        {"KnowPass", &TdmDriver::PrintKnowPass},  {"KnowFail1", &TdmDriver::PrintKnowFail_1},
-        {"KnowFail2", &TdmDriver::PrintKnowFail_2}, {"KnowFail3", &TdmDriver::PrintKnowFail_3}};
+    const CertificateContext context = CertificateContext::current();
+    const struct { const char* name; void (*routine)(const CertificateContext&); } documents[] = {
+        {"SuitPass1", &PrintSuitPass}, {"SuitFail", &PrintSuitFail},     {"KnowPass", &PrintKnowPass},
+        {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
     const int repeats = argc > 1 ? QString(argv[1]).toInt() : 20;
     const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
     std::printf("Certificates to PDF, best of %d\n", repeats);
@@ -100,12 +99,12 @@ int main(int argc, char** argv)
         report::Document laidOut;
         {
             report::RecordingDevice recording;
-            (driver.*d.routine)();
+            d.routine(context);
             laidOut = recording.last().document;
         }
         PdfFileDevice toFile(systemPdf);
         report::setDevice(&toFile);
-        const double system = Bench::bestOf(repeats, [&] { (driver.*d.routine)(); });
+        const double system = Bench::bestOf(repeats, [&] { d.routine(context); });
         report::setDevice(nullptr);
         const double floor = Bench::bestOf(repeats, [&] { writeDirectly(laidOut, floorPdf); });
         Bench::report(QString("%1: fill, lay out and write the PDF").arg(d.name), system, floor, 1.5);

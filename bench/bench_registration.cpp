@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", Applicant, "K", "N", Today};
     const Eligibility::Overrides overrides{[] { return true; }, [] { return true; }};
     const Eligibility::Decision decision = Eligibility::check(test, dm, overrides);
-    const Eligibility::History history = Eligibility::walkHistory(*dm.CheckTestFile, "K", Applicant);
+    const Eligibility::History history = Eligibility::walkHistory(ReadApplicantHistory(*dm.CheckTestFile, Applicant), "K");
     std::printf("applicant: %d failures in the course, decision: %s\n", history.count,
                 decision.go() ? "go on to the disclaimer" : qPrintable(decision.refusal));
 

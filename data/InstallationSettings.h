@@ -2,11 +2,13 @@
 // Settings of one installation, kept in the data folder beside the database so
 // that a council can change them without rebuilding: the master password's
 // verifier, the section's contact texts and the maker's details.
+#include "data/InstallationFiles.h"
+
 #include <QString>
 #include <QStringList>
 
 struct InstallationSettings {
-    static QString fileName() { return QStringLiteral("Calvering_Knowledge_Settings.ini"); }
+    static QString fileName() { return InstallationFiles::Settings; }
     static inline const QString DefaultMasterPassword = QStringLiteral("7 3 8 K P ");
 
     QString masterPasswordVerifier;

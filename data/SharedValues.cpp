@@ -1,5 +1,6 @@
 #include "data/SharedValues.h"
 
+#include "data/Passwords.h"
 #include "platform/db/Clock.h"
 
 const std::array<NamedColour, 18> ColourNames = {{
@@ -19,6 +20,7 @@ QString FormMode;
 QString AccessPassword;
 QString FourthTestPassword;
 QString SuitabilityOverridePassword;
+bool PasswordsLoaded = false;
 QString StartDirectory;
 QString DataFolder;
 std::array<bool, 13> PassedInCourse{};
@@ -42,4 +44,9 @@ QDate FirstDayOfPreviousMonth()
         --year;
     }
     return QDate(year, month, 1);
+}
+
+bool GateAccepts(const QString& inMemoryCopy, const QString& typed)
+{
+    return PasswordsLoaded && Passwords::matches(inMemoryCopy, typed);
 }

@@ -3,7 +3,8 @@
 #include "data/SharedValues.h"
 
 #include "platform/db/DatabaseError.h"
-#include "reports/Certificate.h"
+
+#include <QScopeGuard>
 
 TdmDriver* dmDriver = nullptr;
 
@@ -43,13 +44,9 @@ TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
     QuestionFile->addCalculatedField("NewQ", 120, "Question");
     QuestionFile->setCalcFieldsHandler([this](db::Record& r) { QuestionFileCalcFields(r); });
 
-    connect(TestFile, &db::Table::afterEdit, this, &TdmDriver::TestFileAfterEdit);
-    connect(QuestionFile, &db::Table::afterEdit, this, &TdmDriver::QuestionFileAfterEdit);
-
     dsTests = new DataSource(TestFile, "dsTests", this);
     dsQuestions = new DataSource(QuestionFile, "dsQuestions", this);
     dsK_Config = new DataSource(KnowledgeConfigFile, "dsK_Config", this);
-    CreateCertificateTemplates();
 }
 
 TdmDriver::~TdmDriver()
@@ -103,11 +100,20 @@ int TdmDriver::TakeUniqueNumber()
 
 void TdmDriver::LoadPasswords()
 {
+    // Fail closed: until all three are read, no gate accepts anything.
+    PasswordsLoaded = false;
+    AccessPassword.clear();
+    FourthTestPassword.clear();
+    SuitabilityOverridePassword.clear();
     KnowledgeConfigFile->open();
-    AccessPassword = KnowledgeConfigFile->fieldByName("P_WORD")->asString();
-    FourthTestPassword = KnowledgeConfigFile->fieldByName("P_WORD_4")->asString();
-    SuitabilityOverridePassword = KnowledgeConfigFile->fieldByName("P_WORD_SU")->asString();
-    KnowledgeConfigFile->close();
+    const auto closeAfterReading = qScopeGuard([this] { KnowledgeConfigFile->close(); });
+    const QString access = KnowledgeConfigFile->fieldByName("P_WORD")->asString();
+    const QString fourth = KnowledgeConfigFile->fieldByName("P_WORD_4")->asString();
+    const QString suitability = KnowledgeConfigFile->fieldByName("P_WORD_SU")->asString();
+    AccessPassword = access;
+    FourthTestPassword = fourth;
+    SuitabilityOverridePassword = suitability;
+    PasswordsLoaded = true;
 }
 
 void TdmDriver::QuestionFileCalcFields(db::Record& record)

@@ -1,21 +1,19 @@
 #pragma once
-// The data module: the database connection, one cursor per table, the three
-// data sources, and the certificate routines. Created once, right after the
-// start form, and alive until the program ends.
+// The data module: the database connection, one cursor per table and the
+// three data sources. Created once, right after the start form, and alive
+// until the program ends. It knows no form: forms connect to the cursors'
+// signals (afterEdit, currentChanged) themselves.
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 
-#include <QObject>
-#include <memory>
+#include "data/InstallationFiles.h"
 
-class TCertificate;  // reports/Certificate.h
+#include <QObject>
 
 class TdmDriver : public QObject {
     Q_OBJECT
 public:
-    static inline const QString DatabaseFileName = QStringLiteral("Calvering_Knowledge_Data.tdbd");
-
     explicit TdmDriver(QObject* parent = nullptr);
     ~TdmDriver() override;
 
@@ -41,28 +39,13 @@ public:
     int TakeUniqueNumber();
 
     // Copies the three password verifiers of the configuration row into memory.
+    // When they cannot be read, every password gate refuses (PasswordsLoaded).
     void LoadPasswords();
 
-    // Notices of the cursors.
+    // The calculated field NewQ of every question row read.
     void QuestionFileCalcFields(db::Record& record);
-    void QuestionFileAfterEdit();
-    void TestFileAfterEdit();
-
-    // Certificates and letters of the current test row.
-    void PrintSuitPass();
-    void PrintSuitFail();
-    void PrintKnowPass();
-    void PrintKnowFail_1();
-    void PrintKnowFail_2();
-    void PrintKnowFail_3();
-    QString GetFailedCategories();
-    void PrintCertificate();
-
-    // The certificate and letter templates, filled afresh on every print.
-    std::unique_ptr<TCertificate> SuitPass1, SuitFail, KnowPass, KnowFail1, KnowFail2, KnowFail3;
 
 private:
-    void CreateCertificateTemplates();
     db::Table* makeTable(const QString& tableName, const QString& componentName);
     QList<db::Table*> m_tables;
 };

@@ -3,7 +3,7 @@
 #include "data/Categories.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
-#include "data/dm_Driv.h"
+#include "data/InstallationFiles.h"
 #include "install/InstallPictures.h"
 #include "install/SampleBank.h"
 #include "platform/db/Schema.h"
@@ -17,8 +17,6 @@
 #include <QTextStream>
 
 namespace {
-
-const QString LocationFileName = "Calvering_Knowledge.txt";
 
 QString makePassword()
 {
@@ -123,7 +121,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         throw InstallError("Cannot create the working directory " + options.workingDir);
 
     const QString dataFolder = dataDir.absolutePath();
-    const QString dbPath = QDir(dataFolder).filePath(TdmDriver::DatabaseFileName);
+    const QString dbPath = QDir(dataFolder).filePath(InstallationFiles::Database);
     if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);  // before anything is replaced
     if (QFile::exists(dbPath)) {
         if (!options.force)
@@ -149,13 +147,13 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     settings.masterPasswordVerifier = Passwords::makeVerifier(master);
     settings.save(dataFolder);
 
-    QFile location(QDir(options.workingDir).filePath(LocationFileName));
+    QFile location(QDir(options.workingDir).filePath(InstallationFiles::LocationFile));
     if (!location.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw InstallError(QString("Cannot write %1: %2").arg(location.fileName(), location.errorString()));
     location.write(QDir::toNativeSeparators(dataFolder).toLocal8Bit() + "\n");
     location.close();
 
-    InstallPictures::writeHelicopter(QDir(options.workingDir).filePath("Helicopter.jpg"));
+    InstallPictures::writeHelicopter(QDir(options.workingDir).filePath(InstallationFiles::DemoPicture));
     InstallPictures::writeReportPictures(dataFolder);
 
     out << "Installed the database " << dbPath << "\n";

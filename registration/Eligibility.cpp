@@ -18,23 +18,21 @@ qint64 dayNumber(const QDate& date)
     return date.isValid() ? date.toJulianDay() : beforeAnyDate;
 }
 
-void takeEarlierTest(History& h, const db::Table& row, const QString& testType)
+void takeEarlierTest(History& h, const EarlierTest& test, const QString& testType)
 {
-    const QString result = row.fieldByName("RESULT")->asString();
-    const QString type = row.fieldByName("TEST_TYPE")->asString();
-    if (result == "Fail" && type == testType) {
+    if (test.result == "Fail" && test.testType == testType) {
         ++h.count;
-        h.lastFailedDate = row.fieldByName("TEST_DATE")->asDate();
+        h.lastFailedDate = test.testDate;
         h.failedFound = true;
-        if (row.fieldByName("NEW_COURSE")->asString() == "Y") {
+        if (test.newCourse == "Y") {
             h.passedInCourse.fill(false);
             h.count = 1;
         }
         // Only a category failed here is taken again; "Pass", "N/A" and empty all count as passed.
         for (int n = 1; n <= 12; ++n)
-            if (row.fieldByName(Categories::resultField("RES", n))->asString() != "Fail") h.passedInCourse[n] = true;
+            if (test.slotResult(n) != "Fail") h.passedInCourse[n] = true;
     }
-    if (type == "S" && result == "Pass") h.suitabilityPassed = true;
+    if (test.testType == "S" && test.result == "Pass") h.suitabilityPassed = true;
 }
 
 // The waiting periods and the attempt count, with the fourth-test override.
@@ -73,18 +71,10 @@ bool entriesComplete(const NewTest& t)
            !t.dvlaNo.isEmpty() && typeChosen && courseChosen;
 }
 
-History walkHistory(db::Table& checkTestFile, const QString& testType, const QString& dvlaNo)
+History walkHistory(const ApplicantHistory& earlierTests, const QString& testType)
 {
     History h;
-    checkTestFile.setIndexName("DVLA_No");
-    checkTestFile.open();
-    const auto closeAfterWalk = qScopeGuard([&] { checkTestFile.close(); });
-    checkTestFile.findNearest(dvlaNo);
-    const db::Field* dvla = checkTestFile.fieldByName("DVLA_NO");
-    while (!checkTestFile.eof() && dvla->asString() == dvlaNo) {
-        takeEarlierTest(h, checkTestFile, testType);
-        checkTestFile.next();
-    }
+    for (const EarlierTest& test : earlierTests) takeEarlierTest(h, test, testType);
     return h;
 }
 
@@ -157,7 +147,7 @@ Decision check(const NewTest& test, TdmDriver& data, const Overrides& overrides)
     // 1. Entries.
     if (!entriesComplete(test)) return refuse(EntriesMissing);
     // 2. History walk, and 3. a new course starts afresh.
-    History h = walkHistory(*data.CheckTestFile, test.testType, test.dvlaNo);
+    History h = walkHistory(ReadApplicantHistory(*data.CheckTestFile, test.dvlaNo), test.testType);
     startNewCourse(h, test.newCourse);
     d.passedInCourse = h.passedInCourse;
     // 4. Suitability before knowledge.

@@ -4,15 +4,14 @@
 // the waiting periods and attempts, the question supply and "nothing left to
 // take". The test details form gathers the new row's values, answers the two
 // override questions through callbacks and shows the refusal, if any.
+#include "data/ApplicantHistory.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
 
 class TdmDriver;
-namespace db {
-class Table;
-}  // namespace db
 
 namespace Eligibility {
 
@@ -49,9 +48,8 @@ struct History {
 };
 
 bool entriesComplete(const NewTest& test);
-// Reads the applicant's rows through the history cursor (index "DVLA_No"),
-// oldest first, and closes the cursor again.
-History walkHistory(db::Table& checkTestFile, const QString& testType, const QString& dvlaNo);
+// Walks the applicant's earlier tests, oldest first.
+History walkHistory(const ApplicantHistory& earlierTests, const QString& testType);
 // A test that starts a new course takes every category again.
 void startNewCourse(History& history, const QString& newCourse);
 // "D is less than d days after the last failed date"; an empty date counts as

@@ -127,6 +127,7 @@ TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
     connect(btnDelete, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnCancelClick);
     connect(DBEdit17, &DBEdit::exited, this, &TNewKnowledgeTestForm::DBEdit17Exit);
+    connect(dmDriver->TestFile, &db::Table::afterEdit, this, &TNewKnowledgeTestForm::TestFileAfterEdit);
 }
 
 void TNewKnowledgeTestForm::showEvent(QShowEvent* event)
@@ -193,6 +194,8 @@ void TNewKnowledgeTestForm::done(int result)
     if (tests && tests->isEditing()) tests->cancel();
     QDialog::done(result);
 }
+
+void TNewKnowledgeTestForm::TestFileAfterEdit() { btnUpdate->setEnabled(true); }
 
 void TNewKnowledgeTestForm::DBEdit17Exit()
 {

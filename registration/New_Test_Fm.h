@@ -33,6 +33,8 @@ public:
     void btnDeleteClick();
     void btnCancelClick();
     void DBEdit17Exit();
+    // The first change typed in "Edit" makes the update button usable.
+    void TestFileAfterEdit();
 
     // Every way of closing ends here: a row still pending is dropped, so that a
     // half-entered test never lingers in TestFile.

@@ -1,6 +1,6 @@
 #include "registration/OverridePasswordForm.h"
 
-#include "data/Passwords.h"
+#include "data/SharedValues.h"
 #include "platform/ui/CapitalsEdit.h"
 
 #include <QFont>
@@ -70,7 +70,7 @@ void TOverridePasswordForm::showEvent(QShowEvent* event)
 
 void TOverridePasswordForm::BitBtn1Click()
 {
-    done(Passwords::matches(storedPassword(), Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
+    done(GateAccepts(storedPassword(), Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc and the window frame reach QDialog::reject as well: the same result as Cancel.

@@ -1,7 +1,6 @@
 #include "reports/CertificateChoice.h"
 
 #include "data/Categories.h"
-#include "platform/db/Table.h"
 
 CertificateDocument ChooseCertificate(const QString& testType, const QString& result,
                                       const std::function<int()>& courseKnowledgeTests)
@@ -20,25 +19,16 @@ CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests)
     }
 }
 
-int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo, qint64 upToRowId)
+int CountCourseKnowledgeTests(const ApplicantHistory& history, qint64 upToRowId)
 {
     int count = 0;
-    history.open();
-    try {
-        history.findNearest(dvlaNo);
-        while (!history.eof() && history.fieldByName("DVLA_NO")->asString() == dvlaNo) {
-            if (history.fieldByName("TEST_TYPE")->asString() == "K") {
-                ++count;
-                if (history.fieldByName("NEW_COURSE")->asString() == "Y") count = 1;
-            }
-            if (history.currentRecord().rowId == upToRowId) break;
-            history.next();
+    for (const EarlierTest& test : history) {
+        if (test.testType == "K") {
+            ++count;
+            if (test.newCourse == "Y") count = 1;
         }
-    } catch (...) {
-        history.close();
-        throw;
+        if (test.rowId == upToRowId) break;
     }
-    history.close();
     return count;
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 // Which certificate or letter a test row earns, which knowledge categories a
 // failure notice lists, and where documents print. Plain rules, no window.
+#include "data/ApplicantHistory.h"
 #include "platform/report/ReportDevice.h"
 
 #include <QString>
 #include <functional>
-
-namespace db {
-class Table;
-}
 
 enum class CertificateDocument { SuitPass, SuitFail, KnowPass, KnowFail1, KnowFail2, KnowFail3 };
 
@@ -19,13 +16,12 @@ CertificateDocument ChooseCertificate(const QString& testType, const QString& re
 // Count 1: first notice; 2: second; anything else (3 or more, or 0): third.
 CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests);
 
-// Opens `history` (index "DVLA_No", one applicant's tests oldest first), walks
-// the tests of `dvlaNo` from the nearest key on, and closes it again: every
-// knowledge test counts one, a knowledge test marked as a new course restarts
-// the count at one, suitability tests count nothing. The walk ends with the
-// row `upToRowId` (the test printed for), so a re-print of an older test gives
-// the letter that test earned; -1 walks every test of the applicant.
-int CountCourseKnowledgeTests(db::Table& history, const QString& dvlaNo, qint64 upToRowId = -1);
+// Walks the applicant's tests oldest first: every knowledge test counts one, a
+// knowledge test marked as a new course restarts the count at one, suitability
+// tests count nothing. The walk ends with the row `upToRowId` (the test printed
+// for), so a re-print of an older test gives the letter that test earned; -1
+// walks every test of the applicant.
+int CountCourseKnowledgeTests(const ApplicantHistory& history, qint64 upToRowId = -1);
 
 // The failure-letter names of the knowledge slots 1..12 whose result is
 // "Fail", joined with ", " in slot order; `resultOfSlot` gives RES_n.

@@ -179,7 +179,7 @@ private slots:
         } catch (const InstallError& e) {
             QVERIFY2(QString(e.what()).contains("Choose a shorter data folder"), e.what());
         }
-        QVERIFY(!QFile::exists(QDir(folder).filePath(TdmDriver::DatabaseFileName)));
+        QVERIFY(!QFile::exists(QDir(folder).filePath(InstallationFiles::Database)));
     }
 };
 

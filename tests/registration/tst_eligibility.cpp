@@ -196,12 +196,12 @@ private slots:
         insertHistory(*inst, "K Fail N -20 FPPPPPPPPPPP", Applicant);
         insertHistory(*inst, "K Fail N -10 PFPPPPPPPPPP", Applicant.toLower());
         insertHistory(*inst, "K Fail N -5 PPFPPPPPPPPP", Applicant + "X");
-        const History h = walkHistory(*dmDriver->CheckTestFile, "K", Applicant);
+        const History h = walkHistory(ReadApplicantHistory(*dmDriver->CheckTestFile, Applicant), "K");
         QCOMPARE(h.count, 1);
         QCOMPARE(h.lastFailedDate, Today.addDays(-20));
         QCOMPARE(flagText(h.passedInCourse), QString(".xxxxxxxxxxx"));
         QVERIFY(!h.suitabilityPassed);
-        QCOMPARE(walkHistory(*dmDriver->CheckTestFile, "K", "NOBODY").count, 0);
+        QCOMPARE(walkHistory(ReadApplicantHistory(*dmDriver->CheckTestFile, "NOBODY"), "K").count, 0);
     }
 
     void entriesRequired_data()

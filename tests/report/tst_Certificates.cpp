@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Report.h"
 #include "reports/Certificate.h"
+#include "reports/CertificatePrinting.h"
 #include "reports/CertificatePictures.h"
 
 #include <QImageReader>
@@ -189,12 +190,12 @@ QStringList routineNames() { return {"SuitPass1", "SuitFail", "KnowPass", "KnowF
 
 void callRoutine(TdmDriver* dm, const QString& name)
 {
-    if (name == "SuitPass1") dm->PrintSuitPass();
-    else if (name == "SuitFail") dm->PrintSuitFail();
-    else if (name == "KnowPass") dm->PrintKnowPass();
-    else if (name == "KnowFail1") dm->PrintKnowFail_1();
-    else if (name == "KnowFail2") dm->PrintKnowFail_2();
-    else if (name == "KnowFail3") dm->PrintKnowFail_3();
+    if (name == "SuitPass1") PrintSuitPass(CertificateContext::current());
+    else if (name == "SuitFail") PrintSuitFail(CertificateContext::current());
+    else if (name == "KnowPass") PrintKnowPass(CertificateContext::current());
+    else if (name == "KnowFail1") PrintKnowFail_1(CertificateContext::current());
+    else if (name == "KnowFail2") PrintKnowFail_2(CertificateContext::current());
+    else if (name == "KnowFail3") PrintKnowFail_3(CertificateContext::current());
     else qFatal("unknown routine %s", qPrintable(name));
 }
 
@@ -408,7 +409,7 @@ void CertificatesTest::anEmptyForenameLeavesTwoBlanksAfterDear()
     row.result = "Pass";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    m_dm->PrintKnowPass();
+    PrintKnowPass(CertificateContext::current());
     const report::Page& page = printedPage(device);
     QVERIFY(page.findText("Dear  SMITH"));
     QCOMPARE(countText(page, " SMITH"), 3);  // applicant block, certificate, office copy
@@ -428,9 +429,9 @@ void CertificatesTest::everySlotIsRefilledOnEachPrint()
     const qint64 a = insert(first), b = insert(second);
     report::RecordingDevice device;
     makeCurrent(a);
-    m_dm->PrintKnowFail_2();
+    PrintKnowFail_2(CertificateContext::current());
     makeCurrent(b);
-    m_dm->PrintKnowFail_2();
+    PrintKnowFail_2(CertificateContext::current());
     const QString all = printedPage(device).texts().join('\n');
     QVERIFY(all.contains("Dear MARY JONES"));
     QVERIFY(all.contains("** You failed on Yarrowfleet Routes"));
@@ -491,7 +492,7 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
     makeCurrent(current);
 
     report::RecordingDevice device;
-    m_dm->PrintCertificate();
+    PrintCertificate(CertificateContext::current());
     QCOMPARE(device.printed.size(), 1);
     QCOMPARE(device.last().document.name, document);
     // The current row stays where it was and the history cursor is closed again.
@@ -525,9 +526,9 @@ void CertificatesTest::failedCategoriesAreListedInSlotOrder()
     TestRow row;
     for (auto it = results.begin(); it != results.end(); ++it) row.results.insert(it.key().toInt(), it.value().toString());
     makeCurrent(insert(row));
-    QCOMPARE(m_dm->GetFailedCategories(), listed);
+    QCOMPARE(GetFailedCategories(*m_dm->TestFile), listed);
     report::RecordingDevice device;
-    m_dm->PrintKnowFail_1();
+    PrintKnowFail_1(CertificateContext::current());
     QCOMPARE(printedPage(device).findName("memFailedCategories")->text, "** You failed on " + listed);
 }
 
@@ -551,7 +552,7 @@ void CertificatesTest::printTargetChoosesPreviewOrPrinter()
     makeCurrent(insert(row));
     PrintTarget = target;
     report::RecordingDevice device;
-    m_dm->PrintCertificate();
+    PrintCertificate(CertificateContext::current());
     QCOMPARE(device.last().job.type, preview ? report::DeviceType::Screen : report::DeviceType::Printer);
 }
 
@@ -566,7 +567,7 @@ void CertificatesTest::withoutAPrinterAClearErrorAndNothingChanges()
     report::setDevice(&noPrinter);
     MessageLog log;
     // As the marking or the re-print button would: inside an event handler.
-    QTimer::singleShot(0, m_dm, [this] { m_dm->PrintCertificate(); });
+    QTimer::singleShot(0, m_dm, [this] { PrintCertificate(CertificateContext::current()); });
     QTRY_COMPARE(log.entries.size(), 1);
     report::setDevice(nullptr);
 
@@ -590,7 +591,7 @@ void CertificatesTest::aPdfOfALetterHoldsItsText()
     row.type = "S";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    m_dm->PrintSuitFail();
+    PrintSuitFail(CertificateContext::current());
     QTemporaryDir dir;
     report::PrintJob job;
     job.type = report::DeviceType::File;
@@ -651,7 +652,7 @@ void CertificatesTest::aMissingPicturePrintsTheRest()
     row.result = "Pass";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    m_dm->PrintKnowPass();
+    PrintKnowPass(CertificateContext::current());
     QVERIFY(QFile::rename(kept, seal));
 
     const report::Page& page = printedPage(device);

@@ -1,6 +1,6 @@
 #include "tests/support/TestSupport.h"
 
-#include "data/InstallationSettings.h"
+#include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
@@ -52,17 +52,14 @@ TestInstallation::~TestInstallation()
 
 QString TestInstallation::dataFolder() const { return m_dir.filePath("data"); }
 QString TestInstallation::workingDir() const { return m_dir.filePath("work"); }
-QString TestInstallation::databasePath() const { return QDir(dataFolder()).filePath(TdmDriver::DatabaseFileName); }
+QString TestInstallation::databasePath() const { return QDir(dataFolder()).filePath(InstallationFiles::Database); }
 
 TdmDriver* TestInstallation::startDataModule()
 {
     m_driver = std::make_unique<TdmDriver>();
     dmDriver = m_driver.get();
-    DataFolder = dataFolder();
-    CurrentInstallation() = InstallationSettings::load(dataFolder());
-    dmDriver->CalveringDatabase.setLocation(databasePath());
-    FillColourTable();
-    dmDriver->LoadPasswords();
+    const OpeningOutcome outcome = OpenDataFolder(*dmDriver, dataFolder(), databasePath());
+    if (!outcome.opened()) qFatal("the test installation does not open: %s", qPrintable(outcome.message));
     return dmDriver;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// Opening an installation, as the start form does when it is first shown and
+// as the tests and benchmarks do: the location file in the working directory
+// names the data folder; there stand the database and the settings.
+#include <QString>
+
+class TdmDriver;
+
+struct OpeningOutcome {
+    enum class Kind {
+        Opened,
+        LocationFileUnreadable,  // nothing was set up; the start form stays
+        DatabaseMissing,         // the program cannot work and ends
+        PasswordsNotLoaded,      // everything else is set; every password gate refuses
+    };
+    Kind kind = Kind::Opened;
+    QString message;  // what to show the user; empty when opened
+
+    bool opened() const { return kind == Kind::Opened; }
+};
+
+// The start-up steps: read the first line of the location file (by its bare
+// name, so in the working directory), check that the database exists there,
+// then everything OpenDataFolder does.
+OpeningOutcome OpenInstallation(TdmDriver& data);
+
+// From a data folder on: its settings, the database location, the colour
+// table and the three passwords in memory.
+OpeningOutcome OpenDataFolder(TdmDriver& data, const QString& dataFolder, const QString& databasePath);

@@ -1,0 +1,159 @@
+#include "platform/ui/FormKit.h"
+
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <exception>
+
+namespace {
+
+// Handlers run from Qt's own event and signal code: an error they raise is
+// shown in the standard error box here, so that Qt never sees an exception.
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromUtf8(e.what()));
+    }
+}
+
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget* form, std::function<void()> handler) : QObject(form), m_handler(std::move(handler))
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && !m_ran) {
+            m_ran = true;
+            runGuarded(m_handler);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+    bool m_ran = false;
+};
+
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget* form, std::function<void()> handler) : QObject(form), m_handler(std::move(handler))
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(form))
+            connect(dialog, &QDialog::finished, this, [this] { runGuarded(m_handler); });
+        else
+            form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) runGuarded(m_handler);
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+class EnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        // A focused button takes Enter itself; anything else must not press one.
+        return !qobject_cast<QPushButton*>(QApplication::focusWidget());
+    }
+};
+
+}  // namespace
+
+namespace FormKit {
+
+void onShow(QWidget* form, std::function<void()> formShow) { new ShowWatcher(form, std::move(formShow)); }
+
+void onClose(QWidget* form, std::function<void()> formClose) { new CloseWatcher(form, std::move(formClose)); }
+
+void enterPressesFocusedButtonOnly(QDialog* form)
+{
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    form->installEventFilter(new EnterFilter(form));
+}
+
+void centreOnScreen(QWidget* form)
+{
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+QString spokenCaption(const QString& caption)
+{
+    QString spoken;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == '&') {
+            if (i + 1 < caption.size() && caption.at(i + 1) == '&') spoken += '&';
+            ++i;
+            if (i >= caption.size()) break;
+            if (caption.at(i) == '&') continue;
+        }
+        spoken += caption.at(i);
+    }
+    return spoken.trimmed();
+}
+
+QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent, const QString& accessibleName)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAccessibleName(accessibleName.isEmpty() ? spokenCaption(caption) : accessibleName);
+    return b;
+}
+
+QLabel* buddyLabel(const QString& caption, QWidget* buddy, QWidget* parent, const QString& objectName)
+{
+    auto* label = new QLabel(caption, parent);
+    if (!objectName.isEmpty()) label->setObjectName(objectName);
+    label->setBuddy(buddy);
+    if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(spokenCaption(caption));
+    return label;
+}
+
+void setTabChain(const QList<QWidget*>& widgets)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w : widgets) {
+        if (auto* group = qobject_cast<RadioGroup*>(w)) {
+            for (int i = 0; i < group->count(); ++i) chain << group->button(i);
+        } else {
+            chain << w;
+        }
+    }
+    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+}  // namespace FormKit

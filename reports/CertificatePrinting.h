@@ -1,0 +1,32 @@
+#pragma once
+// The certificate and letter routines: each fills its template from the
+// current test row and prints it where the print target says. The marking at
+// the end of a test and the re-print from the test records call the same
+// PrintCertificate.
+#include <QString>
+
+namespace db {
+class Table;
+}
+
+// What the routines need besides the template.
+struct CertificateContext {
+    db::Table& testFile;        // its current row is the test printed for
+    db::Table& historyFile;     // the history cursor: a knowledge failure counts the course
+    QString printTarget;        // "S" previews on the screen; anything else prints
+    QString dataFolder;         // where the pictures are
+
+    // The data module's cursors, PrintTarget and the data folder in use.
+    static CertificateContext current();
+};
+
+void PrintSuitPass(const CertificateContext& context);
+void PrintSuitFail(const CertificateContext& context);
+void PrintKnowPass(const CertificateContext& context);
+void PrintKnowFail_1(const CertificateContext& context);
+void PrintKnowFail_2(const CertificateContext& context);
+void PrintKnowFail_3(const CertificateContext& context);
+// The failure-letter names of the knowledge categories failed in the current row.
+QString GetFailedCategories(const db::Table& testFile);
+// Chooses the document the current row earned and prints it.
+void PrintCertificate(const CertificateContext& context);
