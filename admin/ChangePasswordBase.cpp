@@ -1,11 +1,11 @@
 #include "admin/ChangePasswordBase.h"
 
-#include "platform/ui/Buttons.h"
-
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
+#include "data/SharedValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
 
 #include <QGridLayout>
@@ -13,9 +13,44 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 
 namespace {
+
+enum class Placement { FixedPosition, CentredOnScreen };
+
+struct Target {
+    const char* objectName;
+    const char* caption;
+    const char* fieldName;  // P_WORD, P_WORD_4 or P_WORD_SU
+    QString* inMemoryCopy;  // AccessPassword, FourthTestPassword or SuitabilityOverridePassword
+    Placement placement;
+};
+
+const Target& targetOf(ChangePasswordBase::Kind kind)
+{
+    static const Target targets[] = {
+        {"TChangePasswordForm", "Change Password Form", "P_WORD", &AccessPassword, Placement::FixedPosition},
+        {"TChange4thPasswordForm", "Change 4th Test Password Form", "P_WORD_4", &FourthTestPassword,
+         Placement::CentredOnScreen},
+        {"TChangeSuitPasswordForm", "Change Suitability Password Form", "P_WORD_SU", &SuitabilityOverridePassword,
+         Placement::CentredOnScreen},
+    };
+    return targets[int(kind)];
+}
+
+QPointer<ChangePasswordBase>& instanceOf(ChangePasswordBase::Kind kind)
+{
+    static QPointer<ChangePasswordBase> forms[3];
+    return forms[int(kind)];
+}
+
+void open(ChangePasswordBase::Kind kind, QWidget* parent)
+{
+    QPointer<ChangePasswordBase>& form = instanceOf(kind);
+    if (!form) form = new ChangePasswordBase(kind, parent);
+    form->exec();
+    delete form.data();
+}
 
 QLineEdit* makePasswordBox(const QString& name, const QString& accessibleName, QWidget* parent)
 {
@@ -24,15 +59,6 @@ QLineEdit* makePasswordBox(const QString& name, const QString& accessibleName, Q
     box->setAccessibleName(accessibleName);
     return box;
 }
-
-QLabel* makeLabel(const QString& name, const QString& caption, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 
 // An installation without a master password setting has no master password:
 // an empty verifier must not let an empty entry through.
@@ -44,21 +70,21 @@ bool isMasterPassword(const QString& typed)
 
 }  // namespace
 
-ChangePasswordBase::ChangePasswordBase(const Target& target, QWidget* parent)
-    : ConfigRowDialog(parent), m_target(target)
+ChangePasswordBase::ChangePasswordBase(Kind kind, QWidget* parent) : ConfigRowDialog(parent), m_kind(kind)
 {
-    setObjectName(target.formName);
-    setWindowTitle(target.caption);
+    instanceOf(kind) = this;
+    setObjectName(targetOf(kind).objectName);
+    setWindowTitle(targetOf(kind).caption);
 
     teCurrent = makePasswordBox("teCurrent", "Current Password", this);
-    Label33 = makeLabel("Label33", "Current Password", teCurrent, this);
-    btnCurrent = makeButton("OK", "btnCurrent", "OK, current password", this);
+    Label33 = FormKit::buddyLabel("Current Password", teCurrent, this, "Label33");
+    btnCurrent = FormKit::makeButton("OK", "btnCurrent", this, "OK, current password");
     teNew1 = makePasswordBox("teNew1", "New Password (1)", this);
-    Label34 = makeLabel("Label34", "New Password (1)", teNew1, this);
+    Label34 = FormKit::buddyLabel("New Password (1)", teNew1, this, "Label34");
     teNew2 = makePasswordBox("teNew2", "New Password (2)", this);
-    Label35 = makeLabel("Label35", "(2)", teNew2, this);
-    btnNewOK = makeButton("OK", "btnNewOK", "OK, new password", this);
-    btnCancel = makeButton("Cancel", "btnCancel", "Cancel", this);
+    Label35 = FormKit::buddyLabel("(2)", teNew2, this, "Label35");
+    btnNewOK = FormKit::makeButton("OK", "btnNewOK", this, "OK, new password");
+    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label33, 0, 0);
@@ -70,11 +96,7 @@ ChangePasswordBase::ChangePasswordBase(const Target& target, QWidget* parent)
     grid->addWidget(Label35, 2, 0, Qt::AlignRight);
     grid->addWidget(teNew2, 2, 1);
     grid->addWidget(btnCancel, 2, 2);
-    setTabOrder(teCurrent, btnCurrent);
-    setTabOrder(btnCurrent, teNew1);
-    setTabOrder(teNew1, teNew2);
-    setTabOrder(teNew2, btnNewOK);
-    setTabOrder(btnNewOK, btnCancel);
+    FormKit::setTabChain({teCurrent, btnCurrent, teNew1, teNew2, btnNewOK, btnCancel});
 
     for (QWidget* w : QList<QWidget*>{Label34, teNew1, Label35, teNew2, btnNewOK}) w->setVisible(false);
     btnCurrent->setDefault(true);  // Enter in the current box
@@ -82,28 +104,25 @@ ChangePasswordBase::ChangePasswordBase(const Target& target, QWidget* parent)
     connect(btnCurrent, &QPushButton::clicked, this, &ChangePasswordBase::btnCurrentClick);
     connect(btnNewOK, &QPushButton::clicked, this, &ChangePasswordBase::btnNewOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &ChangePasswordBase::btnCancelClick);
+    FormKit::onShow(this, [this] { place(); });
 }
 
+ChangePasswordBase* ChangePasswordBase::existing(Kind kind) { return instanceOf(kind).data(); }
+
 // Placed when shown, once the form has its final size.
-void ChangePasswordBase::showEvent(QShowEvent* event)
+void ChangePasswordBase::place()
 {
-    if (!event->spontaneous()) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        if (m_target.placement == Placement::FixedPosition) {
-            move(area.topLeft() + FixedTopLeft);
-        } else {
-            QRect frame = frameGeometry();
-            frame.moveCenter(area.center());
-            move(frame.topLeft());
-        }
+    if (targetOf(m_kind).placement == Placement::CentredOnScreen) {
+        FormKit::centreOnScreen(this);
+        return;
     }
-    ConfigRowDialog::showEvent(event);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    move((screen ? screen->availableGeometry().topLeft() : QPoint()) + FixedTopLeft);
 }
 
 bool ChangePasswordBase::acceptsAsCurrent(const QString& typed) const
 {
-    return Passwords::matches(configField(m_target.fieldName)->asString(), typed) || isMasterPassword(typed);
+    return Passwords::matches(configField(targetOf(m_kind).fieldName)->asString(), typed) || isMasterPassword(typed);
 }
 
 void ChangePasswordBase::btnCurrentClick()
@@ -135,9 +154,9 @@ void ChangePasswordBase::btnNewOKClick()
         return;
     }
     const QString verifier = Passwords::makeVerifier(teNew1->text());  // empty for an empty password
-    configField(m_target.fieldName)->setAsString(verifier);
+    configField(targetOf(m_kind).fieldName)->setAsString(verifier);
     postAndCloseConfig();
-    *m_target.inMemoryCopy = verifier;
+    *targetOf(m_kind).inMemoryCopy = verifier;
     Messages::information("Password Changed");
     accept();
 }
@@ -147,3 +166,7 @@ void ChangePasswordBase::btnCancelClick()
     FormClose();
     reject();
 }
+
+void OpenChangeAccessPassword(QWidget* parent) { open(ChangePasswordBase::Kind::Access, parent); }
+void OpenChange4thPassword(QWidget* parent) { open(ChangePasswordBase::Kind::FourthTest, parent); }
+void OpenChangeSuitPassword(QWidget* parent) { open(ChangePasswordBase::Kind::Suitability, parent); }

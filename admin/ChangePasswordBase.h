@@ -1,7 +1,7 @@
 #pragma once
 // The change-password form. Three forms change the three passwords of the
 // configuration row; they behave alike and differ only in the field, the
-// in-memory copy, the caption and where they stand, which a subclass names.
+// in-memory copy, the caption and where they stand (a table of the three).
 // First the current password (or the master password) is asked, then the new
 // one twice. The row and the copy receive a verifier, never the password.
 #include "admin/ConfigRowDialog.h"
@@ -13,16 +13,8 @@ class QPushButton;
 class ChangePasswordBase : public ConfigRowDialog {
     Q_OBJECT
 public:
-    enum class Placement { FixedPosition, CentredOnScreen };
-    struct Target {
-        QString formName;      // object name of the form
-        QString caption;
-        QString fieldName;     // P_WORD, P_WORD_4 or P_WORD_SU
-        QString* inMemoryCopy; // AccessPassword, FourthTestPassword or SuitabilityOverridePassword
-        Placement placement;
-    };
-
-    ChangePasswordBase(const Target& target, QWidget* parent);
+    enum class Kind { Access, FourthTest, Suitability };
+    ChangePasswordBase(Kind kind, QWidget* parent = nullptr);
 
     QLabel* Label33;         // "Current Password"
     QLineEdit* teCurrent;
@@ -38,13 +30,19 @@ public:
     void btnNewOKClick();
     void btnCancelClick();
 
-    static inline const QPoint FixedTopLeft{320, 200};  // from the screen's top left
+    // The form of that kind while it exists.
+    static ChangePasswordBase* existing(Kind kind);
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    static inline const QPoint FixedTopLeft{320, 200};  // from the screen's top left
 
 private:
     bool acceptsAsCurrent(const QString& typed) const;
     void showNewPasswordStage();
-    Target m_target;
+    void place();
+    Kind m_kind;
 };
+
+// The three items of the test records form's Utilities menu.
+void OpenChangeAccessPassword(QWidget* parent);
+void OpenChange4thPassword(QWidget* parent);
+void OpenChangeSuitPassword(QWidget* parent);

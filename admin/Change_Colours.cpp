@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-QPointer<TChangeColourForm> ChangeColourForm;
-
 namespace {
 
 const char* const SampleDirections =
@@ -73,37 +71,25 @@ int selectedPosition(const QListWidget* list)
 
 }  // namespace
 
-TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent)
+TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
-    setObjectName("ChangeColourForm");
+    setObjectName("TChangeColourForm");
     setWindowTitle("Change Colours Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
     UnselectedSample = makeSample("UnselectedSample", this);
-    UnselectedSample->setAccessibleName("Unselected Answer");
-    auto* unselectedLabel = new QLabel("Unselected Answer", this);
-    unselectedLabel->setBuddy(UnselectedSample);
+    QLabel* unselectedLabel = FormKit::buddyLabel("Unselected Answer", UnselectedSample, this);
     SelectedSample = makeSample("SelectedSample", this);
-    SelectedSample->setAccessibleName("Selected Answer");
-    auto* selectedLabel = new QLabel("Selected Answer", this);
-    selectedLabel->setBuddy(SelectedSample);
+    QLabel* selectedLabel = FormKit::buddyLabel("Selected Answer", SelectedSample, this);
 
     ListBox1 = makeColourList("ListBox1", this);
-    ListBox1->setAccessibleName("Text Colour");
-    auto* textLabel = new QLabel("Text Colour", this);
-    textLabel->setBuddy(ListBox1);
+    QLabel* textLabel = FormKit::buddyLabel("Text Colour", ListBox1, this);
     ListBox2 = makeColourList("ListBox2", this);
-    ListBox2->setAccessibleName("Background Colour");
-    auto* backgroundLabel = new QLabel("Background Colour", this);
-    backgroundLabel->setBuddy(ListBox2);
+    QLabel* backgroundLabel = FormKit::buddyLabel("Background Colour", ListBox2, this);
 
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAccessibleName("OK");
+    BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAccessibleName("Cancel");
+    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(unselectedLabel, 0, 0);
@@ -120,23 +106,14 @@ TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, 4, 0);
 
-    setTabOrder(ListBox1, ListBox2);
-    setTabOrder(ListBox2, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    FormKit::setTabChain({UnselectedSample, SelectedSample, ListBox1, ListBox2, BitBtn1, BitBtn2});
 
     // A choice by mouse or by arrow keys repaints the sample.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox1Click);
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TChangeColourForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TChangeColourForm::BitBtn2Click);
-}
-
-void TChangeColourForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown) return;
-    m_shown = true;
-    FormShow();
+    FormKit::onShow(this, [this] { FormShow(); });
 }
 
 void TChangeColourForm::FormShow()

@@ -2,14 +2,15 @@
 // The colour form: chooses by name the text and background colours in which
 // the test form shows the selected answer. It writes into the configuration
 // row that the configuration form holds in edit state, and stores nothing itself.
+#include "platform/ui/FormKit.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class TChangeColourForm : public QDialog {
+class TChangeColourForm : public QDialog, public SingleInstance<TChangeColourForm> {
     Q_OBJECT
 public:
     explicit TChangeColourForm(QWidget* parent = nullptr);
@@ -27,12 +28,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void paintSelectedSample();
-    bool m_shown = false;
 };
-
-extern QPointer<TChangeColourForm> ChangeColourForm;

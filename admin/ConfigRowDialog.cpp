@@ -2,11 +2,24 @@
 
 #include "data/dm_Driv.h"
 #include "platform/db/Table.h"
+#include "platform/ui/FormKit.h"
 
-#include <QShowEvent>
 #include <QTimer>
 
-ConfigRowDialog::ConfigRowDialog(QWidget* parent) : QDialog(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+ConfigRowDialog::ConfigRowDialog(QWidget* parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormKit::onShow(this, [this] {
+        try {
+            FormShow();
+        } catch (...) {
+            // Without its row the form can do nothing: it goes, and the error is shown.
+            QTimer::singleShot(0, this, &QDialog::reject);
+            throw;
+        }
+    });
+    FormKit::onClose(this, [this] { FormClose(); });
+}
 
 db::Table* ConfigRowDialog::configTable() { return dmDriver->KnowledgeConfigFile; }
 db::Field* ConfigRowDialog::configField(const QString& name) { return configTable()->fieldByName(name); }
@@ -15,20 +28,6 @@ void ConfigRowDialog::postAndCloseConfig()
 {
     configTable()->post();
     configTable()->close();
-}
-
-void ConfigRowDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown) return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (...) {
-        // Without its row the form can do nothing: it goes, and the error is shown.
-        QTimer::singleShot(0, this, &QDialog::reject);
-        throw;
-    }
 }
 
 void ConfigRowDialog::FormShow()
@@ -44,8 +43,3 @@ void ConfigRowDialog::FormClose()
     config->close();
 }
 
-void ConfigRowDialog::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}

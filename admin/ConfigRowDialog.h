@@ -18,15 +18,9 @@ public:
     void FormShow();   // open the configuration cursor and edit its row
     void FormClose();  // cancel a pending edit and close the cursor
 
-    void done(int result) override;
-
 protected:
     static db::Table* configTable();
     static db::Field* configField(const QString& name);
     // Posts the row and closes the cursor: the one way a change is stored.
     static void postAndCloseConfig();
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_shown = false;
 };

@@ -1,16 +1,12 @@
 #include "admin/Get_Know.h"
 
-#include "admin/Ch_4_Pword.h"
-#include "admin/Ch_Pword.h"
-#include "admin/Ch_Suit_PW.h"
+#include "admin/ChangePasswordBase.h"
 #include "admin/Get_Quest.h"
 #include "admin/Know_Conf.h"
-#include "app/Mainform.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "platform/ui/DBControls.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 #include "registration/New_Test_Fm.h"
@@ -26,8 +22,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QPointer<TGetKnowledge> GetKnowledge;
-
 namespace {
 
 enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
@@ -35,33 +29,31 @@ enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
 
 }  // namespace
 
-TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent)
+TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent), SingleInstance(this)
 {
-    setObjectName("GetKnowledge");
+    setObjectName("TGetKnowledge");
     setWindowTitle("Knowledge Tests");
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 560);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    Label1 = new QLabel("Search for", central);
-    Label1->setObjectName("Label1");
     teSurname = new QLineEdit(central);
     teSurname->setObjectName("teSurname");
-    teSurname->setAccessibleName("Search for");
-    Label1->setBuddy(teSurname);
+    Label1 = FormKit::buddyLabel("Search for", teSurname, central, "Label1");
     RadioGroup1 = new RadioGroup(" Order By ", {"Surname", "DVLA No", "Test Date"}, 3, central);
     RadioGroup1->setObjectName("RadioGroup1");
+    RadioGroup1->setAccessibleName("Order By");
     DBGrid1 = new DBGrid(dmDriver->dsTests, central);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setAccessibleName("Knowledge tests");
 
-    btnNew = makeButton("&New", "btnNew", "New", central);
-    btnAmend = makeButton("&Amend", "btnAmend", "Amend", central);
-    btnDelete = makeButton("&Delete", "btnDelete", "Delete", central);
-    Button3 = makeButton("Questions", "Button3", "Questions", central);
-    Button1 = makeButton("Certificate", "Button1", "Certificate", central);
-    btnCancel = makeButton("&Cancel", "btnCancel", "Cancel", central);
+    btnNew = FormKit::makeButton("&New", "btnNew", central);
+    btnAmend = FormKit::makeButton("&Amend", "btnAmend", central);
+    btnDelete = FormKit::makeButton("&Delete", "btnDelete", central);
+    Button3 = FormKit::makeButton("Questions", "Button3", central);
+    Button1 = FormKit::makeButton("Certificate", "Button1", central);
+    btnCancel = FormKit::makeButton("&Cancel", "btnCancel", central);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label1);
@@ -111,18 +103,8 @@ TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent)
     connect(ChangeSuitabilityTestOverridePassword1, &QAction::triggered, this,
             &TGetKnowledge::ChangeSuitabilityTestOverridePassword1Click);
     connect(Help1, &QAction::triggered, this, &TGetKnowledge::Help1Click);
-}
-
-void TGetKnowledge::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous() && !dmDriver->TestFile->active()) FormShow();
-}
-
-void TGetKnowledge::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QMainWindow::closeEvent(event);
+    FormKit::onShow(this, [this] { FormShow(); });
+    FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TGetKnowledge::FormShow()
@@ -227,11 +209,12 @@ void TGetKnowledge::Help1Click() { Messages::information(AboutText()); }
 
 void OpenTestRecords(QWidget* parent)
 {
-    if (!GetKnowledge) {
-        GetKnowledge = new TGetKnowledge(parent);
-        GetKnowledge->setWindowFlag(Qt::Window);
+    TGetKnowledge* form = TGetKnowledge::existing();
+    if (!form) {
+        form = new TGetKnowledge(parent);
+        form->setWindowFlag(Qt::Window);
     }
-    GetKnowledge->show();
-    GetKnowledge->raise();
-    GetKnowledge->activateWindow();
+    form->show();
+    form->raise();
+    form->activateWindow();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The administration's main form: the list of test records, searching and
 // ordering it, and the way to every other administration form.
+#include "platform/ui/FormKit.h"
+
 #include <QMainWindow>
-#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -11,7 +12,7 @@ class QPushButton;
 class DBGrid;
 class RadioGroup;
 
-class TGetKnowledge : public QMainWindow {
+class TGetKnowledge : public QMainWindow, public SingleInstance<TGetKnowledge> {
     Q_OBJECT
 public:
     explicit TGetKnowledge(QWidget* parent = nullptr);
@@ -53,13 +54,11 @@ public:
 
     static QString AboutText();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     bool hasSelectedTest(const QString& refusal) const;
     void openTestDetails(const QString& mode);
 };
 
-extern QPointer<TGetKnowledge> GetKnowledge;
+// Shows the test records form modeless, or brings it to the front when it
+// is open already.
+void OpenTestRecords(QWidget* parent);

@@ -1,12 +1,10 @@
 #include "admin/Get_Quest.h"
 
-#include "admin/FormSupport.h"
 #include "admin/Quest_Fm.h"
 #include "data/Categories.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "platform/ui/DBControls.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 
@@ -15,8 +13,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-QPointer<TGetQuestionForm> GetQuestionForm;
 
 namespace {
 
@@ -32,9 +28,9 @@ QStringList bankCaptions()
 
 }  // namespace
 
-TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent)
+TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
-    setObjectName("GetQuestionForm");
+    setObjectName("TGetQuestionForm");
     setWindowTitle("Locate Question Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -48,10 +44,11 @@ TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent)
     DBGrid1->setAccessibleName("Questions");
     DBGrid1->setMinimumSize(560, 300);
 
-    btnNew = makeButton("&New", "btnNew", "New", this);
-    btnAmend = makeButton("&Amend", "btnAmend", "Amend", this);
-    btnDelete = makeButton("&Delete", "btnDelete", "Delete", this);
-    btnCancel = makeButton("&Cancel", "btnCancel", "Cancel", this);
+    btnNew = FormKit::makeButton("&New", "btnNew", this);
+    btnAmend = FormKit::makeButton("&Amend", "btnAmend", this);
+    btnDelete = FormKit::makeButton("&Delete", "btnDelete", this);
+    btnCancel = FormKit::makeButton("&Cancel", "btnCancel", this);
+    FormKit::enterPressesFocusedButtonOnly(this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnNew, btnAmend, btnDelete, btnCancel}) buttons->addWidget(b);
@@ -62,40 +59,21 @@ TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent)
     grid->addLayout(buttons, 1, 1);
     grid->setRowStretch(1, 1);
 
-    QList<QWidget*> order;
-    for (int i = 0; i < RadioGroup1->count(); ++i) order << RadioGroup1->button(i);
-    setTabChain(order << DBGrid1 << btnNew << btnAmend << btnDelete << btnCancel);
+    FormKit::setTabChain({RadioGroup1, DBGrid1, btnNew, btnAmend, btnDelete, btnCancel});
 
     connect(RadioGroup1, &RadioGroup::itemClicked, this, &TGetQuestionForm::RadioGroup1Click);
     connect(btnNew, &QPushButton::clicked, this, &TGetQuestionForm::btnNewClick);
     connect(btnAmend, &QPushButton::clicked, this, &TGetQuestionForm::btnAmendClick);
     connect(btnDelete, &QPushButton::clicked, this, &TGetQuestionForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TGetQuestionForm::btnCancelClick);
+    FormKit::onShow(this, [this] { FormShow(); });
+    FormKit::onClose(this, [this] { FormClose(); });
 }
-
-TGetQuestionForm::~TGetQuestionForm() { FormDestroy(); }
 
 QChar TGetQuestionForm::chosenCategory() const
 {
     const int item = RadioGroup1->itemIndex();
     return Categories::CanonicalOrder.at(item >= 0 ? item : 0);
-}
-
-void TGetQuestionForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown) return;
-    m_shown = true;
-    FormShow();
-}
-
-void TGetQuestionForm::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnterKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TGetQuestionForm::FormShow()
@@ -111,7 +89,7 @@ void TGetQuestionForm::RadioGroup1Click() { dmDriver->QuestionFile->setFilterTex
 void TGetQuestionForm::btnNewClick()
 {
     FormMode = "New";
-    OpenQuestionForm(this);
+    OpenQuestionForm(this, chosenCategory());
 }
 
 bool TGetQuestionForm::haveQuestion(const QString& refusal)
@@ -125,23 +103,17 @@ void TGetQuestionForm::btnAmendClick()
 {
     if (!haveQuestion("There is no question in this category to amend.")) return;
     FormMode = "Edit";
-    OpenQuestionForm(this);
+    OpenQuestionForm(this, chosenCategory());
 }
 
 void TGetQuestionForm::btnDeleteClick()
 {
     if (!haveQuestion("There is no question in this category to delete.")) return;
     FormMode = "Delete";
-    OpenQuestionForm(this);
+    OpenQuestionForm(this, chosenCategory());
 }
 
 void TGetQuestionForm::btnCancelClick() { close(); }
-
-void TGetQuestionForm::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
 
 void TGetQuestionForm::FormClose()
 {
@@ -151,16 +123,4 @@ void TGetQuestionForm::FormClose()
     questions->setFiltered(false);
 }
 
-void TGetQuestionForm::FormDestroy()
-{
-    if (GetQuestionForm == this) GetQuestionForm = nullptr;
-}
-
-void OpenQuestionBank(QWidget* parent)
-{
-    if (!GetQuestionForm) GetQuestionForm = new TGetQuestionForm(parent);
-    GetQuestionForm->exec();
-    // Freed as soon as it has closed, so that a second opening finds no
-    // closed form still waiting for its deferred deletion.
-    delete GetQuestionForm;
-}
+void OpenQuestionBank(QWidget* parent) { FormKit::execSingle<TGetQuestionForm>(parent); }

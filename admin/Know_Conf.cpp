@@ -12,8 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPointer<TKnowledgeConfigForm> KnowledgeConfigForm;
-
 namespace {
 
 const struct {
@@ -26,9 +24,9 @@ QString shown(QString caption) { return caption.replace("&&", "&"); }
 
 }  // namespace
 
-TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(parent)
+TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(parent), SingleInstance(this)
 {
-    setObjectName("KnowledgeConfigForm");
+    setObjectName("TKnowledgeConfigForm");
     setWindowTitle("Knowledge Configuration Form");
     DataSource* source = dmDriver->dsK_Config;
 
@@ -45,11 +43,9 @@ TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(pa
     DBCheckBox2->setObjectName("DBCheckBox2");
     DBCheckBox2->setAccessibleName("Set Reminder");
     RemindMinutesEdit = new DBEdit(source, "REM_MINS", TimerGroup);
-    RemindMinutesEdit->setAccessibleName("Remind at (Mins left)");
     RemindMinutesEdit->setMaximumWidth(56);
     RemindMinutesEdit->setAlignment(Qt::AlignRight);
-    auto* remindLabel = new QLabel("Remind at (Mins left)", TimerGroup);
-    remindLabel->setBuddy(RemindMinutesEdit);
+    QLabel* remindLabel = FormKit::buddyLabel("Remind at (Mins left)", RemindMinutesEdit, TimerGroup);
     auto* timerGrid = new QGridLayout(TimerGroup);
     timerGrid->addWidget(DBCheckBox1, 0, 0, 1, 2);
     timerGrid->addWidget(DBCheckBox2, 1, 0, 1, 2);
@@ -60,18 +56,12 @@ TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(pa
     DBRadioGroup1 = new DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Print Certificate to");
-    for (int i = 0; i < DBRadioGroup1->count(); ++i) tabOrder << DBRadioGroup1->button(i);
+    tabOrder << DBRadioGroup1;
 
-    Button1 = new QPushButton("Change Colours", this);
-    Button1->setObjectName("Button1");
-    Button1->setAccessibleName("Change Colours");
-    BitBtn3 = new QPushButton("OK", this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setAccessibleName("OK");
+    Button1 = FormKit::makeButton("Change Colours", "Button1", this);
+    BitBtn3 = FormKit::makeButton("OK", "BitBtn3", this);
     BitBtn3->setDefault(true);
-    BitBtn4 = new QPushButton("Cancel", this);
-    BitBtn4->setObjectName("BitBtn4");
-    BitBtn4->setAccessibleName("Cancel");
+    BitBtn4 = FormKit::makeButton("Cancel", "BitBtn4", this);
     tabOrder << Button1 << BitBtn3 << BitBtn4;
 
     auto* left = new QVBoxLayout;
@@ -92,7 +82,7 @@ TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(pa
     main->addLayout(left);
     main->addLayout(right);
 
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+    FormKit::setTabChain(tabOrder);
 
     connect(Button1, &QPushButton::clicked, this, &TKnowledgeConfigForm::Button1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TKnowledgeConfigForm::BitBtn3Click);
@@ -134,11 +124,7 @@ DBEdit* TKnowledgeConfigForm::cell(QChar testType, int slot, const QString& kind
     return findChild<DBEdit*>(Categories::configField(testType, slot, kind));
 }
 
-void TKnowledgeConfigForm::Button1Click()
-{
-    if (!ChangeColourForm) ChangeColourForm = new TChangeColourForm(this);
-    ChangeColourForm->exec();
-}
+void TKnowledgeConfigForm::Button1Click() { FormKit::execSingle<TChangeColourForm>(this); }
 
 // A value that does not fit its field stops the post with the data layer's
 // message; the form stays open with the row still being edited.
@@ -154,8 +140,4 @@ void TKnowledgeConfigForm::BitBtn4Click()
     reject();
 }
 
-void OpenConfiguration(QWidget* parent)
-{
-    if (!KnowledgeConfigForm) KnowledgeConfigForm = new TKnowledgeConfigForm(parent);
-    KnowledgeConfigForm->exec();
-}
+void OpenConfiguration(QWidget* parent) { FormKit::execSingle<TKnowledgeConfigForm>(parent); }

@@ -3,8 +3,9 @@
 // the timer and reminder, the print target, and the way to the answer colours.
 #include "admin/ConfigRowDialog.h"
 
+#include "platform/ui/FormKit.h"
+
 #include <QList>
-#include <QPointer>
 
 class DBEdit;
 class DBCheckBox;
@@ -12,7 +13,7 @@ class DBRadioGroup;
 class QGroupBox;
 class QPushButton;
 
-class TKnowledgeConfigForm : public ConfigRowDialog {
+class TKnowledgeConfigForm : public ConfigRowDialog, public SingleInstance<TKnowledgeConfigForm> {
     Q_OBJECT
 public:
     explicit TKnowledgeConfigForm(QWidget* parent = nullptr);
@@ -38,8 +39,6 @@ public:
 private:
     QGroupBox* makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder);
 };
-
-extern QPointer<TKnowledgeConfigForm> KnowledgeConfigForm;
 
 // The item "Configure" of the test records form.
 void OpenConfiguration(QWidget* parent);

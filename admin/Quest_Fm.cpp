@@ -1,7 +1,5 @@
 #include "admin/Quest_Fm.h"
 
-#include "admin/FormSupport.h"
-#include "admin/Get_Quest.h"
 #include "data/Categories.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
@@ -20,8 +18,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
-QPointer<TQuestionForm> QuestionForm;
-
 namespace {
 
 const QString PictureFilter = QStringLiteral("Images (*.jpg);;All Files (*.*)");
@@ -36,26 +32,19 @@ DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidget* 
     return memo;
 }
 
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
 }  // namespace
 
-TQuestionForm::TQuestionForm(QWidget* parent) : QDialog(parent)
+TQuestionForm::TQuestionForm(QWidget* parent, QChar newQuestionCategory)
+    : QDialog(parent), SingleInstance(this), m_newQuestionCategory(newQuestionCategory)
 {
-    setObjectName("QuestionForm");
+    setObjectName("TQuestionForm");
     setWindowTitle("Question Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
     MemQuestion = makeMemo("QUESTION", "MemQuestion", 5, this);
     teFileName = new DBEdit(dmDriver->dsQuestions, "FILE_NAME", this);
     teFileName->setObjectName("teFileName");
-    Button1 = makeButton("Browse", "Button1", this);
+    Button1 = FormKit::makeButton("Browse", "Button1", this);
     MemGoodAns = makeMemo("GOOD_ANS", "MemGoodAns", 2, this);
     MemBadAns1 = makeMemo("BAD_ANS_1", "MemBadAns1", 2, this);
     MemBadAns2 = makeMemo("BAD_ANS_2", "MemBadAns2", 2, this);
@@ -77,9 +66,10 @@ TQuestionForm::TQuestionForm(QWidget* parent) : QDialog(parent)
     imgPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgPicture->setScaledContents(false);
 
-    btnDelete = makeButton("Delete", "btnDelete", this);
-    btnUpdate = makeButton("Update", "btnUpdate", this);
-    btnCancel = makeButton("Cancel", "btnCancel", this);
+    btnDelete = FormKit::makeButton("Delete", "btnDelete", this);
+    btnUpdate = FormKit::makeButton("Update", "btnUpdate", this);
+    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
+    FormKit::enterPressesFocusedButtonOnly(this);
 
     const struct { const char* caption; QWidget* box; const char* accessible; } rows[] = {
         {"Question", MemQuestion, "Question"},
@@ -92,9 +82,8 @@ TQuestionForm::TQuestionForm(QWidget* parent) : QDialog(parent)
     auto* fields = new QGridLayout;
     int row = 0;
     for (const auto& r : rows) {
-        auto* label = new QLabel(r.caption, this);
-        label->setBuddy(r.box);
         r.box->setAccessibleName(r.accessible);
+        QLabel* label = FormKit::buddyLabel(r.caption, r.box, this);
         fields->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
         if (r.box == teFileName) {
             auto* line = new QHBoxLayout;
@@ -122,37 +111,19 @@ TQuestionForm::TQuestionForm(QWidget* parent) : QDialog(parent)
     grid->addLayout(right, 0, 1);
     grid->addLayout(buttons, 1, 0, 1, 2);
 
-    QList<QWidget*> order{MemQuestion, teFileName, Button1, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3};
-    for (int i = 0; i < rgCategory->count(); ++i) order << rgCategory->button(i);
-    setTabChain(order << btnDelete << btnUpdate << btnCancel);
+    FormKit::setTabChain({MemQuestion, teFileName, Button1, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3, rgCategory,
+                          btnDelete, btnUpdate, btnCancel});
 
     connect(btnUpdate, &QPushButton::clicked, this, &TQuestionForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TQuestionForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TQuestionForm::btnCancelClick);
     connect(Button1, &QPushButton::clicked, this, &TQuestionForm::Button1Click);
     connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &TQuestionForm::QuestionFileAfterEdit);
+    FormKit::onShow(this, [this] { FormShow(); });
+    FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TQuestionForm::QuestionFileAfterEdit() { btnUpdate->setEnabled(true); }
-
-TQuestionForm::~TQuestionForm() { FormDestroy(); }
-
-void TQuestionForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown) return;
-    m_shown = true;
-    FormShow();
-}
-
-void TQuestionForm::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnterKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TQuestionForm::FormShow()
 {
@@ -160,7 +131,7 @@ void TQuestionForm::FormShow()
     const bool deleting = FormMode == "Delete";
     if (FormMode == "New") {
         questions->append();
-        if (GetQuestionForm) questions->fieldByName("Q_CATEGORY")->setAsString(GetQuestionForm->chosenCategory());
+        questions->fieldByName("Q_CATEGORY")->setAsString(m_newQuestionCategory);
     }
     btnDelete->setVisible(deleting);
     btnUpdate->setVisible(!deleting);
@@ -220,27 +191,12 @@ void TQuestionForm::Button1Click()
     LoadPicture(path);
 }
 
-void TQuestionForm::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
 void TQuestionForm::FormClose()
 {
     if (dmDriver->QuestionFile->isEditing()) dmDriver->QuestionFile->cancel();
 }
 
-void TQuestionForm::FormDestroy()
+void OpenQuestionForm(QWidget* parent, QChar newQuestionCategory)
 {
-    if (QuestionForm == this) QuestionForm = nullptr;
-}
-
-void OpenQuestionForm(QWidget* parent)
-{
-    if (!QuestionForm) QuestionForm = new TQuestionForm(parent);
-    QuestionForm->exec();
-    // Freed as soon as it has closed: QuestionFileAfterEdit must find no form
-    // once the question form is gone.
-    delete QuestionForm;
+    FormKit::execSingle<TQuestionForm>(parent, newQuestionCategory);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The question form: adds, amends or deletes one question of the bank, as
 // FormMode says ("New", "Edit" or "Delete").
+#include "platform/ui/FormKit.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class DBEdit;
 class DBMemo;
@@ -10,11 +11,11 @@ class DBRadioGroup;
 class QLabel;
 class QPushButton;
 
-class TQuestionForm : public QDialog {
+class TQuestionForm : public QDialog, public SingleInstance<TQuestionForm> {
     Q_OBJECT
 public:
-    explicit TQuestionForm(QWidget* parent = nullptr);
-    ~TQuestionForm() override;
+    // A new question starts in the category chosen in the browser.
+    explicit TQuestionForm(QWidget* parent = nullptr, QChar newQuestionCategory = 'A');
 
     DBMemo* MemQuestion;
     DBEdit* teFileName;
@@ -35,24 +36,14 @@ public:
     void btnCancelClick();
     void Button1Click();
     void FormClose();
-    void FormDestroy();
     // A change to the question has begun: it can now be saved.
     void QuestionFileAfterEdit();
-
-    // Every way of closing a dialog (buttons, Esc, the frame) ends here.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A file that cannot be read as a picture leaves the box empty.
     void LoadPicture(const QString& path);
-    bool m_shown = false;
+    QChar m_newQuestionCategory;
 };
 
-extern QPointer<TQuestionForm> QuestionForm;
-
 // Creates the single question form if needed and shows it modally.
-void OpenQuestionForm(QWidget* parent);
+void OpenQuestionForm(QWidget* parent, QChar newQuestionCategory);

@@ -7,28 +7,24 @@
 #include <QLabel>
 #include <QPushButton>
 
-QPointer<TGetPasswordForm> GetPasswordForm;
-
-TGetPasswordForm::TGetPasswordForm(QWidget* parent) : QDialog(parent)
+TGetPasswordForm::TGetPasswordForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
-    setObjectName("GetPasswordForm");
+    setObjectName("TGetPasswordForm");
     setWindowTitle("Password Entry Form");
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* label = new QLabel("&Password", this);
     Edit1 = new PasswordEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setAccessibleName("Password");
-    label->setBuddy(Edit1);
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    QLabel* label = FormKit::buddyLabel("&Password", Edit1, this);
+    BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
     grid->addWidget(Edit1, 0, 1, 1, 2);
     grid->addWidget(BitBtn1, 1, 1);
     grid->addWidget(BitBtn2, 1, 2);
+    FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
+    FormKit::onShow(this, [this] { FormKit::centreOnScreen(this); });
     connect(BitBtn1, &QPushButton::clicked, this, &TGetPasswordForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TGetPasswordForm::BitBtn2Click);
 }
@@ -40,3 +36,5 @@ void TGetPasswordForm::BitBtn1Click()
 
 // Esc reaches QDialog::reject, which closes with the same result as Cancel.
 void TGetPasswordForm::BitBtn2Click() { reject(); }
+
+bool AskAccessPassword(QWidget* parent) { return FormKit::execSingle<TGetPasswordForm>(parent) == QDialog::Accepted; }

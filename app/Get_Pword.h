@@ -1,21 +1,23 @@
 #pragma once
 // The password gate of the administration.
+#include "platform/ui/FormKit.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
 
-class TGetPasswordForm : public QDialog {
+class TGetPasswordForm : public QDialog, public SingleInstance<TGetPasswordForm> {
     Q_OBJECT
 public:
     explicit TGetPasswordForm(QWidget* parent = nullptr);
     QLineEdit* Edit1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QPushButton* BitBtn1;  // "OK"
+    QPushButton* BitBtn2;  // Cancel
 
     void BitBtn1Click();
     void BitBtn2Click();
 };
 
-extern QPointer<TGetPasswordForm> GetPasswordForm;
+// Asks for the access password; true only when it was given.
+bool AskAccessPassword(QWidget* parent);

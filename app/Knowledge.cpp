@@ -12,7 +12,6 @@ int main(int argc, char** argv)
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n", qPrintable(QGuiApplication::platformName()));
     auto* licensing = new TLicensing;
-    Licensing = licensing;
     TdmDriver driver;
     dmDriver = &driver;
     licensing->show();

@@ -1,69 +1,50 @@
 #include "app/Mainform.h"
 
+#include "admin/Get_Know.h"
 #include "app/Get_Pword.h"
+#include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
-#include "data/InstallationOpener.h"
 #include "platform/ui/Messages.h"
+#include "registration/New_Test_Fm.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
-#include <stdexcept>
 
-QPointer<TLicensing> Licensing;
+void OpenDemoTest(QWidget* parent);  // StartFormLinks.cpp
 
-TLicensing::TLicensing(QWidget* parent) : QWidget(parent)
+TLicensing::TLicensing(QWidget* parent) : QWidget(parent), SingleInstance(this)
 {
-    setObjectName("Licensing");
+    setObjectName("TLicensing");
     setWindowTitle("Corvane Knowledge System");
-    // Created in keyboard order: "&Admin", "E&xit", "&New Test", "Demo".
-    BitBtn1 = new QPushButton("&Admin", this);
-    btnExit = new QPushButton("E&xit", this);
-    BitBtn3 = new QPushButton("&New Test", this);
-    BitBtn2 = new QPushButton("Demo", this);
-    const struct { QPushButton* b; const char* name; const char* accessible; } buttons[] = {
-        {BitBtn2, "BitBtn2", "Demo"}, {BitBtn3, "BitBtn3", "New Test"}, {BitBtn1, "BitBtn1", "Admin"}, {btnExit, "btnExit", "Exit"}};
-    for (const auto& b : buttons) {
-        b.b->setObjectName(b.name);
-        b.b->setAccessibleName(b.accessible);
-        b.b->setMinimumSize(160, 56);
-        b.b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
+    BitBtn1 = FormKit::makeButton("&Admin", "BitBtn1", this);
+    btnExit = FormKit::makeButton("E&xit", "btnExit", this);
+    BitBtn3 = FormKit::makeButton("&New Test", "BitBtn3", this);
+    BitBtn2 = FormKit::makeButton("Demo", "BitBtn2", this);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(BitBtn2, 0, 0);
-    grid->addWidget(BitBtn3, 0, 1);
-    grid->addWidget(BitBtn1, 1, 0);
-    grid->addWidget(btnExit, 1, 1);
+    const QList<QPushButton*> buttons{BitBtn2, BitBtn3, BitBtn1, btnExit};
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setMinimumSize(160, 56);
+        buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grid->addWidget(buttons[i], i / 2, i % 2);
+    }
+    FormKit::setTabChain({BitBtn1, btnExit, BitBtn3, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TLicensing::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TLicensing::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TLicensing::BitBtn3Click);
     connect(btnExit, &QPushButton::clicked, this, &TLicensing::btnExitClick);
+    FormKit::onShow(this, [this] { FormShow(); });
     FormCreate();
 }
 
 void TLicensing::FormCreate() { StartDirectory = QDir::currentPath(); }
 
-void TLicensing::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_startedUp) return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    FormShow();
-}
-
 void TLicensing::FormShow()
 {
-    if (m_startedUp) return;
-    m_startedUp = true;
+    FormKit::centreOnScreen(this);
     if (!RunStartUp()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -78,8 +59,7 @@ bool TLicensing::RunStartUp()
 
 void TLicensing::BitBtn1Click()
 {
-    if (!GetPasswordForm) GetPasswordForm = new TGetPasswordForm(this);
-    if (GetPasswordForm->exec() == QDialog::Accepted)
+    if (AskAccessPassword(this))
         OpenTestRecords(this);
     else
         Messages::error("Sorry, the Password is needed for this action");

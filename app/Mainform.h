@@ -1,11 +1,12 @@
 #pragma once
 // The start form: the main form of the program and its four ways in.
-#include <QPointer>
+#include "platform/ui/FormKit.h"
+
 #include <QWidget>
 
 class QPushButton;
 
-class TLicensing : public QWidget {
+class TLicensing : public QWidget, public SingleInstance<TLicensing> {
     Q_OBJECT
 public:
     explicit TLicensing(QWidget* parent = nullptr);
@@ -22,20 +23,7 @@ public:
     void BitBtn3Click();
     void btnExitClick();
 
+private:
     // The start-up steps; false when the program has to end.
     bool RunStartUp();
-    bool startUpDone() const { return m_startedUp; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_startedUp = false;
 };
-
-extern QPointer<TLicensing> Licensing;
-
-// Where the start form's buttons lead; each is defined by the unit it opens.
-void OpenDemoTest(QWidget* parent);
-void OpenNewTest(QWidget* parent);
-void OpenTestRecords(QWidget* parent);

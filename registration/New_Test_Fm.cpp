@@ -1,6 +1,5 @@
 #include "registration/New_Test_Fm.h"
 
-#include "app/Mainform.h"
 #include "data/SharedValues.h"
 #include "data/dm_Driv.h"
 #include "platform/db/Clock.h"
@@ -9,8 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "registration/DateOfBirth.h"
 #include "registration/Eligibility.h"
-#include "registration/Get_4_Pword.h"
-#include "registration/Get_Suit_Pword.h"
+#include "registration/OverridePasswordForm.h"
 #include "registration/TestFormLink.h"
 #include "registration/Test_Disclaimer_Fm.h"
 
@@ -22,8 +20,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QPointer<TNewKnowledgeTestForm> NewKnowledgeTestForm;
-
 namespace {
 
 DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, const QString& accessible)
@@ -34,27 +30,11 @@ DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, 
     return box;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& caption, QWidget* buddy)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-void makeButtonsPlain(std::initializer_list<QPushButton*> buttons)
-{
-    // Enter in a box must not press a button the user did not choose.
-    for (QPushButton* b : buttons) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-}
-
 }  // namespace
 
-TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
+TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
-    setObjectName("NewKnowledgeTestForm");
+    setObjectName("TNewKnowledgeTestForm");
     setWindowTitle("Test Details Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -78,28 +58,26 @@ TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
     DBRadioGroup2->setObjectName("DBRadioGroup2");
     DBRadioGroup2->setAccessibleName("Start of New Course");
 
-    btnDelete = new QPushButton("Delete", this);
-    btnDelete->setObjectName("btnDelete");
-    btnUpdate = new QPushButton("Start Test", this);
-    btnUpdate->setObjectName("btnUpdate");
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    makeButtonsPlain({btnDelete, btnUpdate, btnCancel});
+    btnDelete = FormKit::makeButton("Delete", "btnDelete", this);
+    btnUpdate = FormKit::makeButton("Start Test", "btnUpdate", this);
+    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
+    // Enter in a box must not press a button the user did not choose.
+    FormKit::enterPressesFocusedButtonOnly(this);
 
     // Surname, DoB and DVLA No on the left; Forename, NI No and Test Date on the right.
     auto* boxes = new QGridLayout;
-    boxes->addWidget(makeLabel(this, "&Surname", DBEdit1), 0, 0);
+    boxes->addWidget(FormKit::buddyLabel("&Surname", DBEdit1, this), 0, 0);
     boxes->addWidget(DBEdit1, 0, 1, 1, 2);
-    boxes->addWidget(makeLabel(this, "&DoB", DBEdit17), 1, 0);
+    boxes->addWidget(FormKit::buddyLabel("&DoB", DBEdit17, this), 1, 0);
     boxes->addWidget(DBEdit17, 1, 1);
     boxes->addWidget(DobHint, 1, 2);
-    boxes->addWidget(makeLabel(this, "D&VLA No", DBEdit3), 2, 0);
+    boxes->addWidget(FormKit::buddyLabel("D&VLA No", DBEdit3, this), 2, 0);
     boxes->addWidget(DBEdit3, 2, 1, 1, 2);
-    boxes->addWidget(makeLabel(this, "&Forename", DBEdit2), 0, 3);
+    boxes->addWidget(FormKit::buddyLabel("&Forename", DBEdit2, this), 0, 3);
     boxes->addWidget(DBEdit2, 0, 4);
-    boxes->addWidget(makeLabel(this, "&NI No", DBEdit4), 1, 3);
+    boxes->addWidget(FormKit::buddyLabel("&NI No", DBEdit4, this), 1, 3);
     boxes->addWidget(DBEdit4, 1, 4);
-    boxes->addWidget(makeLabel(this, "&Test Date", DBEdit5), 2, 3);
+    boxes->addWidget(FormKit::buddyLabel("&Test Date", DBEdit5, this), 2, 3);
     boxes->addWidget(DBEdit5, 2, 4);
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(4, 1);
@@ -117,23 +95,16 @@ TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent)
     column->addLayout(groups);
     column->addLayout(buttons);
 
-    QList<QWidget*> order{DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5};
-    for (int i = 0; i < DBRadioGroup1->count(); ++i) order << DBRadioGroup1->button(i);
-    order << btnDelete << btnUpdate << btnCancel;
-    for (int i = 0; i < DBRadioGroup2->count(); ++i) order << DBRadioGroup2->button(i);
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+    FormKit::setTabChain({DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5, DBRadioGroup1, btnDelete, btnUpdate,
+                          btnCancel, DBRadioGroup2});
 
     connect(btnUpdate, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnCancelClick);
     connect(DBEdit17, &DBEdit::exited, this, &TNewKnowledgeTestForm::DBEdit17Exit);
     connect(dmDriver->TestFile, &db::Table::afterEdit, this, &TNewKnowledgeTestForm::TestFileAfterEdit);
-}
-
-void TNewKnowledgeTestForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    FormKit::onShow(this, [this] { FormShow(); });
+    FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TNewKnowledgeTestForm::FormShow()
@@ -188,11 +159,10 @@ void TNewKnowledgeTestForm::btnDeleteClick()
 
 void TNewKnowledgeTestForm::btnCancelClick() { reject(); }
 
-void TNewKnowledgeTestForm::done(int result)
+void TNewKnowledgeTestForm::FormClose()
 {
     db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
     if (tests && tests->isEditing()) tests->cancel();
-    QDialog::done(result);
 }
 
 void TNewKnowledgeTestForm::TestFileAfterEdit() { btnUpdate->setEnabled(true); }
@@ -227,11 +197,7 @@ DBEdit* TNewKnowledgeTestForm::boxOfField(const QString& fieldName) const
     return nullptr;
 }
 
-void OpenTestDetails(QWidget* parent)
-{
-    if (!NewKnowledgeTestForm) NewKnowledgeTestForm = new TNewKnowledgeTestForm(parent);
-    NewKnowledgeTestForm->exec();
-}
+void OpenTestDetails(QWidget* parent) { FormKit::execSingle<TNewKnowledgeTestForm>(parent); }
 
 // "&New Test" on the start form.
 void OpenNewTest(QWidget* parent)

@@ -1,8 +1,9 @@
 #pragma once
 // The test details form: registers a new test ("New"), amends ("Edit") or
 // deletes ("Delete") a test record, as FormMode says when it opens.
+#include "platform/ui/FormKit.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 
 class DBEdit;
@@ -10,7 +11,7 @@ class DBRadioGroup;
 class QLabel;
 class QPushButton;
 
-class TNewKnowledgeTestForm : public QDialog {
+class TNewKnowledgeTestForm : public QDialog, public SingleInstance<TNewKnowledgeTestForm> {
     Q_OBJECT
 public:
     explicit TNewKnowledgeTestForm(QWidget* parent = nullptr);
@@ -38,10 +39,7 @@ public:
 
     // Every way of closing ends here: a row still pending is dropped, so that a
     // half-entered test never lingers in TestFile.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormClose();
 
 private:
     void RegisterNewTest();
@@ -52,8 +50,8 @@ private:
     DBEdit* boxOfField(const QString& fieldName) const;
 };
 
-extern QPointer<TNewKnowledgeTestForm> NewKnowledgeTestForm;
-
 // Creates the form if none exists and shows it modally; the caller has opened
 // TestFile and set FormMode.
 void OpenTestDetails(QWidget* parent);
+// "&New Test" on the start form: opens TestFile and registers a new test.
+void OpenNewTest(QWidget* parent);

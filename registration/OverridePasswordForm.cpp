@@ -2,78 +2,102 @@
 
 #include "data/SharedValues.h"
 #include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/FormKit.h"
 
 #include <QFont>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 
-TOverridePasswordForm::TOverridePasswordForm(QWidget* parent, const QString& objectName, const QString& caption,
-                                             const QString& boldLine, const QStringList& instructions)
-    : QDialog(parent)
+namespace {
+
+struct OverrideTexts {
+    const char* objectName;
+    const char* caption;
+    const char* boldLine;
+    const char* instructions[2];
+    const QString* password;  // the in-memory copy compared with
+};
+
+const OverrideTexts& textsOf(TOverridePasswordForm::Kind kind)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+    static const OverrideTexts fourth{"TGetOverridePasswordForm", "Get Override Password Form", "3 Tests already taken...",
+                                      {"Enter the password to allow an extra test,", "or Cancel to abort"}, &FourthTestPassword};
+    static const OverrideTexts suitability{"TGetSuitabilityOverridePasswordForm", "Get Suitability Override Password Form",
+                                           "No Suitability Test Pass found...",
+                                           {"Enter the password to continue,", "or Cancel to abort"},
+                                           &SuitabilityOverridePassword};
+    return kind == TOverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+}
+
+QPointer<TOverridePasswordForm>& instanceOf(TOverridePasswordForm::Kind kind)
+{
+    static QPointer<TOverridePasswordForm> fourth, suitability;
+    return kind == TOverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+}
+
+bool ask(TOverridePasswordForm::Kind kind, QWidget* parent)
+{
+    QPointer<TOverridePasswordForm>& form = instanceOf(kind);
+    if (!form) form = new TOverridePasswordForm(kind, parent);
+    const bool accepted = form->exec() == QDialog::Accepted;
+    delete form.data();
+    return accepted;
+}
+
+}  // namespace
+
+TOverridePasswordForm::TOverridePasswordForm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+{
+    const OverrideTexts& texts = textsOf(kind);
+    instanceOf(kind) = this;
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.caption);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* heading = new QLabel(boldLine, this);
+    auto* heading = new QLabel(texts.boldLine, this);
     heading->setObjectName("Label1");
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    auto* label = new QLabel("&Password", this);
     Edit1 = new PasswordEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setAccessibleName("Password");
-    label->setBuddy(Edit1);
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
-    // A dialog would otherwise make the first button the default one.
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    QLabel* label = FormKit::buddyLabel("&Password", Edit1, this);
+    BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
+    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
+    FormKit::enterPressesFocusedButtonOnly(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(heading, 0, 0, 1, 3);
-    for (int i = 0; i < instructions.size(); ++i) {
-        auto* line = new QLabel(instructions.at(i), this);
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QLabel(texts.instructions[i], this);
         line->setObjectName(QString("Label%1").arg(i + 2));
         grid->addWidget(line, 1 + i, 0, 1, 3);
     }
-    const int row = 1 + instructions.size();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(Edit1, row, 1, 1, 2);
-    grid->addWidget(BitBtn1, row + 1, 1);
-    grid->addWidget(BitBtn2, row + 1, 2);
-    setTabOrder(Edit1, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    grid->addWidget(label, 3, 0);
+    grid->addWidget(Edit1, 3, 1, 1, 2);
+    grid->addWidget(BitBtn1, 4, 1);
+    grid->addWidget(BitBtn2, 4, 2);
+    FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
 
+    FormKit::onShow(this, [this] {
+        Edit1->clear();
+        Edit1->setFocus();
+        FormKit::centreOnScreen(this);
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TOverridePasswordForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TOverridePasswordForm::BitBtn2Click);
 }
 
-void TOverridePasswordForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    Edit1->clear();
-    Edit1->setFocus();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
+TOverridePasswordForm* TOverridePasswordForm::existing(Kind kind) { return instanceOf(kind).data(); }
 
 void TOverridePasswordForm::BitBtn1Click()
 {
-    done(GateAccepts(storedPassword(), Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
+    done(GateAccepts(*textsOf(m_kind).password, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc and the window frame reach QDialog::reject as well: the same result as Cancel.
 void TOverridePasswordForm::BitBtn2Click() { reject(); }
 
-bool AskOverridePassword(TOverridePasswordForm* form) { return form->exec() == QDialog::Accepted; }
+bool AskFourthTestPassword(QWidget* parent) { return ask(TOverridePasswordForm::Kind::FourthTest, parent); }
+bool AskSuitabilityOverridePassword(QWidget* parent) { return ask(TOverridePasswordForm::Kind::Suitability, parent); }

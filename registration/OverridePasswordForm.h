@@ -1,9 +1,10 @@
 #pragma once
-// The build shared by the two override password forms: a bold line, two lines
-// of instruction, the password box, "OK" and Cancel. "OK" is not the default
-// button, so Enter does not press it; Esc presses Cancel.
+// The two override password forms: a bold line, two lines of instruction,
+// the password box, "OK" and Cancel. "OK" is not the default button, so Enter
+// does not press it; Esc presses Cancel. They differ only in the texts and
+// the password they compare with.
 #include <QDialog>
-#include <QStringList>
+#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
@@ -11,6 +12,9 @@ class QPushButton;
 class TOverridePasswordForm : public QDialog {
     Q_OBJECT
 public:
+    enum class Kind { FourthTest, Suitability };
+    TOverridePasswordForm(Kind kind, QWidget* parent = nullptr);
+
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel
@@ -18,13 +22,14 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    TOverridePasswordForm(QWidget* parent, const QString& objectName, const QString& caption, const QString& boldLine,
-                          const QStringList& instructions);
-    // The verifier of the password that this form asks for.
-    virtual QString storedPassword() const = 0;
-    void showEvent(QShowEvent* event) override;
+    // The form of that kind while it exists.
+    static TOverridePasswordForm* existing(Kind kind);
+
+private:
+    Kind m_kind;
 };
 
-// Shows the form modally; true only when the right password was given.
-bool AskOverridePassword(TOverridePasswordForm* form);
+// Create the form if none exists and show it modally; true only when the
+// right password was given.
+bool AskFourthTestPassword(QWidget* parent);
+bool AskSuitabilityOverridePassword(QWidget* parent);

@@ -11,8 +11,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QPointer<TTestDisclaimerForm> TestDisclaimerForm;
-
 // Line by line; some lines end in a blank, which belongs to the text.
 const QStringList TTestDisclaimerForm::SuitabilityText = {
     "Applicants are asked to note that no calculators or any other electronic ",
@@ -72,9 +70,9 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QString& ac
 
 }  // namespace
 
-TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent)
+TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
-    setObjectName("TestDisclaimerForm");
+    setObjectName("TTestDisclaimerForm");
     setWindowTitle("Disclaimer Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -83,10 +81,9 @@ TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent)
     CheckBox1 = new QCheckBox("I understand the above disclaimer and wish to continue with my test", this);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setLayoutDirection(Qt::RightToLeft);  // its text stands to the left of the box
-    Button1 = new QPushButton("Start Test", this);
-    Button1->setObjectName("Button1");
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    CheckBox1->setAccessibleName("I understand the above disclaimer and wish to continue with my test");
+    Button1 = FormKit::makeButton("Start Test", "Button1", this);
+    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -100,12 +97,8 @@ TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent)
 
     connect(Button1, &QPushButton::clicked, this, &TTestDisclaimerForm::Button1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
-}
-
-void TTestDisclaimerForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    FormKit::setTabChain({Memo1, Memo2, CheckBox1, Button1, BitBtn2});
+    FormKit::onShow(this, [this] { FormShow(); });
 }
 
 void TTestDisclaimerForm::FormShow()
@@ -127,8 +120,4 @@ void TTestDisclaimerForm::Button1Click()
     accept();
 }
 
-void ShowTestDisclaimer(QWidget* parent)
-{
-    if (!TestDisclaimerForm) TestDisclaimerForm = new TTestDisclaimerForm(parent);
-    TestDisclaimerForm->exec();
-}
+void ShowTestDisclaimer(QWidget* parent) { FormKit::execSingle<TTestDisclaimerForm>(parent); }

@@ -1,15 +1,16 @@
 #pragma once
 // The disclaimer that the applicant reads and accepts before the test begins;
 // its text depends on the type of the pending test.
+#include "platform/ui/FormKit.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-class TTestDisclaimerForm : public QDialog {
+class TTestDisclaimerForm : public QDialog, public SingleInstance<TTestDisclaimerForm> {
     Q_OBJECT
 public:
     explicit TTestDisclaimerForm(QWidget* parent = nullptr);
@@ -25,12 +26,7 @@ public:
 
     void FormShow();
     void Button1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
-
-extern QPointer<TTestDisclaimerForm> TestDisclaimerForm;
 
 // Creates the form if none exists and shows it; it sets DisclaimerResult to
 // "OK" when the applicant accepts.

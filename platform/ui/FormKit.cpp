@@ -93,14 +93,7 @@ void onShow(QWidget* form, std::function<void()> formShow) { new ShowWatcher(for
 
 void onClose(QWidget* form, std::function<void()> formClose) { new CloseWatcher(form, std::move(formClose)); }
 
-void enterPressesFocusedButtonOnly(QDialog* form)
-{
-    for (QPushButton* b : form->findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    form->installEventFilter(new EnterFilter(form));
-}
+void enterPressesFocusedButtonOnly(QDialog* form) { form->installEventFilter(new EnterFilter(form)); }
 
 void centreOnScreen(QWidget* form)
 {

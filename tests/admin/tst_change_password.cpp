@@ -1,8 +1,6 @@
 // The three change-password forms, driven as staff use them, and what the
 // database and the password gate make of a change.
-#include "admin/Ch_4_Pword.h"
-#include "admin/Ch_Pword.h"
-#include "admin/Ch_Suit_PW.h"
+#include "admin/ChangePasswordBase.h"
 #include "app/Get_Pword.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
@@ -39,14 +37,6 @@ PasswordForm formFor(const QString& which)
 }
 
 const QStringList PasswordFields = {"P_WORD", "P_WORD_4", "P_WORD_SU"};
-
-void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClicks(box, text);
-}
 
 bool inNewPasswordStage(const ChangePasswordBase* form)
 {
@@ -90,24 +80,23 @@ class TestChangePassword : public QObject {
         kind.open(nullptr);
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!ChangePasswordForm && !Change4thPasswordForm && !ChangeSuitPasswordForm);
+        for (auto kind : {ChangePasswordBase::Kind::Access, ChangePasswordBase::Kind::FourthTest, ChangePasswordBase::Kind::Suitability})
+            QVERIFY(!ChangePasswordBase::existing(kind));
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
     }
 
     // The start form's password gate, given a typed entry.
     bool gateAccepts(const QString& typed)
     {
-        int result = -1;
         onNextModal([&](QWidget* window) {
             auto* gate = qobject_cast<TGetPasswordForm*>(window);
             QVERIFY(gate);
-            type(gate->Edit1, typed);
+            typeText(gate->Edit1, typed);
             QTest::mouseClick(gate->BitBtn1, Qt::LeftButton);
         });
-        GetPasswordForm = new TGetPasswordForm;
-        result = GetPasswordForm->exec();
+        const bool accepted = AskAccessPassword(nullptr);
         flushDeletions();
-        return result == QDialog::Accepted;
+        return accepted;
     }
 
 private slots:
@@ -145,12 +134,12 @@ private slots:
         runForm(kind, [&](ChangePasswordBase* form) {
             QVERIFY(dmDriver->KnowledgeConfigFile->isEditing());
             QVERIFY(!form->teNew1->isVisible());
-            type(form->teCurrent, useMaster ? Master : kind.password);
+            typeText(form->teCurrent, useMaster ? Master : kind.password);
             QTest::keyClick(form->teCurrent, Qt::Key_Return);
             QVERIFY(inNewPasswordStage(form));
             QCOMPARE(form->focusWidget(), form->teNew1);
-            type(form->teNew1, "new pass");
-            type(form->teNew2, "NEW PASS");
+            typeText(form->teNew1, "new pass");
+            typeText(form->teNew2, "NEW PASS");
             QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
         });
 
@@ -198,7 +187,7 @@ private slots:
         const QStringList before = storedPasswords();
         const QString copyBefore = *kind.copy;
         runForm(kind, [&](ChangePasswordBase* form) {
-            type(form->teCurrent, typed);
+            typeText(form->teCurrent, typed);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->texts(), QStringList{"Password incorrect"});
             QCOMPARE(log->lastKind(), Messages::Kind::Plain);
@@ -206,7 +195,7 @@ private slots:
             QCOMPARE(form->focusWidget(), form->teCurrent);
             QVERIFY(!form->teNew1->isVisible());
             // No limit on attempts: the right password still opens the second stage.
-            type(form->teCurrent, kind.password);
+            typeText(form->teCurrent, kind.password);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QVERIFY(inNewPasswordStage(form));
             QTest::mouseClick(form->btnCancel, Qt::LeftButton);
@@ -223,7 +212,7 @@ private slots:
         runForm(formFor("access"), [&](ChangePasswordBase* form) {
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->lastText(), QString("Password incorrect"));
-            type(form->teCurrent, Master);
+            typeText(form->teCurrent, Master);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->entries.size(), 2);
             QVERIFY(!form->teNew1->isVisible());
@@ -234,10 +223,10 @@ private slots:
     void newEntriesDiffer()
     {
         runForm(formFor("fourth"), [&](ChangePasswordBase* form) {
-            type(form->teCurrent, TestPasswords::Fourth);
+            typeText(form->teCurrent, TestPasswords::Fourth);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
-            type(form->teNew1, "ONE");
-            type(form->teNew2, "TWO");
+            typeText(form->teNew1, "ONE");
+            typeText(form->teNew2, "TWO");
             QTest::keyClick(form->teNew2, Qt::Key_Return);
             QCOMPARE(log->texts(), QStringList{"The two are different - try again"});
             QCOMPARE(log->lastKind(), Messages::Kind::Plain);
@@ -246,8 +235,8 @@ private slots:
             QCOMPARE(form->focusWidget(), form->teNew1);
             QVERIFY(inNewPasswordStage(form));
             QVERIFY(form->isVisible());
-            type(form->teNew1, "SAME");
-            type(form->teNew2, "SAME");
+            typeText(form->teNew1, "SAME");
+            typeText(form->teNew2, "SAME");
             QTest::keyClick(form->teNew2, Qt::Key_Return);
         });
         QCOMPARE(log->lastText(), QString("Password Changed"));
@@ -277,17 +266,17 @@ private slots:
         inst->sql("UPDATE K_Config SET P_WORD = ?", {Passwords::makeVerifier("secret")});
         runForm(formFor("access"), [&](ChangePasswordBase* form) {
             QCOMPARE(form->teCurrent->echoMode(), QLineEdit::Password);
-            type(form->teCurrent, "secretsecret");
+            typeText(form->teCurrent, "secretsecret");
             QCOMPARE(form->teCurrent->text(), QString("SECRETSECR"));
             form->teCurrent->clear();
-            type(form->teCurrent, "secret");
+            typeText(form->teCurrent, "secret");
             QCOMPARE(form->teCurrent->text(), QString("SECRET"));
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->lastText(), QString("Password incorrect"));
-            type(form->teCurrent, Master);
+            typeText(form->teCurrent, Master);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QVERIFY(inNewPasswordStage(form));
-            type(form->teNew1, "lower");
+            typeText(form->teNew1, "lower");
             QCOMPARE(form->teNew1->text(), QString("LOWER"));
             QTest::mouseClick(form->btnCancel, Qt::LeftButton);
         });
@@ -313,12 +302,12 @@ private slots:
         const QStringList before = storedPasswords();
         const QString copyBefore = *kind.copy;
         runForm(kind, [&](ChangePasswordBase* form) {
-            type(form->teCurrent, kind.password);
+            typeText(form->teCurrent, kind.password);
             if (secondStage) {
                 QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
                 QVERIFY(inNewPasswordStage(form));
-                type(form->teNew1, "NEVER");
-                type(form->teNew2, "NEVER");
+                typeText(form->teNew1, "NEVER");
+                typeText(form->teNew2, "NEVER");
             }
             if (ending == "frame") form->close();
             else if (ending == "esc") QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
@@ -335,10 +324,10 @@ private slots:
     {
         QVERIFY(gateAccepts(TestPasswords::Access));
         runForm(formFor("access"), [&](ChangePasswordBase* form) {
-            type(form->teCurrent, TestPasswords::Access);
+            typeText(form->teCurrent, TestPasswords::Access);
             QTest::keyClick(form->teCurrent, Qt::Key_Return);
-            type(form->teNew1, "GATE2");
-            type(form->teNew2, "GATE2");
+            typeText(form->teNew1, "GATE2");
+            typeText(form->teNew2, "GATE2");
             QTest::keyClick(form->teNew2, Qt::Key_Return);
         });
         QVERIFY(gateAccepts("GATE2"));
@@ -353,10 +342,10 @@ private slots:
         for (int i = 0; i < which.size(); ++i) {
             const PasswordForm kind = formFor(which[i]);
             runForm(kind, [&](ChangePasswordBase* form) {
-                type(form->teCurrent, kind.password);
+                typeText(form->teCurrent, kind.password);
                 QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
-                type(form->teNew1, clear[i]);
-                type(form->teNew2, clear[i]);
+                typeText(form->teNew1, clear[i]);
+                typeText(form->teNew2, clear[i]);
                 QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
             });
         }

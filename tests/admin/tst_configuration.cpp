@@ -19,15 +19,6 @@ const int Maroon = 9;
 const int White = 16;     // the installation's text colour
 const int NavyBlue = 10;  // the installation's background colour
 
-void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
 void clickColour(QListWidget* list, int position)
 {
     QListWidgetItem* item = list->item(position);
@@ -80,7 +71,7 @@ class TestConfiguration : public QObject {
         OpenConfiguration(nullptr);
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!KnowledgeConfigForm);
+        QVERIFY(!TKnowledgeConfigForm::existing());
         QVERIFY(!config()->active());
     }
 
@@ -98,7 +89,7 @@ class TestConfiguration : public QObject {
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!ChangeColourForm);
+        QVERIFY(!TChangeColourForm::existing());
     }
 
 private slots:
@@ -156,7 +147,7 @@ private slots:
             // The colours wait in the pending row; the table does not have them yet.
             QCOMPARE(config()->fieldByName("F_COLOUR")->asInteger(), Yellow);
             QCOMPARE(stored("F_COLOUR").toInt(), White);
-            typeInto(form->cell('K', 5, "QS"), "7");  // focus stays in the box
+            replaceText(form->cell('K', 5, "QS"), "7");  // focus stays in the box
             if (ending == "ok") QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
             else if (ending == "enter") QTest::keyClick(form->focusWidget(), Qt::Key_Return);
             else if (ending == "cancel") QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
@@ -300,9 +291,9 @@ private slots:
     void valuesAreStoredAsEntered()
     {
         runConfiguration([&](TKnowledgeConfigForm* form) {
-            typeInto(form->cell('S', 3, "PASS"), "9");   // above its number of questions
-            typeInto(form->cell('K', 12, "TIME"), "0");
-            typeInto(form->RemindMinutesEdit, " 2 ");
+            replaceText(form->cell('S', 3, "PASS"), "9");   // above its number of questions
+            replaceText(form->cell('K', 12, "TIME"), "0");
+            replaceText(form->RemindMinutesEdit, " 2 ");
             QTest::mouseClick(form->DBCheckBox2, Qt::LeftButton);
             QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
         });
@@ -319,7 +310,7 @@ private slots:
         inst->sql("DELETE FROM K_Config");
         runConfiguration([&](TKnowledgeConfigForm* form) {
             QCOMPARE(config()->state(), db::TableState::Insert);
-            typeInto(form->cell('S', 1, "QS"), "12");
+            replaceText(form->cell('S', 1, "QS"), "12");
             QTest::mouseClick(form->DBRadioGroup1->button(1), Qt::LeftButton);
             QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
         });
@@ -344,7 +335,7 @@ private slots:
         const QVariant before = stored("SU_2_QS");
         runConfiguration([&](TKnowledgeConfigForm* form) {
             DBEdit* box = form->cell('S', 2, "QS");
-            typeInto(box, typed);
+            replaceText(box, typed);
             QTest::keyClick(box, Qt::Key_Tab);  // leaving the box
             QTRY_COMPARE(form->focusWidget(), box);
             QCOMPARE(log->entries.size(), 1);
@@ -358,7 +349,7 @@ private slots:
             QVERIFY(form->isVisible());
             QCOMPARE(config()->state(), db::TableState::Edit);
 
-            typeInto(box, "6");  // corrected, the row can be stored
+            replaceText(box, "6");  // corrected, the row can be stored
             QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
             QVERIFY(!form->isVisible());
         });

@@ -69,7 +69,7 @@ class TestQuestionBank : public QObject {
         });
         OpenQuestionBank(nullptr);
         QVERIFY(ran);
-        QVERIFY(!GetQuestionForm);
+        QVERIFY(!TGetQuestionForm::existing());
     }
 
     // Presses one of the browser's buttons and runs body on the question form.
@@ -84,31 +84,14 @@ class TestQuestionBank : public QObject {
         });
         opener->click();
         QVERIFY2(ran, "the question form did not open");
-        QVERIFY(!QuestionForm);
-    }
-
-    // Types text as keystrokes at the end of the box; a line break is the Return key.
-    static void type(QWidget* box, const QString& text)
-    {
-        QTest::keyClick(box, Qt::Key_End, qobject_cast<QPlainTextEdit*>(box) ? Qt::ControlModifier : Qt::NoModifier);
-        for (const QChar c : text) {
-            if (c == '\n') QTest::keyClick(box, Qt::Key_Return);
-            else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        QVERIFY(!TQuestionForm::existing());
     }
 
     static void fillAnswers(TQuestionForm* form, const QStringList& answers)
     {
         const QList<DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
         for (int i = 0; i < boxes.size(); ++i)
-            if (!answers.value(i).isEmpty()) type(boxes.at(i), answers.at(i));
-    }
-
-    // Clicks a category item on its round button, where a click always lands.
-    static void choose(RadioGroup* group, int item)
-    {
-        QRadioButton* button = group->button(item);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+            if (!answers.value(i).isEmpty()) typeText(boxes.at(i), answers.at(i));
     }
 
     // The size of the picture shown; invalid when the box is empty.
@@ -173,7 +156,7 @@ private slots:
             QCOMPARE(browser->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Question"));
             QCOMPARE(listed(browser), QStringList{"How much change from a ten pound note?"});
 
-            choose(browser->RadioGroup1, ItemCondsLaw);
+            chooseItem(browser->RadioGroup1, ItemCondsLaw);
             QCOMPARE(questions->filterText(), QString("Q_Category = 'P'"));
             QCOMPARE(listed(browser), QStringList{"Must you carry an assistance dog?"});
 
@@ -203,7 +186,7 @@ private slots:
         QFETCH(bool, staysListed);
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
-            choose(browser->RadioGroup1, ItemCondsLaw);
+            chooseItem(browser->RadioGroup1, ItemCondsLaw);
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
                 QCOMPARE(FormMode, QString("New"));
                 QCOMPARE(form->windowTitle(), QString("Question Form"));
@@ -215,9 +198,9 @@ private slots:
                 QCOMPARE(form->focusWidget(), form->MemQuestion);
                 QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Insert);
 
-                type(form->MemQuestion, "May a driver refuse a passenger\nbecause of the passenger's religion?");
+                typeText(form->MemQuestion, "May a driver refuse a passenger\nbecause of the passenger's religion?");
                 fillAnswers(form, {"No", "Yes", "Yes, after 11 pm", "Only outside the district"});
-                if (formItem >= 0) choose(form->rgCategory, formItem);
+                if (formItem >= 0) chooseItem(form->rgCategory, formItem);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
                 QVERIFY(!form->isVisible());
             });
@@ -243,7 +226,7 @@ private slots:
         text = text.left(150);
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                type(form->MemQuestion, text);
+                typeText(form->MemQuestion, text);
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
@@ -258,7 +241,7 @@ private slots:
         const QString picture = writePicture("sign.png", "PNG", {400, 300});
         addQuestion("E", "What does this sign mean?", picture);
         withBrowser([&](TGetQuestionForm* browser) {
-            choose(browser->RadioGroup1, ItemSignage);
+            chooseItem(browser->RadioGroup1, ItemSignage);
             QCOMPARE(listed(browser), QStringList{picture});
             withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
                 // Drawn at its own size from the top left: larger than the box, not scaled.
@@ -293,7 +276,7 @@ private slots:
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                type(form->MemQuestion, "Which is right?");
+                typeText(form->MemQuestion, "Which is right?");
                 fillAnswers(form, answers);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
                 QCOMPARE(form->isVisible(), !saved);
@@ -349,11 +332,11 @@ private slots:
                 QCOMPARE(form->focusWidget(), form->MemQuestion);
                 QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
 
-                if (change == "question") type(form->MemQuestion, "!");
-                else if (change == "file") type(form->teFileName, "x");
-                else if (change == "answer") type(form->MemBadAns2, " pence");
-                else if (change == "category") choose(form->rgCategory, 1);
-                else if (change == "same-category") choose(form->rgCategory, 0);
+                if (change == "question") typeText(form->MemQuestion, "!");
+                else if (change == "file") typeText(form->teFileName, "x");
+                else if (change == "answer") typeText(form->MemBadAns2, " pence");
+                else if (change == "category") chooseItem(form->rgCategory, 1);
+                else if (change == "same-category") chooseItem(form->rgCategory, 0);
                 else QTest::mouseClick(form->Button1, Qt::LeftButton);
 
                 QCOMPARE(form->btnUpdate->isEnabled(), enables);
@@ -392,9 +375,9 @@ private slots:
         const QList<Row> before = rows();
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(mode == "New" ? browser->btnNew : browser->btnAmend, [&](TQuestionForm* form) {
-                type(form->MemQuestion, " changed");
+                typeText(form->MemQuestion, " changed");
                 fillAnswers(form, {"r", "w", "w", "w"});
-                choose(form->rgCategory, 3);
+                chooseItem(form->rgCategory, 3);
                 if (closedBy == "frame") form->close();
                 else if (closedBy == "escape") QTest::keyClick(form, Qt::Key_Escape);
                 else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
@@ -453,11 +436,11 @@ private slots:
         addQuestion("A", "Only money has a question");
         MessageLog log;
         withBrowser([&](TGetQuestionForm* browser) {
-            choose(browser->RadioGroup1, ItemSignage);
+            chooseItem(browser->RadioGroup1, ItemSignage);
             QTest::mouseClick(child<QPushButton>(browser, button), Qt::LeftButton);
             QCOMPARE(log.texts(), QStringList{message});
             QCOMPARE(log.lastKind(), Messages::Kind::Error);
-            QVERIFY(!QuestionForm);
+            QVERIFY(!TQuestionForm::existing());
             QCOMPARE(QApplication::activeModalWidget(), browser);
         });
         QCOMPARE(rows().size(), 1);
@@ -493,7 +476,7 @@ private slots:
         FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                type(form->MemQuestion, "What does this sign mean?");
+                typeText(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
                 QCOMPARE(pictureSize(form), shown);
@@ -521,7 +504,7 @@ private slots:
         FileDialog::setOverride([&](const QString&, const QString&) { return path; });
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                type(form->MemQuestion, "What does this sign mean?");
+                typeText(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
                 QCOMPARE(pictureSize(form), QSize(20, 10));  // read from the chosen file
@@ -537,7 +520,7 @@ private slots:
     void keyboardOrderFollowsTheForm()
     {
         withBrowser([&](TGetQuestionForm* browser) {
-            choose(browser->RadioGroup1, ItemCondsLaw);
+            chooseItem(browser->RadioGroup1, ItemCondsLaw);
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
                 const auto tab = [] {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -560,7 +543,7 @@ private slots:
     {
         withBrowser([&](TGetQuestionForm* browser) {
             withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
-                type(form->MemQuestion, "Q");
+                typeText(form->MemQuestion, "Q");
                 fillAnswers(form, {"r", QString(160, 'w'), "w", "w"});
                 QCOMPARE(form->MemBadAns1->toPlainText().size(), 150);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);

@@ -31,14 +31,7 @@ class TestTestRecords : public QObject {
     {
         OpenTestRecords(nullptr);
         QCoreApplication::processEvents();
-        return GetKnowledge.data();
-    }
-
-    // A click on the round button of an item, where a user clicks.
-    static void choose(RadioGroup* group, int item)
-    {
-        QRadioButton* b = group->button(item);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+        return TGetKnowledge::existing();
     }
 
     QString currentSurname() const { return dm->TestFile->fieldByName("SURNAME")->asString(); }
@@ -55,7 +48,7 @@ private slots:
     }
     void cleanup()
     {
-        delete GetKnowledge.data();
+        delete TGetKnowledge::existing();
         QCoreApplication::processEvents();
         inst.reset();
     }
@@ -82,7 +75,7 @@ private slots:
         TGetKnowledge* form = openForm();
         QCOMPARE(form->windowTitle(), QString("Knowledge Tests"));
         QCOMPARE(currentSurname(), QString("Adams"));
-        choose(form->RadioGroup1, order);
+        chooseItem(form->RadioGroup1, order);
         QTest::keyClicks(form->teSurname, typed);
         QCOMPARE(currentSurname(), expected);
         // The grid shows the current test selected.
@@ -107,18 +100,18 @@ private slots:
     {
         TGetKnowledge* form = openForm();
         QTest::keyClicks(form->teSurname, "Y");
-        choose(form->RadioGroup1, 2);
+        chooseItem(form->RadioGroup1, 2);
         QVERIFY(!form->teSurname->isEnabled());
         QVERIFY(!form->Label1->isEnabled());
         QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
         QCOMPARE(form->teSurname->text(), QString("Y"));
         dm->TestFile->first();
         QCOMPARE(currentSurname(), QString("Smart"));  // the oldest test
-        choose(form->RadioGroup1, 0);
+        chooseItem(form->RadioGroup1, 0);
         QVERIFY(form->teSurname->isEnabled());
         QCOMPARE(currentSurname(), QString("Smart"));  // no search until the text changes
         // Closed in "Test Date" order, it opens again in surname order with an empty box.
-        choose(form->RadioGroup1, 2);
+        chooseItem(form->RadioGroup1, 2);
         form->close();
         QCoreApplication::processEvents();
         form = openForm();
@@ -153,7 +146,7 @@ private slots:
     {
         TGetKnowledge* first = openForm();
         OpenTestRecords(nullptr);
-        QCOMPARE(GetKnowledge.data(), first);
+        QCOMPARE(TGetKnowledge::existing(), first);
         const auto windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
                                [](QWidget* w) { return qobject_cast<TGetKnowledge*>(w) != nullptr; }),

@@ -1,9 +1,11 @@
 // Start-up of the program: the location file, the database check, the
 // colour table, the passwords in memory and the password gate.
+#include "admin/Get_Know.h"
 #include "app/Get_Pword.h"
 #include "app/Mainform.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
+#include "registration/OverridePasswordForm.h"
 #include "platform/db/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +33,6 @@ class TestStartup : public QObject {
     {
         auto* form = new TLicensing;
         form->setAttribute(Qt::WA_DeleteOnClose);
-        Licensing = form;
         form->show();
         QCoreApplication::processEvents();
         return form;
@@ -49,7 +50,7 @@ private slots:
     }
     void cleanup()
     {
-        delete Licensing.data();
+        delete TLicensing::existing();
         QDir::setCurrent(originalDir);
         dmDriver = nullptr;
         driver.reset();
@@ -158,9 +159,34 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
         });
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QVERIFY(GetPasswordForm.isNull());  // freed on closing
+        QVERIFY(!TGetPasswordForm::existing());  // freed on closing
         const bool refused = log.texts().contains("Sorry, the Password is needed for this action");
         QCOMPARE(refused, !accepted);
+    }
+
+    // A configuration that cannot be read leaves every gate shut, even to the
+    // empty entry that the cleared copies would otherwise match.
+    void passwordsThatCannotBeLoadedOpenNoGate()
+    {
+        inst->sql("DROP TABLE K_Config");
+        AccessPassword = FourthTestPassword = SuitabilityOverridePassword = QString();  // as at program start
+        writeLocationFile(inst->dataFolder().toLocal8Bit());
+        MessageLog log;
+        TLicensing* form = startForm();
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY(form->isVisible());
+        QVERIFY(!PasswordsLoaded);
+        log.clear();
+        const auto pressOkOnEmptyEntry = [](QWidget* dialog) { QTest::mouseClick(child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton); };
+        onNextModal(pressOkOnEmptyEntry);
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
+        QVERIFY(!TGetKnowledge::existing());
+        onNextModal(pressOkOnEmptyEntry);
+        QVERIFY(!AskFourthTestPassword(form));
+        onNextModal(pressOkOnEmptyEntry);
+        QVERIFY(!AskSuitabilityOverridePassword(form));
     }
 
     void cancellingTheGateRefuses()

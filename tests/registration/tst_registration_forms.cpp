@@ -1,6 +1,5 @@
 // The test details form, the two override password forms and the disclaimer,
 // driven as staff and applicants use them.
-#include "app/Mainform.h"
 #include "data/Categories.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
@@ -8,8 +7,7 @@
 #include "platform/db/Clock.h"
 #include "platform/ui/DBControls.h"
 #include "registration/Eligibility.h"
-#include "registration/Get_4_Pword.h"
-#include "registration/Get_Suit_Pword.h"
+#include "registration/OverridePasswordForm.h"
 #include "registration/New_Test_Fm.h"
 #include "registration/TestFormLink.h"
 #include "registration/Test_Disclaimer_Fm.h"
@@ -27,52 +25,16 @@ namespace {
 const QDate Today(2024, 6, 15);
 const QString Applicant = "SMITH701234AB9CD";
 
-void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// Runs action once a modal window of this object name is in front.
-void whenModal(const QString& name, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        *waited += 10;
-        if (modal && modal->objectName() == name && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (*waited > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("whenModal: %s did not open", qPrintable(name));
-        }
-    });
-    timer->start(10);
-}
-
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClicks(box, text);
-}
-
 QString text(QWidget* window, const QString& name) { return child<QLineEdit>(window, name)->text(); }
-
-// A click on the item's round button.
-void chooseItem(RadioGroup* group, int item)
-{
-    QRadioButton* button = group->button(item);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 // The applicant's details, as staff type them.
 void enterDetails(TNewKnowledgeTestForm* form, int testType, int newCourse)
 {
-    type(form->DBEdit1, "Smith");
-    type(form->DBEdit2, "John");
-    type(form->DBEdit17, "01/01/80");
-    type(form->DBEdit4, "ab123456c");
-    type(form->DBEdit3, Applicant.toLower());
+    typeText(form->DBEdit1, "Smith");
+    typeText(form->DBEdit2, "John");
+    typeText(form->DBEdit17, "01/01/80");
+    typeText(form->DBEdit4, "ab123456c");
+    typeText(form->DBEdit3, Applicant.toLower());
     if (testType >= 0) chooseItem(form->DBRadioGroup1, testType);
     if (newCourse >= 0) chooseItem(form->DBRadioGroup2, newCourse);
 }
@@ -158,7 +120,7 @@ class TestRegistrationForms : public QObject {
     void runDetails(const QString& mode, const std::function<void(TNewKnowledgeTestForm*)>& action)
     {
         bool ran = false;
-        whenModal("NewKnowledgeTestForm", [&](QWidget* window) {
+        whenModal("TNewKnowledgeTestForm", [&](QWidget* window) {
             ran = true;
             QPointer<TNewKnowledgeTestForm> form = qobject_cast<TNewKnowledgeTestForm*>(window);
             action(form);
@@ -172,13 +134,13 @@ class TestRegistrationForms : public QObject {
         }
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!NewKnowledgeTestForm);
+        QVERIFY(!TNewKnowledgeTestForm::existing());
     }
 
     // Shows an override form, acts on it, and returns whether it let the caller on.
     bool askOverride(bool fourth, const std::function<void(TOverridePasswordForm*)>& action)
     {
-        whenModal(fourth ? "GetOverridePasswordForm" : "GetSuitabilityOverridePasswordForm", [&](QWidget* window) {
+        whenModal(fourth ? "TGetOverridePasswordForm" : "TGetSuitabilityOverridePasswordForm", [&](QWidget* window) {
             QPointer<TOverridePasswordForm> form = qobject_cast<TOverridePasswordForm*>(window);
             action(form);
             if (form && form->isVisible()) form->close();
@@ -190,7 +152,7 @@ class TestRegistrationForms : public QObject {
 
     void acceptDisclaimer()
     {
-        whenModal("TestDisclaimerForm", [](QWidget* w) {
+        whenModal("TTestDisclaimerForm", [](QWidget* w) {
             auto* form = qobject_cast<TTestDisclaimerForm*>(w);
             QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
             QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -294,9 +256,9 @@ private slots:
         runDetails("New", [&](TNewKnowledgeTestForm* form) {
             enterDetails(form, testType, newCourse);
             if (!suitabilityPassword.isEmpty())
-                whenModal("GetSuitabilityOverridePasswordForm", [&](QWidget* w) {
+                whenModal("TGetSuitabilityOverridePasswordForm", [&](QWidget* w) {
                     auto* o = qobject_cast<TOverridePasswordForm*>(w);
-                    type(o->Edit1, suitabilityPassword);
+                    typeText(o->Edit1, suitabilityPassword);
                     QTest::mouseClick(o->BitBtn1, Qt::LeftButton);
                 });
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -306,7 +268,7 @@ private slots:
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
             QCOMPARE(dmDriver->TestFile->fieldByName("DVLA_NO")->asString(), Applicant);
-            QVERIFY(!TestDisclaimerForm);
+            QVERIFY(!TTestDisclaimerForm::existing());
             form->close();
         });
         QCOMPARE(testFormOpened, 0);
@@ -328,7 +290,7 @@ private slots:
             enterDetails(form, Suitability, No);
             auto* edit = child<DBEdit>(form, box);
             edit->selectAll();
-            type(edit, typed);
+            typeText(edit, typed);
             form->btnUpdate->setFocus();
             log->clear();
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -337,14 +299,14 @@ private slots:
             QVERIFY(log->lastText().contains("not a valid date"));
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
             QVERIFY(form->isVisible());
-            QVERIFY(!TestDisclaimerForm);
+            QVERIFY(!TTestDisclaimerForm::existing());
             QCOMPARE(edit->text(), typed);
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
 
             // Corrected, the same press goes on.
             edit->selectAll();
-            type(edit, "01/01/2024");
+            typeText(edit, "01/01/2024");
             acceptDisclaimer();
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
         });
@@ -367,7 +329,7 @@ private slots:
         QFETCH(QDate, stored);
         runDetails("New", [&](TNewKnowledgeTestForm* form) {
             QVERIFY(QTest::qWaitForWindowActive(form));
-            type(form->DBEdit17, typed);
+            typeText(form->DBEdit17, typed);
             QTest::keyClick(form->DBEdit17, Qt::Key_Tab);
             QCOMPARE(form->focusWidget(), static_cast<QWidget*>(form->DBEdit4));
             QCOMPARE(form->DBEdit17->text(), shown);
@@ -380,7 +342,7 @@ private slots:
     {
         runDetails("New", [&](TNewKnowledgeTestForm* form) {
             enterDetails(form, Suitability, Yes);
-            whenModal("TestDisclaimerForm", [](QWidget* w) {
+            whenModal("TTestDisclaimerForm", [](QWidget* w) {
                 auto* d = qobject_cast<TTestDisclaimerForm*>(w);
                 QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
                 QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
@@ -462,7 +424,7 @@ private slots:
             QCOMPARE(form->btnUpdate->text(), QString("Update"));
             QVERIFY(!form->DBRadioGroup1->isEnabled());
             QCOMPARE(text(form, "DBEdit1"), QString("SMITH"));
-            type(form->DBEdit2, "ny");
+            typeText(form->DBEdit2, "ny");
             QVERIFY(form->btnUpdate->isEnabled());
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             QVERIFY(!form->isVisible());
@@ -481,7 +443,7 @@ private slots:
         dmDriver->TestFile->first();
         runDetails("Edit", [&](TNewKnowledgeTestForm* form) {
             form->DBEdit5->selectAll();
-            type(form->DBEdit5, "31/09/2024");
+            typeText(form->DBEdit5, "31/09/2024");
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             QVERIFY(log->lastText().contains("'31/09/2024'"));
             QVERIFY(form->isVisible());
@@ -547,14 +509,15 @@ private slots:
         if (stored != "default") (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
         const bool result = askOverride(fourth, [&](TOverridePasswordForm* form) {
             QCOMPARE(form->Edit1->text(), QString());
-            type(form->Edit1, typed);
+            typeText(form->Edit1, typed);
             if (press == "ok") QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
             else if (press == "cancel") QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
             else if (press == "esc") QTest::keyClick(form->Edit1, Qt::Key_Escape);
             else form->close();
         });
         QCOMPARE(result, accepted);
-        QVERIFY(!GetOverridePasswordForm && !GetSuitabilityOverridePasswordForm);
+        QVERIFY(!TOverridePasswordForm::existing(TOverridePasswordForm::Kind::FourthTest) &&
+                !TOverridePasswordForm::existing(TOverridePasswordForm::Kind::Suitability));
     }
 
     void overrideFormBuild_data()
@@ -585,7 +548,7 @@ private slots:
             QCOMPARE(form->Edit1->maxLength(), 10);
             QCOMPARE(form->BitBtn1->text(), QString("OK"));
             // Enter does not press OK, even with the right password typed.
-            type(form->Edit1, fourth ? TestPasswords::Fourth : TestPasswords::Suitability);
+            typeText(form->Edit1, fourth ? TestPasswords::Fourth : TestPasswords::Suitability);
             QTest::keyClick(form->Edit1, Qt::Key_Return);
             QVERIFY(form->isVisible());
             QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -610,7 +573,7 @@ private slots:
         dmDriver->TestFile->append();
         dmDriver->TestFile->fieldByName("TEST_TYPE")->setAsString(testType);
         DisclaimerResult.clear();
-        whenModal("TestDisclaimerForm", [&](QWidget* w) {
+        whenModal("TTestDisclaimerForm", [&](QWidget* w) {
             auto* form = qobject_cast<TTestDisclaimerForm*>(w);
             QCOMPARE(form->windowTitle(), QString("Disclaimer Form"));
             QPlainTextEdit* shown = testType == "S" ? form->Memo1 : form->Memo2;
@@ -636,7 +599,7 @@ private slots:
         ShowTestDisclaimer(nullptr);
         flushDeletions();
         QCOMPARE(DisclaimerResult, QString("OK"));
-        QVERIFY(!TestDisclaimerForm);
+        QVERIFY(!TTestDisclaimerForm::existing());
         dmDriver->TestFile->cancel();
     }
 
@@ -652,7 +615,7 @@ private slots:
         QFETCH(QString, how);
         DisclaimerResult.clear();
         for (int round = 0; round < 2; ++round) {
-            whenModal("TestDisclaimerForm", [&](QWidget* w) {
+            whenModal("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* form = qobject_cast<TTestDisclaimerForm*>(w);
                 QVERIFY(!form->CheckBox1->isChecked());  // unticked at every opening
                 QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
@@ -664,7 +627,7 @@ private slots:
             ShowTestDisclaimer(nullptr);
             flushDeletions();
             QCOMPARE(DisclaimerResult, QString());
-            QVERIFY(!TestDisclaimerForm);
+            QVERIFY(!TTestDisclaimerForm::existing());
         }
     }
 };

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 MessageLog::MessageLog()
@@ -93,7 +95,7 @@ void onNextModal(std::function<void(QWidget*)> action, int timeoutMs)
     QObject::connect(timer, &QTimer::timeout, [=] {
         QWidget* modal = QApplication::activeModalWidget();
         *waited += 10;
-        if (modal && modal != before && modal->isVisible()) {
+        if (modal && modal != before && modal->isVisible() && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
             action(modal);
@@ -104,4 +106,52 @@ void onNextModal(std::function<void(QWidget*)> action, int timeoutMs)
         }
     });
     timer->start(10);
+}
+
+void whenModal(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs)
+{
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        *waited += 10;
+        if (modal && modal->objectName() == objectName && modal->isVisible() && modal->isActiveWindow()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (*waited > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("whenModal: %s did not open", qPrintable(objectName));
+        }
+    });
+    timer->start(10);
+}
+
+void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void typeText(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    const auto* line = qobject_cast<QLineEdit*>(box);
+    const auto* memo = qobject_cast<QPlainTextEdit*>(box);
+    const bool selection = (line && line->hasSelectedText()) || (memo && memo->textCursor().hasSelection());
+    if (!selection) QTest::keyClick(box, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
+    for (const QChar c : text) {
+        if (c == '\n') QTest::keyClick(box, Qt::Key_Return);
+        else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void replaceText(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void chooseItem(RadioGroup* group, int item)
+{
+    QRadioButton* button = group->button(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
 }

@@ -3,6 +3,7 @@
 // data module on it, and messages read and answered instead of shown.
 #include "data/dm_Driv.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 
 #include <QList>
@@ -59,6 +60,19 @@ private:
 
 // Runs action on the next modal window that opens (polling the event loop).
 void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// Runs action once a modal window of this object name is in front.
+void whenModal(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// Frees the forms that have closed (they free themselves on the next turn of the event loop).
+void flushDeletions();
+
+// What a user does, as keystrokes and clicks:
+// types into a box as after a click into it: over its selection, else at its
+// end (a line break is the Return key);
+void typeText(QWidget* box, const QString& text);
+// replaces what a one-line box holds;
+void replaceText(QLineEdit* box, const QString& text);
+// clicks an item of a radio group on its round button, where a click always lands.
+void chooseItem(RadioGroup* group, int item);
 // The widget of a given object name inside a window; fails the test when missing.
 template <typename T>
 T* child(QWidget* window, const QString& name)
