@@ -1,6 +1,6 @@
 #include "admin/ConfigRowDialog.h"
 
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormKit.h"
 

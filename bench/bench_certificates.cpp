@@ -4,7 +4,7 @@
 
 #include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "install/Installer.h"
 #include "platform/db/Table.h"
 #include "platform/report/Renderer.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
 
-    TdmDriver driver;
+    DataModule driver;
     dmDriver = &driver;
     OpenDataFolder(driver, dir.filePath("data"), path);
     db::Table* tests = driver.TestFile;

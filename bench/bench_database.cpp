@@ -2,7 +2,7 @@
 // installation of 100,000 tests, 2,000,000 answer rows and 5,000 questions.
 #include "BenchSupport.h"
 #include "data/Categories.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "install/Installer.h"
 
 #include <QCoreApplication>
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     QSqlDatabase plain = Bench::openPlain(path, "plain");
 
     const long rssBefore = Bench::residentKilobytes();
-    TdmDriver dm;
+    DataModule dm;
     dm.CalveringDatabase.setLocation(path);
 
     // 1. Open TestFile in "Names" order and read the first 50 rows.

@@ -3,7 +3,7 @@
 // the category 100 times, each time reading the rows a grid shows.
 #include "BenchSupport.h"
 #include "data/Categories.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "install/Installer.h"
 #include "platform/ui/DBGrid.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", Questions, Switches,
                 VisibleRows);
 
-    TdmDriver dm;
+    DataModule dm;
     dm.CalveringDatabase.setLocation(path);
     db::Table* questions = dm.QuestionFile;
     DBGrid grid(dm.dsQuestions);  // the browser's list: row count, selection, the visible rows

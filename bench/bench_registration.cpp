@@ -3,7 +3,7 @@
 // bank of 5,000 questions.
 #include "BenchSupport.h"
 #include "data/Categories.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "install/Installer.h"
 #include "registration/Eligibility.h"
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 
     QSqlDatabase plain = Bench::openPlain(path, "plain");
 
-    TdmDriver dm;
+    DataModule dm;
     dm.CalveringDatabase.setLocation(path);
     const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", Applicant, "K", "N", Today};
     const Eligibility::Overrides overrides{[] { return true; }, [] { return true; }};

@@ -2,8 +2,8 @@
 // first screen, then 200 search keystrokes, beside plain SQL doing the reads
 // the screen needs (the nearest row and one screen of rows from it).
 #include "BenchSupport.h"
-#include "admin/Get_Know.h"
-#include "data/dm_Driv.h"
+#include "admin/TestRecordsForm.h"
+#include "data/DataModule.h"
 #include "install/Installer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -50,16 +50,16 @@ int main(int argc, char** argv)
     const QString path = Bench::installTemporary(dir.path());
     fill(path);
 
-    TdmDriver dm;
+    DataModule dm;
     dmDriver = &dm;
     dm.CalveringDatabase.setLocation(path);
     QSqlDatabase plain = Bench::openPlain(path, "plain");
     const int screenRows = 30;
 
-    TGetKnowledge* form = nullptr;
+    TestRecordsForm* form = nullptr;
     const double open = Bench::bestOf(5, [&] {
         delete form;
-        form = new TGetKnowledge;
+        form = new TestRecordsForm;
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->show();
         QCoreApplication::processEvents();

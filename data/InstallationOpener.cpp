@@ -3,7 +3,7 @@
 #include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@ const QString DatabaseMissingMessage =
 
 }  // namespace
 
-OpeningOutcome OpenInstallation(TdmDriver& data)
+OpeningOutcome OpenInstallation(DataModule& data)
 {
     QFile location(InstallationFiles::LocationFile);
     if (!location.open(QIODevice::ReadOnly))
@@ -34,7 +34,7 @@ OpeningOutcome OpenInstallation(TdmDriver& data)
     return OpenDataFolder(data, folder, databasePath);
 }
 
-OpeningOutcome OpenDataFolder(TdmDriver& data, const QString& dataFolder, const QString& databasePath)
+OpeningOutcome OpenDataFolder(DataModule& data, const QString& dataFolder, const QString& databasePath)
 {
     DataFolder = dataFolder;
     CurrentInstallation() = InstallationSettings::load(dataFolder);

@@ -4,7 +4,7 @@
 // names the data folder; there stand the database and the settings.
 #include <QString>
 
-class TdmDriver;
+class DataModule;
 
 struct OpeningOutcome {
     enum class Kind {
@@ -22,8 +22,8 @@ struct OpeningOutcome {
 // The start-up steps: read the first line of the location file (by its bare
 // name, so in the working directory), check that the database exists there,
 // then everything OpenDataFolder does.
-OpeningOutcome OpenInstallation(TdmDriver& data);
+OpeningOutcome OpenInstallation(DataModule& data);
 
 // From a data folder on: its settings, the database location, the colour
 // table and the three passwords in memory.
-OpeningOutcome OpenDataFolder(TdmDriver& data, const QString& dataFolder, const QString& databasePath);
+OpeningOutcome OpenDataFolder(DataModule& data, const QString& dataFolder, const QString& databasePath);

@@ -1,7 +1,7 @@
 #include "registration/Eligibility.h"
 
 #include "data/Categories.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/db/Table.h"
 
 #include <QScopeGuard>
@@ -137,7 +137,7 @@ bool nothingLeftToTake(const QString& testType, const SlotFlags& passedInCourse)
     return true;
 }
 
-Decision check(const NewTest& test, TdmDriver& data, const Overrides& overrides)
+Decision check(const NewTest& test, DataModule& data, const Overrides& overrides)
 {
     Decision d;
     auto refuse = [&d](const QString& message) {

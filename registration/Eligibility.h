@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-class TdmDriver;
+class DataModule;
 
 namespace Eligibility {
 
@@ -78,6 +78,6 @@ struct Decision {
 };
 
 // Every registration check, in the council's order.
-Decision check(const NewTest& test, TdmDriver& data, const Overrides& overrides);
+Decision check(const NewTest& test, DataModule& data, const Overrides& overrides);
 
 }  // namespace Eligibility

@@ -19,7 +19,7 @@ struct OverrideTexts {
     const QString* password;  // the in-memory copy compared with
 };
 
-const OverrideTexts& textsOf(TOverridePasswordForm::Kind kind)
+const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
 {
     static const OverrideTexts fourth{"TGetOverridePasswordForm", "Get Override Password Form", "3 Tests already taken...",
                                       {"Enter the password to allow an extra test,", "or Cancel to abort"}, &FourthTestPassword};
@@ -27,19 +27,19 @@ const OverrideTexts& textsOf(TOverridePasswordForm::Kind kind)
                                            "No Suitability Test Pass found...",
                                            {"Enter the password to continue,", "or Cancel to abort"},
                                            &SuitabilityOverridePassword};
-    return kind == TOverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+    return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
 }
 
-QPointer<TOverridePasswordForm>& instanceOf(TOverridePasswordForm::Kind kind)
+QPointer<OverridePasswordForm>& instanceOf(OverridePasswordForm::Kind kind)
 {
-    static QPointer<TOverridePasswordForm> fourth, suitability;
-    return kind == TOverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+    static QPointer<OverridePasswordForm> fourth, suitability;
+    return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
 }
 
-bool ask(TOverridePasswordForm::Kind kind, QWidget* parent)
+bool ask(OverridePasswordForm::Kind kind, QWidget* parent)
 {
-    QPointer<TOverridePasswordForm>& form = instanceOf(kind);
-    if (!form) form = new TOverridePasswordForm(kind, parent);
+    QPointer<OverridePasswordForm>& form = instanceOf(kind);
+    if (!form) form = new OverridePasswordForm(kind, parent);
     const bool accepted = form->exec() == QDialog::Accepted;
     delete form.data();
     return accepted;
@@ -47,7 +47,7 @@ bool ask(TOverridePasswordForm::Kind kind, QWidget* parent)
 
 }  // namespace
 
-TOverridePasswordForm::TOverridePasswordForm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+OverridePasswordForm::OverridePasswordForm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
 {
     const OverrideTexts& texts = textsOf(kind);
     instanceOf(kind) = this;
@@ -85,19 +85,19 @@ TOverridePasswordForm::TOverridePasswordForm(Kind kind, QWidget* parent) : QDial
         Edit1->setFocus();
         FormKit::centreOnScreen(this);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &TOverridePasswordForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TOverridePasswordForm::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &OverridePasswordForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &OverridePasswordForm::BitBtn2Click);
 }
 
-TOverridePasswordForm* TOverridePasswordForm::existing(Kind kind) { return instanceOf(kind).data(); }
+OverridePasswordForm* OverridePasswordForm::existing(Kind kind) { return instanceOf(kind).data(); }
 
-void TOverridePasswordForm::BitBtn1Click()
+void OverridePasswordForm::BitBtn1Click()
 {
     done(GateAccepts(*textsOf(m_kind).password, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc and the window frame reach QDialog::reject as well: the same result as Cancel.
-void TOverridePasswordForm::BitBtn2Click() { reject(); }
+void OverridePasswordForm::BitBtn2Click() { reject(); }
 
-bool AskFourthTestPassword(QWidget* parent) { return ask(TOverridePasswordForm::Kind::FourthTest, parent); }
-bool AskSuitabilityOverridePassword(QWidget* parent) { return ask(TOverridePasswordForm::Kind::Suitability, parent); }
+bool AskFourthTestPassword(QWidget* parent) { return ask(OverridePasswordForm::Kind::FourthTest, parent); }
+bool AskSuitabilityOverridePassword(QWidget* parent) { return ask(OverridePasswordForm::Kind::Suitability, parent); }

@@ -9,11 +9,11 @@
 class QLineEdit;
 class QPushButton;
 
-class TOverridePasswordForm : public QDialog {
+class OverridePasswordForm : public QDialog {
     Q_OBJECT
 public:
     enum class Kind { FourthTest, Suitability };
-    TOverridePasswordForm(Kind kind, QWidget* parent = nullptr);
+    OverridePasswordForm(Kind kind, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
@@ -23,7 +23,7 @@ public:
     void BitBtn2Click();
 
     // The form of that kind while it exists.
-    static TOverridePasswordForm* existing(Kind kind);
+    static OverridePasswordForm* existing(Kind kind);
 
 private:
     Kind m_kind;

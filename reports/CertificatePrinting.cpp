@@ -4,7 +4,7 @@
 #include "data/Categories.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "reports/Certificate.h"
 #include "reports/CertificateChoice.h"
 

@@ -1,7 +1,7 @@
 // The three change-password forms, driven as staff use them, and what the
 // database and the password gate make of a change.
-#include "admin/ChangePasswordBase.h"
-#include "app/Get_Pword.h"
+#include "admin/ChangePasswordForm.h"
+#include "app/PasswordGate.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
@@ -38,7 +38,7 @@ PasswordForm formFor(const QString& which)
 
 const QStringList PasswordFields = {"P_WORD", "P_WORD_4", "P_WORD_SU"};
 
-bool inNewPasswordStage(const ChangePasswordBase* form)
+bool inNewPasswordStage(const ChangePasswordForm* form)
 {
     return form->teNew1->isVisible() && form->teNew2->isVisible() && form->btnNewOK->isVisible() && form->Label34->isVisible() &&
            !form->teCurrent->isEnabled() && !form->btnCurrent->isEnabled() && !form->Label33->isEnabled();
@@ -66,12 +66,12 @@ class TestChangePassword : public QObject {
 
     // Opens a form and runs action on it; a form that the action leaves open
     // (a failed check) is closed by its frame so that the test goes on.
-    void runForm(const PasswordForm& kind, const std::function<void(ChangePasswordBase*)>& action)
+    void runForm(const PasswordForm& kind, const std::function<void(ChangePasswordForm*)>& action)
     {
         bool ran = false;
         onNextModal([&](QWidget* window) {
             ran = true;
-            QPointer<ChangePasswordBase> form = qobject_cast<ChangePasswordBase*>(window);
+            QPointer<ChangePasswordForm> form = qobject_cast<ChangePasswordForm*>(window);
             QVERIFY(form);
             QCOMPARE(form->windowTitle(), kind.caption);
             action(form);
@@ -80,8 +80,8 @@ class TestChangePassword : public QObject {
         kind.open(nullptr);
         flushDeletions();
         QVERIFY(ran);
-        for (auto kind : {ChangePasswordBase::Kind::Access, ChangePasswordBase::Kind::FourthTest, ChangePasswordBase::Kind::Suitability})
-            QVERIFY(!ChangePasswordBase::existing(kind));
+        for (auto kind : {ChangePasswordForm::Kind::Access, ChangePasswordForm::Kind::FourthTest, ChangePasswordForm::Kind::Suitability})
+            QVERIFY(!ChangePasswordForm::existing(kind));
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
     }
 
@@ -89,7 +89,7 @@ class TestChangePassword : public QObject {
     bool gateAccepts(const QString& typed)
     {
         onNextModal([&](QWidget* window) {
-            auto* gate = qobject_cast<TGetPasswordForm*>(window);
+            auto* gate = qobject_cast<PasswordGate*>(window);
             QVERIFY(gate);
             typeText(gate->Edit1, typed);
             QTest::mouseClick(gate->BitBtn1, Qt::LeftButton);
@@ -131,7 +131,7 @@ private slots:
         const PasswordForm kind = formFor(which);
         const QStringList before = storedPasswords();
 
-        runForm(kind, [&](ChangePasswordBase* form) {
+        runForm(kind, [&](ChangePasswordForm* form) {
             QVERIFY(dmDriver->KnowledgeConfigFile->isEditing());
             QVERIFY(!form->teNew1->isVisible());
             typeText(form->teCurrent, useMaster ? Master : kind.password);
@@ -157,9 +157,9 @@ private slots:
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QString which : {"access", "fourth", "suitability"}) {
-            runForm(formFor(which), [&](ChangePasswordBase* form) {
+            runForm(formFor(which), [&](ChangePasswordForm* form) {
                 if (which == "access") {
-                    QCOMPARE(form->pos(), screen.topLeft() + ChangePasswordBase::FixedTopLeft);
+                    QCOMPARE(form->pos(), screen.topLeft() + ChangePasswordForm::FixedTopLeft);
                 } else {
                     const QPoint offset = form->frameGeometry().center() - screen.center();
                     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
@@ -186,7 +186,7 @@ private slots:
         const PasswordForm kind = formFor(which);
         const QStringList before = storedPasswords();
         const QString copyBefore = *kind.copy;
-        runForm(kind, [&](ChangePasswordBase* form) {
+        runForm(kind, [&](ChangePasswordForm* form) {
             typeText(form->teCurrent, typed);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->texts(), QStringList{"Password incorrect"});
@@ -209,7 +209,7 @@ private slots:
     void noMasterSettingNoMaster()
     {
         CurrentInstallation().masterPasswordVerifier.clear();
-        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+        runForm(formFor("access"), [&](ChangePasswordForm* form) {
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->lastText(), QString("Password incorrect"));
             typeText(form->teCurrent, Master);
@@ -222,7 +222,7 @@ private slots:
 
     void newEntriesDiffer()
     {
-        runForm(formFor("fourth"), [&](ChangePasswordBase* form) {
+        runForm(formFor("fourth"), [&](ChangePasswordForm* form) {
             typeText(form->teCurrent, TestPasswords::Fourth);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             typeText(form->teNew1, "ONE");
@@ -248,7 +248,7 @@ private slots:
     void emptyPassword()
     {
         inst->sql("UPDATE K_Config SET P_WORD_SU = ''");
-        runForm(formFor("suitability"), [&](ChangePasswordBase* form) {
+        runForm(formFor("suitability"), [&](ChangePasswordForm* form) {
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QVERIFY(inNewPasswordStage(form));
             QTest::mouseClick(form->btnNewOK, Qt::LeftButton);
@@ -264,7 +264,7 @@ private slots:
     void smallLettersCanNeverBeTyped()
     {
         inst->sql("UPDATE K_Config SET P_WORD = ?", {Passwords::makeVerifier("secret")});
-        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+        runForm(formFor("access"), [&](ChangePasswordForm* form) {
             QCOMPARE(form->teCurrent->echoMode(), QLineEdit::Password);
             typeText(form->teCurrent, "secretsecret");
             QCOMPARE(form->teCurrent->text(), QString("SECRETSECR"));
@@ -301,7 +301,7 @@ private slots:
         const PasswordForm kind = formFor(which);
         const QStringList before = storedPasswords();
         const QString copyBefore = *kind.copy;
-        runForm(kind, [&](ChangePasswordBase* form) {
+        runForm(kind, [&](ChangePasswordForm* form) {
             typeText(form->teCurrent, kind.password);
             if (secondStage) {
                 QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
@@ -323,7 +323,7 @@ private slots:
     void gateTakesTheNewPasswordAtOnce()
     {
         QVERIFY(gateAccepts(TestPasswords::Access));
-        runForm(formFor("access"), [&](ChangePasswordBase* form) {
+        runForm(formFor("access"), [&](ChangePasswordForm* form) {
             typeText(form->teCurrent, TestPasswords::Access);
             QTest::keyClick(form->teCurrent, Qt::Key_Return);
             typeText(form->teNew1, "GATE2");
@@ -341,7 +341,7 @@ private slots:
         const QStringList which = {"access", "fourth", "suitability"};
         for (int i = 0; i < which.size(); ++i) {
             const PasswordForm kind = formFor(which[i]);
-            runForm(kind, [&](ChangePasswordBase* form) {
+            runForm(kind, [&](ChangePasswordForm* form) {
                 typeText(form->teCurrent, kind.password);
                 QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
                 typeText(form->teNew1, clear[i]);

@@ -1,6 +1,6 @@
 // The configuration form and the colour form, driven as staff use them.
-#include "admin/Change_Colours.h"
-#include "admin/Know_Conf.h"
+#include "admin/ColourForm.h"
+#include "admin/ConfigurationForm.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
@@ -26,10 +26,10 @@ void clickColour(QListWidget* list, int position)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
-QColor sampleText(const TChangeColourForm* form) { return form->SelectedSample->palette().color(QPalette::Text); }
-QColor sampleBackground(const TChangeColourForm* form) { return form->SelectedSample->palette().color(QPalette::Base); }
-QColor defaultText(const TChangeColourForm* form) { return form->UnselectedSample->palette().color(QPalette::Text); }
-QColor defaultBackground(const TChangeColourForm* form) { return form->UnselectedSample->palette().color(QPalette::Base); }
+QColor sampleText(const ColourForm* form) { return form->SelectedSample->palette().color(QPalette::Text); }
+QColor sampleBackground(const ColourForm* form) { return form->SelectedSample->palette().color(QPalette::Base); }
+QColor defaultText(const ColourForm* form) { return form->UnselectedSample->palette().color(QPalette::Text); }
+QColor defaultBackground(const ColourForm* form) { return form->UnselectedSample->palette().color(QPalette::Base); }
 
 int selectedRow(const QListWidget* list)
 {
@@ -58,12 +58,12 @@ class TestConfiguration : public QObject {
 
     // Opens the configuration form and runs action on it while it is shown. An
     // action that leaves the form open (a failed check) has it closed by its frame.
-    void runConfiguration(const std::function<void(TKnowledgeConfigForm*)>& action)
+    void runConfiguration(const std::function<void(ConfigurationForm*)>& action)
     {
         bool ran = false;
         onNextModal([&](QWidget* window) {
             ran = true;
-            QPointer<TKnowledgeConfigForm> form = qobject_cast<TKnowledgeConfigForm*>(window);
+            QPointer<ConfigurationForm> form = qobject_cast<ConfigurationForm*>(window);
             QVERIFY(form);
             action(form);
             if (form && form->isVisible()) form->close();
@@ -71,17 +71,17 @@ class TestConfiguration : public QObject {
         OpenConfiguration(nullptr);
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!TKnowledgeConfigForm::existing());
+        QVERIFY(!ConfigurationForm::existing());
         QVERIFY(!config()->active());
     }
 
     // Opens the colour form from the configuration form.
-    void runColours(TKnowledgeConfigForm* form, const std::function<void(TChangeColourForm*)>& action)
+    void runColours(ConfigurationForm* form, const std::function<void(ColourForm*)>& action)
     {
         bool ran = false;
         onNextModal([&](QWidget* window) {
             ran = true;
-            QPointer<TChangeColourForm> colours = qobject_cast<TChangeColourForm*>(window);
+            QPointer<ColourForm> colours = qobject_cast<ColourForm*>(window);
             QVERIFY(colours);
             action(colours);
             if (colours && colours->isVisible()) colours->close();
@@ -89,7 +89,7 @@ class TestConfiguration : public QObject {
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!TChangeColourForm::existing());
+        QVERIFY(!ColourForm::existing());
     }
 
 private slots:
@@ -109,7 +109,7 @@ private slots:
 
     void rowStaysInEditStateWhileShown()
     {
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             QCOMPARE(config()->state(), db::TableState::Edit);
             QCOMPARE(form->windowTitle(), QString("Knowledge Configuration Form"));
             QCOMPARE(form->cell('K', 12, "PASS")->text(), stored("K_12_PASS").toString());
@@ -135,11 +135,11 @@ private slots:
         const QVariant questionsBefore = stored("K_5_QS");
         QVERIFY(questionsBefore.toInt() != 7);
 
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             QTest::mouseClick(form->DBCheckBox1, Qt::LeftButton);  // clear "Set Time Limit"
             QVERIFY(form->DBCheckBox2->isEnabled());
             QVERIFY(form->RemindMinutesEdit->isEnabled());
-            runColours(form, [&](TChangeColourForm* colours) {
+            runColours(form, [&](ColourForm* colours) {
                 clickColour(colours->ListBox1, Yellow);
                 clickColour(colours->ListBox2, Maroon);
                 QTest::mouseClick(colours->BitBtn1, Qt::LeftButton);
@@ -172,8 +172,8 @@ private slots:
     void colourFormWithoutOkWritesNothing()
     {
         QFETCH(QString, ending);
-        runConfiguration([&](TKnowledgeConfigForm* form) {
-            runColours(form, [&](TChangeColourForm* colours) {
+        runConfiguration([&](ConfigurationForm* form) {
+            runColours(form, [&](ColourForm* colours) {
                 clickColour(colours->ListBox1, Yellow);
                 if (ending == "cancel") QTest::mouseClick(colours->BitBtn2, Qt::LeftButton);
                 else colours->close();
@@ -186,8 +186,8 @@ private slots:
 
     void colourFormShowsAndPaintsTheChoice()
     {
-        runConfiguration([&](TKnowledgeConfigForm* form) {
-            runColours(form, [&](TChangeColourForm* colours) {
+        runConfiguration([&](ConfigurationForm* form) {
+            runColours(form, [&](ColourForm* colours) {
                 QCOMPARE(colours->windowTitle(), QString("Change Colours Form"));
                 QCOMPARE(colours->ListBox1->count(), 18);
                 QCOMPARE(colours->ListBox2->item(17)->text(), QString("Yellow"));
@@ -229,8 +229,8 @@ private slots:
         QFETCH(int, position);
         store("F_COLOUR", position);
         store("B_COLOUR", position);
-        runConfiguration([&](TKnowledgeConfigForm* form) {
-            runColours(form, [&](TChangeColourForm* colours) {
+        runConfiguration([&](ConfigurationForm* form) {
+            runColours(form, [&](ColourForm* colours) {
                 QCOMPARE(selectedRow(colours->ListBox1), -1);
                 QCOMPARE(selectedRow(colours->ListBox2), -1);
                 QCOMPARE(sampleText(colours), defaultText(colours));
@@ -251,8 +251,8 @@ private slots:
     {
         store("F_COLOUR", QVariant());
         store("B_COLOUR", QVariant());
-        runConfiguration([&](TKnowledgeConfigForm* form) {
-            runColours(form, [&](TChangeColourForm* colours) {
+        runConfiguration([&](ConfigurationForm* form) {
+            runColours(form, [&](ColourForm* colours) {
                 QCOMPARE(colours->ListBox1->selectedItems().value(0)->text(), QString("Aqua"));
                 QCOMPARE(colours->ListBox2->selectedItems().value(0)->text(), QString("Aqua"));
                 QCOMPARE(sampleText(colours), QColor(0, 255, 255));
@@ -279,7 +279,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         store("PRINT_TO", before);
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             QCOMPARE(form->DBRadioGroup1->title(), QString(" Print Certificate to "));
             QCOMPARE(form->DBRadioGroup1->button(item)->text(), QString(item == 1 ? "Printer" : "Screen"));
             QTest::mouseClick(form->DBRadioGroup1->button(item), Qt::LeftButton);
@@ -290,7 +290,7 @@ private slots:
 
     void valuesAreStoredAsEntered()
     {
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             replaceText(form->cell('S', 3, "PASS"), "9");   // above its number of questions
             replaceText(form->cell('K', 12, "TIME"), "0");
             replaceText(form->RemindMinutesEdit, " 2 ");
@@ -308,7 +308,7 @@ private slots:
     void emptyTableGetsItsRow()
     {
         inst->sql("DELETE FROM K_Config");
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             QCOMPARE(config()->state(), db::TableState::Insert);
             replaceText(form->cell('S', 1, "QS"), "12");
             QTest::mouseClick(form->DBRadioGroup1->button(1), Qt::LeftButton);
@@ -333,7 +333,7 @@ private slots:
     {
         QFETCH(QString, typed);
         const QVariant before = stored("SU_2_QS");
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             DBEdit* box = form->cell('S', 2, "QS");
             replaceText(box, typed);
             QTest::keyClick(box, Qt::Key_Tab);  // leaving the box
@@ -368,7 +368,7 @@ private slots:
         expected << "DBCheckBox1" << "DBCheckBox2" << "REM_MINS" << "print" << "Button1" << "BitBtn3" << "BitBtn4";
 
         QStringList visited;
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             QCOMPARE(form->focusWidget()->objectName(), QString("SU_1_QS"));
             for (int i = 0; i < expected.size(); ++i) {
                 QWidget* w = form->focusWidget();
@@ -383,7 +383,7 @@ private slots:
     // What the user sees: a doubled ampersand in a row caption shows one "&".
     void rowCaptionsShowOneAmpersand()
     {
-        runConfiguration([&](TKnowledgeConfigForm* form) {
+        runConfiguration([&](ConfigurationForm* form) {
             for (const auto& [letter, shown] : {std::pair{'C', "Dates & Times"}, std::pair{'P', "Conds, Law & Equality"}}) {
                 auto* label = child<QLabel>(form, QString("RowLabel%1").arg(letter));
                 QLabel plain(shown, label->parentWidget());

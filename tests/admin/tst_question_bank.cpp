@@ -1,7 +1,7 @@
 // The question bank: the category browser and the question form, driven as
 // staff use them, checked against what the database holds.
-#include "admin/Get_Quest.h"
-#include "admin/Quest_Fm.h"
+#include "admin/QuestionBankBrowser.h"
+#include "admin/QuestionForm.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -49,7 +49,7 @@ class TestQuestionBank : public QObject {
         return out;
     }
 
-    static QStringList listed(TGetQuestionForm* browser)
+    static QStringList listed(QuestionBankBrowser* browser)
     {
         QStringList out;
         const auto* model = browser->DBGrid1->model();
@@ -58,36 +58,36 @@ class TestQuestionBank : public QObject {
     }
 
     // Opens the browser, runs body on it and makes sure it closes again.
-    static void withBrowser(const std::function<void(TGetQuestionForm*)>& body)
+    static void withBrowser(const std::function<void(QuestionBankBrowser*)>& body)
     {
         bool ran = false;
         onNextModal([&](QWidget* window) {
-            QPointer<TGetQuestionForm> browser = qobject_cast<TGetQuestionForm*>(window);
+            QPointer<QuestionBankBrowser> browser = qobject_cast<QuestionBankBrowser*>(window);
             ran = true;
             body(browser);
             if (browser && browser->isVisible()) browser->close();
         });
         OpenQuestionBank(nullptr);
         QVERIFY(ran);
-        QVERIFY(!TGetQuestionForm::existing());
+        QVERIFY(!QuestionBankBrowser::existing());
     }
 
     // Presses one of the browser's buttons and runs body on the question form.
-    static void withQuestionForm(QPushButton* opener, const std::function<void(TQuestionForm*)>& body)
+    static void withQuestionForm(QPushButton* opener, const std::function<void(QuestionForm*)>& body)
     {
         bool ran = false;
         onNextModal([&](QWidget* window) {
-            QPointer<TQuestionForm> form = qobject_cast<TQuestionForm*>(window);
+            QPointer<QuestionForm> form = qobject_cast<QuestionForm*>(window);
             ran = true;
             body(form);
             if (form && form->isVisible()) form->close();
         });
         opener->click();
         QVERIFY2(ran, "the question form did not open");
-        QVERIFY(!TQuestionForm::existing());
+        QVERIFY(!QuestionForm::existing());
     }
 
-    static void fillAnswers(TQuestionForm* form, const QStringList& answers)
+    static void fillAnswers(QuestionForm* form, const QStringList& answers)
     {
         const QList<DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
         for (int i = 0; i < boxes.size(); ++i)
@@ -95,7 +95,7 @@ class TestQuestionBank : public QObject {
     }
 
     // The size of the picture shown; invalid when the box is empty.
-    static QSize pictureSize(const TQuestionForm* form)
+    static QSize pictureSize(const QuestionForm* form)
     {
         const QPixmap shown = form->imgPicture->pixmap();
         return shown.isNull() ? QSize() : shown.size();
@@ -143,7 +143,7 @@ private slots:
         addQuestion("A", "How much change from a ten pound note?");
         addQuestion("P", "Must you carry an assistance dog?");
         db::Table* questions = dmDriver->QuestionFile;
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             QCOMPARE(browser->windowTitle(), QString("Locate Question Form"));
             QCOMPARE(browser->RadioGroup1->title(), QString(" Show Which Category of Question ? "));
             QCOMPARE(browser->RadioGroup1->count(), 16);
@@ -185,9 +185,9 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(bool, staysListed);
         MessageLog log;
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemCondsLaw);
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 QCOMPARE(FormMode, QString("New"));
                 QCOMPARE(form->windowTitle(), QString("Question Form"));
                 QCOMPARE(form->rgCategory->title(), QString(" Question Category "));
@@ -224,8 +224,8 @@ private slots:
         QString text;
         for (int i = 0; text.size() < 150; ++i) text += QString("word%1 ").arg(i);
         text = text.left(150);
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, text);
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -240,10 +240,10 @@ private slots:
     {
         const QString picture = writePicture("sign.png", "PNG", {400, 300});
         addQuestion("E", "What does this sign mean?", picture);
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemSignage);
             QCOMPARE(listed(browser), QStringList{picture});
-            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
                 // Drawn at its own size from the top left: larger than the box, not scaled.
                 QCOMPARE(form->imgPicture->size(), QSize(313, 273));
                 QCOMPARE(pictureSize(form), QSize(400, 300));
@@ -274,8 +274,8 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(bool, saved);
         MessageLog log;
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "Which is right?");
                 fillAnswers(form, answers);
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -322,8 +322,8 @@ private slots:
             dialogFilter = filter;
             return change == "browse" ? picture : QString();
         });
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
                 QCOMPARE(FormMode, QString("Edit"));
                 QCOMPARE(form->MemQuestion->toPlainText(), QString("What is £2.50 and £1.75?"));
                 QVERIFY(form->btnUpdate->isVisible());
@@ -373,8 +373,8 @@ private slots:
         QFETCH(QString, closedBy);
         addQuestion("A", "Original question");
         const QList<Row> before = rows();
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(mode == "New" ? browser->btnNew : browser->btnAmend, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(mode == "New" ? browser->btnNew : browser->btnAmend, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, " changed");
                 fillAnswers(form, {"r", "w", "w", "w"});
                 chooseItem(form->rgCategory, 3);
@@ -400,11 +400,11 @@ private slots:
         addQuestion("A", "Charlie");
         addQuestion("B", "Delta");
         MessageLog log;
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             browser->DBGrid1->setFocus();
             QTest::keyClick(browser->DBGrid1, Qt::Key_Down);
             QCOMPARE(dmDriver->QuestionFile->fieldByName("QUESTION")->asString(), QString("Bravo"));
-            withQuestionForm(browser->btnDelete, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnDelete, [&](QuestionForm* form) {
                 QCOMPARE(FormMode, QString("Delete"));
                 QVERIFY(form->btnDelete->isVisible());
                 QVERIFY(!form->btnUpdate->isVisible());
@@ -435,12 +435,12 @@ private slots:
         QFETCH(QString, message);
         addQuestion("A", "Only money has a question");
         MessageLog log;
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemSignage);
             QTest::mouseClick(child<QPushButton>(browser, button), Qt::LeftButton);
             QCOMPARE(log.texts(), QStringList{message});
             QCOMPARE(log.lastKind(), Messages::Kind::Error);
-            QVERIFY(!TQuestionForm::existing());
+            QVERIFY(!QuestionForm::existing());
             QCOMPARE(QApplication::activeModalWidget(), browser);
         });
         QCOMPARE(rows().size(), 1);
@@ -474,8 +474,8 @@ private slots:
         QFETCH(QSize, shown);
         MessageLog log;
         FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -483,7 +483,7 @@ private slots:
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
             // Opened again, the stored name shows the same picture (or none).
-            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
                 QCOMPARE(form->teFileName->text(), fileName);
                 QCOMPARE(pictureSize(form), shown);
             });
@@ -502,15 +502,15 @@ private slots:
         const QString path = QDir::toNativeSeparators(folder + "/sign.png");
         QVERIFY(image.save(path));
         FileDialog::setOverride([&](const QString&, const QString&) { return path; });
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "What does this sign mean?");
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
                 QCOMPARE(pictureSize(form), QSize(20, 10));  // read from the chosen file
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
-            withQuestionForm(browser->btnAmend, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
                 QCOMPARE(pictureSize(form), QSize());
             });
         });
@@ -519,9 +519,9 @@ private slots:
 
     void keyboardOrderFollowsTheForm()
     {
-        withBrowser([&](TGetQuestionForm* browser) {
+        withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemCondsLaw);
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 const auto tab = [] {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                     return QApplication::focusWidget();
@@ -541,8 +541,8 @@ private slots:
 
     void longAnswerCannotBeTypedBeyondItsField()
     {
-        withBrowser([&](TGetQuestionForm* browser) {
-            withQuestionForm(browser->btnNew, [&](TQuestionForm* form) {
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "Q");
                 fillAnswers(form, {"r", QString(160, 'w'), "w", "w"});
                 QCOMPARE(form->MemBadAns1->toPlainText().size(), 150);

@@ -1,7 +1,7 @@
 // The test records form: searching, ordering, closing, the ways to the other
 // administration forms, the certificate re-print and the empty-list refusals.
-#include "admin/Get_Know.h"
-#include "app/Mainform.h"
+#include "admin/TestRecordsForm.h"
+#include "app/StartForm.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -17,7 +17,7 @@ class TestTestRecords : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestInstallation> inst;
-    TdmDriver* dm = nullptr;
+    DataModule* dm = nullptr;
 
     void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& type = "K",
                  const QString& result = "Pass")
@@ -27,11 +27,11 @@ class TestTestRecords : public QObject {
                   {surname, dvla, type, date, result});
     }
 
-    TGetKnowledge* openForm()
+    TestRecordsForm* openForm()
     {
         OpenTestRecords(nullptr);
         QCoreApplication::processEvents();
-        return TGetKnowledge::existing();
+        return TestRecordsForm::existing();
     }
 
     QString currentSurname() const { return dm->TestFile->fieldByName("SURNAME")->asString(); }
@@ -48,7 +48,7 @@ private slots:
     }
     void cleanup()
     {
-        delete TGetKnowledge::existing();
+        delete TestRecordsForm::existing();
         QCoreApplication::processEvents();
         inst.reset();
     }
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QFETCH(QString, firstOfOrder);
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         QCOMPARE(form->windowTitle(), QString("Knowledge Tests"));
         QCOMPARE(currentSurname(), QString("Adams"));
         chooseItem(form->RadioGroup1, order);
@@ -87,7 +87,7 @@ private slots:
 
     void gridShowsSixColumns()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         QStringList titles;
         for (int c = 0; c < form->DBGrid1->model()->columnCount(); ++c)
             titles << form->DBGrid1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -98,7 +98,7 @@ private slots:
 
     void testDateOrderDisablesTheSearchAndReopeningResetsIt()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         QTest::keyClicks(form->teSurname, "Y");
         chooseItem(form->RadioGroup1, 2);
         QVERIFY(!form->teSurname->isEnabled());
@@ -132,7 +132,7 @@ private slots:
     void everyWayOfClosingClosesTheTable()
     {
         QFETCH(QString, how);
-        QPointer<TGetKnowledge> form = openForm();
+        QPointer<TestRecordsForm> form = openForm();
         QVERIFY(dm->TestFile->active());
         if (how == "cancel") QTest::mouseClick(form->btnCancel, Qt::LeftButton);
         else if (how == "exit") form->Exit1->trigger();
@@ -144,18 +144,18 @@ private slots:
 
     void secondOpeningBringsTheSameFormForward()
     {
-        TGetKnowledge* first = openForm();
+        TestRecordsForm* first = openForm();
         OpenTestRecords(nullptr);
-        QCOMPARE(TGetKnowledge::existing(), first);
+        QCOMPARE(TestRecordsForm::existing(), first);
         const auto windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
-                               [](QWidget* w) { return qobject_cast<TGetKnowledge*>(w) != nullptr; }),
+                               [](QWidget* w) { return qobject_cast<TestRecordsForm*>(w) != nullptr; }),
                  1);
     }
 
     void bothQuestionsEntriesOpenTheCategoryBrowser()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         QStringList titles;
         for (int i = 0; i < 2; ++i) {
             onNextModal([&titles](QWidget* dialog) {
@@ -172,7 +172,7 @@ private slots:
 
     void reprintQuestionReloadsThePrintTargetEvenOnNo()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         inst->sql("UPDATE K_Config SET PRINT_TO = 'P'");
         PrintTarget = "S";
         MessageLog log;
@@ -187,7 +187,7 @@ private slots:
     void emptyListRefusesAmendDeleteAndCertificate()
     {
         inst->sql("DELETE FROM Tests");
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         MessageLog log;
         for (QPushButton* b : {form->btnAmend, form->btnDelete, form->Button1}) QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(log.entries.size(), 3);
@@ -200,7 +200,7 @@ private slots:
 
     void aboutBox()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         MessageLog log;
         form->Help1->trigger();
         const QStringList lines = log.lastText().split('\r');
@@ -217,7 +217,7 @@ private slots:
 
     void captionsAndAccelerators()
     {
-        TGetKnowledge* form = openForm();
+        TestRecordsForm* form = openForm();
         QCOMPARE(form->btnNew->text(), QString("&New"));
         QCOMPARE(form->btnAmend->text(), QString("&Amend"));
         QCOMPARE(form->btnDelete->text(), QString("&Delete"));

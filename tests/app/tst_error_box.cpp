@@ -29,7 +29,7 @@ private slots:
     void aTableThatIsMissingIsReportedNotFatal()
     {
         TestInstallation inst;
-        TdmDriver* dm = inst.startDataModule();
+        DataModule* dm = inst.startDataModule();
         inst.sql("DROP TABLE temp_q");
         MessageLog log;
         QPushButton button("Open");

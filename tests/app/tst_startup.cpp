@@ -1,8 +1,8 @@
 // Start-up of the program: the location file, the database check, the
 // colour table, the passwords in memory and the password gate.
-#include "admin/Get_Know.h"
-#include "app/Get_Pword.h"
-#include "app/Mainform.h"
+#include "admin/TestRecordsForm.h"
+#include "app/PasswordGate.h"
+#include "app/StartForm.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "registration/OverridePasswordForm.h"
@@ -18,7 +18,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestInstallation> inst;
-    std::unique_ptr<TdmDriver> driver;
+    std::unique_ptr<DataModule> driver;
     QString originalDir;
 
     void writeLocationFile(const QByteArray& content)
@@ -29,9 +29,9 @@ class TestStartup : public QObject {
     }
 
     // Shows a new start form, as the program does, and lets it start up.
-    TLicensing* startForm()
+    StartForm* startForm()
     {
-        auto* form = new TLicensing;
+        auto* form = new StartForm;
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
         QCoreApplication::processEvents();
@@ -43,14 +43,14 @@ private slots:
     void init()
     {
         inst = std::make_unique<TestInstallation>();
-        driver = std::make_unique<TdmDriver>();
+        driver = std::make_unique<DataModule>();
         dmDriver = driver.get();
         AccessPassword = FourthTestPassword = SuitabilityOverridePassword = "unset";
         QDir::setCurrent(inst->workingDir());
     }
     void cleanup()
     {
-        delete TLicensing::existing();
+        delete StartForm::existing();
         QDir::setCurrent(originalDir);
         dmDriver = nullptr;
         driver.reset();
@@ -71,7 +71,7 @@ private slots:
         writeLocationFile((inst->dataFolder() + suffix).toLocal8Bit());
         MessageLog log;
         const QString start = QDir::currentPath();
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         QVERIFY2(log.entries.isEmpty(), qPrintable(log.texts().join('|')));
         QVERIFY(form->isVisible());
         QCOMPARE(StartDirectory, start);
@@ -89,7 +89,7 @@ private slots:
     {
         QFile::remove("Calvering_Knowledge.txt");
         MessageLog log;
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("Calvering_Knowledge.txt"), qPrintable(log.lastText()));
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QByteArray, content);
         writeLocationFile(content);
         MessageLog log;
-        QPointer<TLicensing> form = startForm();
+        QPointer<StartForm> form = startForm();
         QTRY_VERIFY(form.isNull() || !form->isVisible());
         QCOMPARE(log.texts(), QStringList{"Major Error Found - the database location is not correct. You need to fix this before continuing..."});
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         inst->sql("UPDATE K_Config SET P_WORD = ?", {Passwords::makeVerifier(stored)});
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         MessageLog log;
         onNextModal([typed](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Password Entry Form"));
@@ -159,7 +159,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
         });
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QVERIFY(!TGetPasswordForm::existing());  // freed on closing
+        QVERIFY(!PasswordGate::existing());  // freed on closing
         const bool refused = log.texts().contains("Sorry, the Password is needed for this action");
         QCOMPARE(refused, !accepted);
     }
@@ -172,7 +172,7 @@ private slots:
         AccessPassword = FourthTestPassword = SuitabilityOverridePassword = QString();  // as at program start
         writeLocationFile(inst->dataFolder().toLocal8Bit());
         MessageLog log;
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
         QVERIFY(form->isVisible());
@@ -182,7 +182,7 @@ private slots:
         onNextModal(pressOkOnEmptyEntry);
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
-        QVERIFY(!TGetKnowledge::existing());
+        QVERIFY(!TestRecordsForm::existing());
         onNextModal(pressOkOnEmptyEntry);
         QVERIFY(!AskFourthTestPassword(form));
         onNextModal(pressOkOnEmptyEntry);
@@ -191,7 +191,7 @@ private slots:
 
     void cancellingTheGateRefuses()
     {
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         MessageLog log;
         onNextModal([](QWidget* dialog) {
             QTest::keyClicks(child<QLineEdit>(dialog, "Edit1"), TestPasswords::Access);
@@ -204,7 +204,7 @@ private slots:
 
     void startFormButtonsAndKeyboardOrder()
     {
-        TLicensing* form = startForm();
+        StartForm* form = startForm();
         QCOMPARE(form->windowTitle(), QString("Corvane Knowledge System"));
         QCOMPARE(form->BitBtn2->text(), QString("Demo"));
         QCOMPARE(form->BitBtn3->text(), QString("&New Test"));
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(form->BitBtn1->nextInFocusChain(), form->btnExit);
         QCOMPARE(form->btnExit->nextInFocusChain(), form->BitBtn3);
         QCOMPARE(form->BitBtn3->nextInFocusChain(), form->BitBtn2);
-        QPointer<TLicensing> guard = form;
+        QPointer<StartForm> guard = form;
         QTest::mouseClick(form->btnExit, Qt::LeftButton);
         QTRY_VERIFY(guard.isNull() || !guard->isVisible());
     }

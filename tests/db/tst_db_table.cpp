@@ -13,7 +13,7 @@ class TestDbTable : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestInstallation> inst;
-    TdmDriver* dm = nullptr;
+    DataModule* dm = nullptr;
 
     void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& result = "Fail")
     {
@@ -256,7 +256,7 @@ private slots:
         const QString path = inst->databasePath();
         auto takeMany = [path] {
             QList<int> got;
-            TdmDriver other;
+            DataModule other;
             other.CalveringDatabase.setLocation(path);
             for (int i = 0; i < 60; ++i) got << other.TakeUniqueNumber();
             return got;
@@ -309,7 +309,7 @@ private slots:
             QVERIFY(QFile::copy(inst->databasePath(), path));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         }
-        TdmDriver other;
+        DataModule other;
         other.CalveringDatabase.setLocation(path);
         try {
             other.TestFile->open();

@@ -8,9 +8,9 @@
 #include "platform/ui/DBControls.h"
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
-#include "registration/New_Test_Fm.h"
+#include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
-#include "registration/Test_Disclaimer_Fm.h"
+#include "registration/DisclaimerForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ const QString Applicant = "SMITH701234AB9CD";
 QString text(QWidget* window, const QString& name) { return child<QLineEdit>(window, name)->text(); }
 
 // The applicant's details, as staff type them.
-void enterDetails(TNewKnowledgeTestForm* form, int testType, int newCourse)
+void enterDetails(TestDetailsForm* form, int testType, int newCourse)
 {
     typeText(form->DBEdit1, "Smith");
     typeText(form->DBEdit2, "John");
@@ -117,12 +117,12 @@ class TestRegistrationForms : public QObject {
 
     // Opens the details form in a mode and runs action on it; a form that the
     // action leaves open is closed by its frame so that the test goes on.
-    void runDetails(const QString& mode, const std::function<void(TNewKnowledgeTestForm*)>& action)
+    void runDetails(const QString& mode, const std::function<void(TestDetailsForm*)>& action)
     {
         bool ran = false;
         whenModal("TNewKnowledgeTestForm", [&](QWidget* window) {
             ran = true;
-            QPointer<TNewKnowledgeTestForm> form = qobject_cast<TNewKnowledgeTestForm*>(window);
+            QPointer<TestDetailsForm> form = qobject_cast<TestDetailsForm*>(window);
             action(form);
             if (form && form->isVisible()) form->close();
         });
@@ -134,14 +134,14 @@ class TestRegistrationForms : public QObject {
         }
         flushDeletions();
         QVERIFY(ran);
-        QVERIFY(!TNewKnowledgeTestForm::existing());
+        QVERIFY(!TestDetailsForm::existing());
     }
 
     // Shows an override form, acts on it, and returns whether it let the caller on.
-    bool askOverride(bool fourth, const std::function<void(TOverridePasswordForm*)>& action)
+    bool askOverride(bool fourth, const std::function<void(OverridePasswordForm*)>& action)
     {
         whenModal(fourth ? "TGetOverridePasswordForm" : "TGetSuitabilityOverridePasswordForm", [&](QWidget* window) {
-            QPointer<TOverridePasswordForm> form = qobject_cast<TOverridePasswordForm*>(window);
+            QPointer<OverridePasswordForm> form = qobject_cast<OverridePasswordForm*>(window);
             action(form);
             if (form && form->isVisible()) form->close();
         });
@@ -153,7 +153,7 @@ class TestRegistrationForms : public QObject {
     void acceptDisclaimer()
     {
         whenModal("TTestDisclaimerForm", [](QWidget* w) {
-            auto* form = qobject_cast<TTestDisclaimerForm*>(w);
+            auto* form = qobject_cast<DisclaimerForm*>(w);
             QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
             QTest::mouseClick(form->Button1, Qt::LeftButton);
         });
@@ -206,7 +206,7 @@ private slots:
         insertTest("K", "Fail", 20, "PFPPPPPPPPPP");
         dmDriver->TestFile->close();
         FormMode = "Edit";  // "&New Test" opens the cursor and sets the mode itself
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             QCOMPARE(FormMode, QString("New"));
             QCOMPARE(form->windowTitle(), QString("Test Details Form"));
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
@@ -253,11 +253,11 @@ private slots:
         QFETCH(QString, suitabilityPassword);
         QFETCH(QString, message);
         if (failedDaysAgo >= 0) insertTest("K", "Fail", failedDaysAgo, "FFFFFFFFFFFF");
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             enterDetails(form, testType, newCourse);
             if (!suitabilityPassword.isEmpty())
                 whenModal("TGetSuitabilityOverridePasswordForm", [&](QWidget* w) {
-                    auto* o = qobject_cast<TOverridePasswordForm*>(w);
+                    auto* o = qobject_cast<OverridePasswordForm*>(w);
                     typeText(o->Edit1, suitabilityPassword);
                     QTest::mouseClick(o->BitBtn1, Qt::LeftButton);
                 });
@@ -268,7 +268,7 @@ private slots:
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
             QCOMPARE(dmDriver->TestFile->fieldByName("DVLA_NO")->asString(), Applicant);
-            QVERIFY(!TTestDisclaimerForm::existing());
+            QVERIFY(!DisclaimerForm::existing());
             form->close();
         });
         QCOMPARE(testFormOpened, 0);
@@ -286,7 +286,7 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(QString, typed);
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             enterDetails(form, Suitability, No);
             auto* edit = child<DBEdit>(form, box);
             edit->selectAll();
@@ -299,7 +299,7 @@ private slots:
             QVERIFY(log->lastText().contains("not a valid date"));
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
             QVERIFY(form->isVisible());
-            QVERIFY(!TTestDisclaimerForm::existing());
+            QVERIFY(!DisclaimerForm::existing());
             QCOMPARE(edit->text(), typed);
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QDate, stored);
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             QVERIFY(QTest::qWaitForWindowActive(form));
             typeText(form->DBEdit17, typed);
             QTest::keyClick(form->DBEdit17, Qt::Key_Tab);
@@ -340,10 +340,10 @@ private slots:
 
     void cancelOnTheDisclaimerKeepsTheDetails()
     {
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             enterDetails(form, Suitability, Yes);
             whenModal("TTestDisclaimerForm", [](QWidget* w) {
-                auto* d = qobject_cast<TTestDisclaimerForm*>(w);
+                auto* d = qobject_cast<DisclaimerForm*>(w);
                 QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
                 QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
             });
@@ -380,7 +380,7 @@ private slots:
     {
         QFETCH(QString, how);
         for (int round = 0; round < 2; ++round) {  // a second registration finds no stale row either
-            runDetails("New", [&](TNewKnowledgeTestForm* form) {
+            runDetails("New", [&](TestDetailsForm* form) {
                 enterDetails(form, Knowledge, No);
                 if (how == "cancel") QTest::mouseClick(form->btnCancel, Qt::LeftButton);
                 else if (how == "esc") QTest::keyClick(form->DBEdit1, Qt::Key_Escape);
@@ -395,7 +395,7 @@ private slots:
 
     void keyboardOrder()
     {
-        runDetails("New", [&](TNewKnowledgeTestForm* form) {
+        runDetails("New", [&](TestDetailsForm* form) {
             QStringList order;
             QWidget* w = form->DBEdit1;
             do {
@@ -416,7 +416,7 @@ private slots:
     {
         insertTest("K", "Pass", 10);
         dmDriver->TestFile->first();
-        runDetails("Edit", [&](TNewKnowledgeTestForm* form) {
+        runDetails("Edit", [&](TestDetailsForm* form) {
             QCOMPARE(dmDriver->TestFile->state(), db::TableState::Browse);
             QVERIFY(!form->btnDelete->isVisible());
             QVERIFY(form->btnUpdate->isVisible());
@@ -441,7 +441,7 @@ private slots:
     {
         insertTest("K", "Pass", 10);
         dmDriver->TestFile->first();
-        runDetails("Edit", [&](TNewKnowledgeTestForm* form) {
+        runDetails("Edit", [&](TestDetailsForm* form) {
             form->DBEdit5->selectAll();
             typeText(form->DBEdit5, "31/09/2024");
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
@@ -462,7 +462,7 @@ private slots:
         insertTest("K", "Pass", 10);
         inst->sql("UPDATE Tests SET SURNAME = 'ADAMS' WHERE TEST_TYPE = 'S'");
         dmDriver->TestFile->first();  // ADAMS, in "Names" order
-        runDetails("Delete", [&](TNewKnowledgeTestForm* form) {
+        runDetails("Delete", [&](TestDetailsForm* form) {
             QVERIFY(form->btnDelete->isVisible());
             QVERIFY(!form->btnUpdate->isVisible());
             QVERIFY(form->btnCancel->isVisible());
@@ -507,7 +507,7 @@ private slots:
         QFETCH(QString, press);
         QFETCH(bool, accepted);
         if (stored != "default") (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
-        const bool result = askOverride(fourth, [&](TOverridePasswordForm* form) {
+        const bool result = askOverride(fourth, [&](OverridePasswordForm* form) {
             QCOMPARE(form->Edit1->text(), QString());
             typeText(form->Edit1, typed);
             if (press == "ok") QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -516,8 +516,8 @@ private slots:
             else form->close();
         });
         QCOMPARE(result, accepted);
-        QVERIFY(!TOverridePasswordForm::existing(TOverridePasswordForm::Kind::FourthTest) &&
-                !TOverridePasswordForm::existing(TOverridePasswordForm::Kind::Suitability));
+        QVERIFY(!OverridePasswordForm::existing(OverridePasswordForm::Kind::FourthTest) &&
+                !OverridePasswordForm::existing(OverridePasswordForm::Kind::Suitability));
     }
 
     void overrideFormBuild_data()
@@ -537,7 +537,7 @@ private slots:
         QFETCH(bool, fourth);
         QFETCH(QString, caption);
         QFETCH(QStringList, lines);
-        const bool result = askOverride(fourth, [&](TOverridePasswordForm* form) {
+        const bool result = askOverride(fourth, [&](OverridePasswordForm* form) {
             QCOMPARE(form->windowTitle(), caption);
             QStringList shown;
             for (const QString& name : {"Label1", "Label2", "Label3"}) shown << child<QLabel>(form, name)->text();
@@ -574,7 +574,7 @@ private slots:
         dmDriver->TestFile->fieldByName("TEST_TYPE")->setAsString(testType);
         DisclaimerResult.clear();
         whenModal("TTestDisclaimerForm", [&](QWidget* w) {
-            auto* form = qobject_cast<TTestDisclaimerForm*>(w);
+            auto* form = qobject_cast<DisclaimerForm*>(w);
             QCOMPARE(form->windowTitle(), QString("Disclaimer Form"));
             QPlainTextEdit* shown = testType == "S" ? form->Memo1 : form->Memo2;
             QPlainTextEdit* hidden = testType == "S" ? form->Memo2 : form->Memo1;
@@ -599,7 +599,7 @@ private slots:
         ShowTestDisclaimer(nullptr);
         flushDeletions();
         QCOMPARE(DisclaimerResult, QString("OK"));
-        QVERIFY(!TTestDisclaimerForm::existing());
+        QVERIFY(!DisclaimerForm::existing());
         dmDriver->TestFile->cancel();
     }
 
@@ -616,7 +616,7 @@ private slots:
         DisclaimerResult.clear();
         for (int round = 0; round < 2; ++round) {
             whenModal("TTestDisclaimerForm", [&](QWidget* w) {
-                auto* form = qobject_cast<TTestDisclaimerForm*>(w);
+                auto* form = qobject_cast<DisclaimerForm*>(w);
                 QVERIFY(!form->CheckBox1->isChecked());  // unticked at every opening
                 QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
                 QVERIFY(form->CheckBox1->isChecked());
@@ -627,7 +627,7 @@ private slots:
             ShowTestDisclaimer(nullptr);
             flushDeletions();
             QCOMPARE(DisclaimerResult, QString());
-            QVERIFY(!TTestDisclaimerForm::existing());
+            QVERIFY(!DisclaimerForm::existing());
         }
     }
 };

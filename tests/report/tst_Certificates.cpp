@@ -188,7 +188,7 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
 
 QStringList routineNames() { return {"SuitPass1", "SuitFail", "KnowPass", "KnowFail1", "KnowFail2", "KnowFail3"}; }
 
-void callRoutine(TdmDriver* dm, const QString& name)
+void callRoutine(DataModule* dm, const QString& name)
 {
     if (name == "SuitPass1") PrintSuitPass(CertificateContext::current());
     else if (name == "SuitFail") PrintSuitFail(CertificateContext::current());
@@ -234,7 +234,7 @@ private:
     const report::Page& printedPage(const report::RecordingDevice& device);
 
     std::unique_ptr<TestInstallation> m_installation;
-    TdmDriver* m_dm = nullptr;
+    DataModule* m_dm = nullptr;
 };
 
 void CertificatesTest::initTestCase()

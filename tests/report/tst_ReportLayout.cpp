@@ -337,7 +337,7 @@ void ReportLayoutTest::aMissingPictureLeavesItsPlaceEmpty()
 void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
 {
     TestInstallation installation;
-    TdmDriver* dm = installation.startDataModule();
+    DataModule* dm = installation.startDataModule();
     const struct { const char* surname; const char* date; double unique; } tests[] = {
         {"BROWN", "2025-03-02", 7}, {"ADAMS", "2025-03-01", 8}, {"CLARK", "2025-03-03", 9}};
     for (const auto& t : tests)

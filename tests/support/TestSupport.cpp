@@ -56,9 +56,9 @@ QString TestInstallation::dataFolder() const { return m_dir.filePath("data"); }
 QString TestInstallation::workingDir() const { return m_dir.filePath("work"); }
 QString TestInstallation::databasePath() const { return QDir(dataFolder()).filePath(InstallationFiles::Database); }
 
-TdmDriver* TestInstallation::startDataModule()
+DataModule* TestInstallation::startDataModule()
 {
-    m_driver = std::make_unique<TdmDriver>();
+    m_driver = std::make_unique<DataModule>();
     dmDriver = m_driver.get();
     const OpeningOutcome outcome = OpenDataFolder(*dmDriver, dataFolder(), databasePath());
     if (!outcome.opened()) qFatal("the test installation does not open: %s", qPrintable(outcome.message));

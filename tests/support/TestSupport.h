@@ -1,7 +1,7 @@
 #pragma once
 // What every test needs: a real installation in a temporary folder, the
 // data module on it, and messages read and answered instead of shown.
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
@@ -47,14 +47,14 @@ public:
     QString databasePath() const;
     // The data module on this installation, with the passwords and colours
     // loaded as the start form loads them.
-    TdmDriver* startDataModule();
+    DataModule* startDataModule();
     void stopDataModule();
     // A plain SQL connection on the same file, to check what the database holds.
     QSqlQuery sql(const QString& statement, const QVariantList& binds = {});
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TdmDriver> m_driver;
+    std::unique_ptr<DataModule> m_driver;
     QString m_checkConnection;
 };
 

@@ -1,7 +1,7 @@
-#include "registration/Test_Disclaimer_Fm.h"
+#include "registration/DisclaimerForm.h"
 
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 // Line by line; some lines end in a blank, which belongs to the text.
-const QStringList TTestDisclaimerForm::SuitabilityText = {
+const QStringList DisclaimerForm::SuitabilityText = {
     "Applicants are asked to note that no calculators or any other electronic ",
     "equipment such as a mobile phone can be used to assist with the suitability test. ",
     "Only the maps provided by the Council will be accepted.",
@@ -35,7 +35,7 @@ const QStringList TTestDisclaimerForm::SuitabilityText = {
     "Licensing Team",
 };
 
-const QStringList TTestDisclaimerForm::KnowledgeText = {
+const QStringList DisclaimerForm::KnowledgeText = {
     "Applicants are asked to note that NO maps or electronic equipment such as ",
     "mobile phones can be used to assist with the knowledge test.",
     "",
@@ -70,7 +70,7 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QString& ac
 
 }  // namespace
 
-TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
     setObjectName("TTestDisclaimerForm");
     setWindowTitle("Disclaimer Form");
@@ -95,13 +95,13 @@ TTestDisclaimerForm::TTestDisclaimerForm(QWidget* parent) : QDialog(parent), Sin
     column->addWidget(CheckBox1, 0, Qt::AlignLeft);
     column->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TTestDisclaimerForm::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &DisclaimerForm::Button1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
     FormKit::setTabChain({Memo1, Memo2, CheckBox1, Button1, BitBtn2});
     FormKit::onShow(this, [this] { FormShow(); });
 }
 
-void TTestDisclaimerForm::FormShow()
+void DisclaimerForm::FormShow()
 {
     const bool suitability = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString() == "S";
     Memo1->setVisible(suitability);
@@ -110,7 +110,7 @@ void TTestDisclaimerForm::FormShow()
     CheckBox1->setFocus();
 }
 
-void TTestDisclaimerForm::Button1Click()
+void DisclaimerForm::Button1Click()
 {
     if (!CheckBox1->isChecked()) {
         Messages::error("You must tick the acknowledgement box...");
@@ -120,4 +120,4 @@ void TTestDisclaimerForm::Button1Click()
     accept();
 }
 
-void ShowTestDisclaimer(QWidget* parent) { FormKit::execSingle<TTestDisclaimerForm>(parent); }
+void ShowTestDisclaimer(QWidget* parent) { FormKit::execSingle<DisclaimerForm>(parent); }

@@ -10,10 +10,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class TChangeColourForm : public QDialog, public SingleInstance<TChangeColourForm> {
+class ColourForm : public QDialog, public SingleInstance<ColourForm> {
     Q_OBJECT
 public:
-    explicit TChangeColourForm(QWidget* parent = nullptr);
+    explicit ColourForm(QWidget* parent = nullptr);
 
     QPlainTextEdit* UnselectedSample;  // "Unselected Answer"
     QPlainTextEdit* SelectedSample;    // "Selected Answer"

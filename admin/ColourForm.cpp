@@ -1,7 +1,7 @@
-#include "admin/Change_Colours.h"
+#include "admin/ColourForm.h"
 
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/db/Table.h"
 
 #include <QGridLayout>
@@ -71,7 +71,7 @@ int selectedPosition(const QListWidget* list)
 
 }  // namespace
 
-TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
     setObjectName("TChangeColourForm");
     setWindowTitle("Change Colours Form");
@@ -109,14 +109,14 @@ TChangeColourForm::TChangeColourForm(QWidget* parent) : QDialog(parent), SingleI
     FormKit::setTabChain({UnselectedSample, SelectedSample, ListBox1, ListBox2, BitBtn1, BitBtn2});
 
     // A choice by mouse or by arrow keys repaints the sample.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox1Click);
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TChangeColourForm::ListBox2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TChangeColourForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TChangeColourForm::BitBtn2Click);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &ColourForm::ListBox1Click);
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &ColourForm::ListBox2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ColourForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ColourForm::BitBtn2Click);
     FormKit::onShow(this, [this] { FormShow(); });
 }
 
-void TChangeColourForm::FormShow()
+void ColourForm::FormShow()
 {
     selectPosition(ListBox1, storedPosition("F_COLOUR"));
     selectPosition(ListBox2, storedPosition("B_COLOUR"));
@@ -125,7 +125,7 @@ void TChangeColourForm::FormShow()
 }
 
 // A list without a selection leaves its part of the sample in the default colour.
-void TChangeColourForm::paintSelectedSample()
+void ColourForm::paintSelectedSample()
 {
     QPalette palette = UnselectedSample->palette();
     const int text = selectedPosition(ListBox1);
@@ -135,12 +135,12 @@ void TChangeColourForm::paintSelectedSample()
     SelectedSample->setPalette(palette);
 }
 
-void TChangeColourForm::ListBox1Click() { paintSelectedSample(); }
-void TChangeColourForm::ListBox2Click() { paintSelectedSample(); }
+void ColourForm::ListBox1Click() { paintSelectedSample(); }
+void ColourForm::ListBox2Click() { paintSelectedSample(); }
 
 // Writes only positions that are selected in the lists into the pending row;
 // the configuration form's OK or Cancel decides whether they are kept.
-void TChangeColourForm::BitBtn1Click()
+void ColourForm::BitBtn1Click()
 {
     db::Table* config = dmDriver->KnowledgeConfigFile;
     const int text = selectedPosition(ListBox1);
@@ -150,4 +150,4 @@ void TChangeColourForm::BitBtn1Click()
     accept();
 }
 
-void TChangeColourForm::BitBtn2Click() { reject(); }
+void ColourForm::BitBtn2Click() { reject(); }

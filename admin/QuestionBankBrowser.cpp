@@ -1,9 +1,9 @@
-#include "admin/Get_Quest.h"
+#include "admin/QuestionBankBrowser.h"
 
-#include "admin/Quest_Fm.h"
+#include "admin/QuestionForm.h"
 #include "data/Categories.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
@@ -28,7 +28,7 @@ QStringList bankCaptions()
 
 }  // namespace
 
-TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+QuestionBankBrowser::QuestionBankBrowser(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
     setObjectName("TGetQuestionForm");
     setWindowTitle("Locate Question Form");
@@ -61,22 +61,22 @@ TGetQuestionForm::TGetQuestionForm(QWidget* parent) : QDialog(parent), SingleIns
 
     FormKit::setTabChain({RadioGroup1, DBGrid1, btnNew, btnAmend, btnDelete, btnCancel});
 
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TGetQuestionForm::RadioGroup1Click);
-    connect(btnNew, &QPushButton::clicked, this, &TGetQuestionForm::btnNewClick);
-    connect(btnAmend, &QPushButton::clicked, this, &TGetQuestionForm::btnAmendClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TGetQuestionForm::btnDeleteClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TGetQuestionForm::btnCancelClick);
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, &QuestionBankBrowser::RadioGroup1Click);
+    connect(btnNew, &QPushButton::clicked, this, &QuestionBankBrowser::btnNewClick);
+    connect(btnAmend, &QPushButton::clicked, this, &QuestionBankBrowser::btnAmendClick);
+    connect(btnDelete, &QPushButton::clicked, this, &QuestionBankBrowser::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QuestionBankBrowser::btnCancelClick);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }
 
-QChar TGetQuestionForm::chosenCategory() const
+QChar QuestionBankBrowser::chosenCategory() const
 {
     const int item = RadioGroup1->itemIndex();
     return Categories::CanonicalOrder.at(item >= 0 ? item : 0);
 }
 
-void TGetQuestionForm::FormShow()
+void QuestionBankBrowser::FormShow()
 {
     db::Table* questions = dmDriver->QuestionFile;
     questions->setFilterText(filterFor('A'));
@@ -84,38 +84,38 @@ void TGetQuestionForm::FormShow()
     questions->open();
 }
 
-void TGetQuestionForm::RadioGroup1Click() { dmDriver->QuestionFile->setFilterText(filterFor(chosenCategory())); }
+void QuestionBankBrowser::RadioGroup1Click() { dmDriver->QuestionFile->setFilterText(filterFor(chosenCategory())); }
 
-void TGetQuestionForm::btnNewClick()
+void QuestionBankBrowser::btnNewClick()
 {
     FormMode = "New";
     OpenQuestionForm(this, chosenCategory());
 }
 
-bool TGetQuestionForm::haveQuestion(const QString& refusal)
+bool QuestionBankBrowser::haveQuestion(const QString& refusal)
 {
     if (dmDriver->QuestionFile->hasCurrentRow()) return true;
     Messages::error(refusal);
     return false;
 }
 
-void TGetQuestionForm::btnAmendClick()
+void QuestionBankBrowser::btnAmendClick()
 {
     if (!haveQuestion("There is no question in this category to amend.")) return;
     FormMode = "Edit";
     OpenQuestionForm(this, chosenCategory());
 }
 
-void TGetQuestionForm::btnDeleteClick()
+void QuestionBankBrowser::btnDeleteClick()
 {
     if (!haveQuestion("There is no question in this category to delete.")) return;
     FormMode = "Delete";
     OpenQuestionForm(this, chosenCategory());
 }
 
-void TGetQuestionForm::btnCancelClick() { close(); }
+void QuestionBankBrowser::btnCancelClick() { close(); }
 
-void TGetQuestionForm::FormClose()
+void QuestionBankBrowser::FormClose()
 {
     db::Table* questions = dmDriver->QuestionFile;
     questions->close();
@@ -123,4 +123,4 @@ void TGetQuestionForm::FormClose()
     questions->setFiltered(false);
 }
 
-void OpenQuestionBank(QWidget* parent) { FormKit::execSingle<TGetQuestionForm>(parent); }
+void OpenQuestionBank(QWidget* parent) { FormKit::execSingle<QuestionBankBrowser>(parent); }

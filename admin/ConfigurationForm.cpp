@@ -1,8 +1,8 @@
-#include "admin/Know_Conf.h"
+#include "admin/ConfigurationForm.h"
 
-#include "admin/Change_Colours.h"
+#include "admin/ColourForm.h"
 #include "data/Categories.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 
 #include <QGridLayout>
@@ -24,7 +24,7 @@ QString shown(QString caption) { return caption.replace("&&", "&"); }
 
 }  // namespace
 
-TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(parent), SingleInstance(this)
+ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent), SingleInstance(this)
 {
     setObjectName("TKnowledgeConfigForm");
     setWindowTitle("Knowledge Configuration Form");
@@ -84,14 +84,14 @@ TKnowledgeConfigForm::TKnowledgeConfigForm(QWidget* parent) : ConfigRowDialog(pa
 
     FormKit::setTabChain(tabOrder);
 
-    connect(Button1, &QPushButton::clicked, this, &TKnowledgeConfigForm::Button1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TKnowledgeConfigForm::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TKnowledgeConfigForm::BitBtn4Click);
+    connect(Button1, &QPushButton::clicked, this, &ConfigurationForm::Button1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &ConfigurationForm::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &ConfigurationForm::BitBtn4Click);
 }
 
 // One row per category of the test type: its caption and three bound boxes.
 // Keyboard order: questions and pass mark across each row, then down the minutes.
-QGroupBox* TKnowledgeConfigForm::makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder)
+QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder)
 {
     auto* group = new QGroupBox(caption, this);
     group->setObjectName(testType == 'S' ? "SuitabilityGroup" : "KnowledgeGroup");
@@ -119,25 +119,25 @@ QGroupBox* TKnowledgeConfigForm::makeCategoryGroup(const QString& caption, QChar
     return group;
 }
 
-DBEdit* TKnowledgeConfigForm::cell(QChar testType, int slot, const QString& kind) const
+DBEdit* ConfigurationForm::cell(QChar testType, int slot, const QString& kind) const
 {
     return findChild<DBEdit*>(Categories::configField(testType, slot, kind));
 }
 
-void TKnowledgeConfigForm::Button1Click() { FormKit::execSingle<TChangeColourForm>(this); }
+void ConfigurationForm::Button1Click() { FormKit::execSingle<ColourForm>(this); }
 
 // A value that does not fit its field stops the post with the data layer's
 // message; the form stays open with the row still being edited.
-void TKnowledgeConfigForm::BitBtn3Click()
+void ConfigurationForm::BitBtn3Click()
 {
     postAndCloseConfig();
     accept();
 }
 
-void TKnowledgeConfigForm::BitBtn4Click()
+void ConfigurationForm::BitBtn4Click()
 {
     FormClose();
     reject();
 }
 
-void OpenConfiguration(QWidget* parent) { FormKit::execSingle<TKnowledgeConfigForm>(parent); }
+void OpenConfiguration(QWidget* parent) { FormKit::execSingle<ConfigurationForm>(parent); }

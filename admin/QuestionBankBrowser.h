@@ -9,10 +9,10 @@ class DBGrid;
 class QPushButton;
 class RadioGroup;
 
-class TGetQuestionForm : public QDialog, public SingleInstance<TGetQuestionForm> {
+class QuestionBankBrowser : public QDialog, public SingleInstance<QuestionBankBrowser> {
     Q_OBJECT
 public:
-    explicit TGetQuestionForm(QWidget* parent = nullptr);
+    explicit QuestionBankBrowser(QWidget* parent = nullptr);
 
     RadioGroup* RadioGroup1;
     DBGrid* DBGrid1;

@@ -11,11 +11,11 @@
 
 #include <QObject>
 
-class TdmDriver : public QObject {
+class DataModule : public QObject {
     Q_OBJECT
 public:
-    explicit TdmDriver(QObject* parent = nullptr);
-    ~TdmDriver() override;
+    explicit DataModule(QObject* parent = nullptr);
+    ~DataModule() override;
 
     db::Database CalveringDatabase{"TdbDatabase1"};
 
@@ -50,4 +50,4 @@ private:
     QList<db::Table*> m_tables;
 };
 
-extern TdmDriver* dmDriver;
+extern DataModule* dmDriver;

@@ -1,15 +1,15 @@
-#include "admin/Get_Know.h"
+#include "admin/TestRecordsForm.h"
 
-#include "admin/ChangePasswordBase.h"
-#include "admin/Get_Quest.h"
-#include "admin/Know_Conf.h"
+#include "admin/ChangePasswordForm.h"
+#include "admin/QuestionBankBrowser.h"
+#include "admin/ConfigurationForm.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
-#include "registration/New_Test_Fm.h"
+#include "registration/TestDetailsForm.h"
 #include "reports/CertificatePrinting.h"
 
 #include <QCloseEvent>
@@ -29,7 +29,7 @@ enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
 
 }  // namespace
 
-TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent), SingleInstance(this)
+TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleInstance(this)
 {
     setObjectName("TGetKnowledge");
     setWindowTitle("Knowledge Tests");
@@ -87,27 +87,27 @@ TGetKnowledge::TGetKnowledge(QWidget* parent) : QMainWindow(parent), SingleInsta
         {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"}, {Help1, "Help1"}};
     for (const auto& a : actions) a.a->setObjectName(a.name);
 
-    connect(teSurname, &QLineEdit::textChanged, this, &TGetKnowledge::teSurnameChange);
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TGetKnowledge::RadioGroup1Click);
-    connect(btnNew, &QPushButton::clicked, this, &TGetKnowledge::btnNewClick);
-    connect(btnAmend, &QPushButton::clicked, this, &TGetKnowledge::btnAmendClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TGetKnowledge::btnDeleteClick);
-    connect(Button3, &QPushButton::clicked, this, &TGetKnowledge::Questions1Click);
-    connect(Button1, &QPushButton::clicked, this, &TGetKnowledge::Button1Click);
-    connect(btnCancel, &QPushButton::clicked, this, &TGetKnowledge::btnCancelClick);
-    connect(Questions1, &QAction::triggered, this, &TGetKnowledge::Questions1Click);
-    connect(Exit1, &QAction::triggered, this, &TGetKnowledge::Exit1Click);
-    connect(Knowledge1, &QAction::triggered, this, &TGetKnowledge::Knowledge1Click);
-    connect(ChangeAccessPassword1, &QAction::triggered, this, &TGetKnowledge::ChangeAccessPassword1Click);
-    connect(Change4thTestPassword1, &QAction::triggered, this, &TGetKnowledge::Change4thTestPassword1Click);
+    connect(teSurname, &QLineEdit::textChanged, this, &TestRecordsForm::teSurnameChange);
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TestRecordsForm::RadioGroup1Click);
+    connect(btnNew, &QPushButton::clicked, this, &TestRecordsForm::btnNewClick);
+    connect(btnAmend, &QPushButton::clicked, this, &TestRecordsForm::btnAmendClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TestRecordsForm::btnDeleteClick);
+    connect(Button3, &QPushButton::clicked, this, &TestRecordsForm::Questions1Click);
+    connect(Button1, &QPushButton::clicked, this, &TestRecordsForm::Button1Click);
+    connect(btnCancel, &QPushButton::clicked, this, &TestRecordsForm::btnCancelClick);
+    connect(Questions1, &QAction::triggered, this, &TestRecordsForm::Questions1Click);
+    connect(Exit1, &QAction::triggered, this, &TestRecordsForm::Exit1Click);
+    connect(Knowledge1, &QAction::triggered, this, &TestRecordsForm::Knowledge1Click);
+    connect(ChangeAccessPassword1, &QAction::triggered, this, &TestRecordsForm::ChangeAccessPassword1Click);
+    connect(Change4thTestPassword1, &QAction::triggered, this, &TestRecordsForm::Change4thTestPassword1Click);
     connect(ChangeSuitabilityTestOverridePassword1, &QAction::triggered, this,
-            &TGetKnowledge::ChangeSuitabilityTestOverridePassword1Click);
-    connect(Help1, &QAction::triggered, this, &TGetKnowledge::Help1Click);
+            &TestRecordsForm::ChangeSuitabilityTestOverridePassword1Click);
+    connect(Help1, &QAction::triggered, this, &TestRecordsForm::Help1Click);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }
 
-void TGetKnowledge::FormShow()
+void TestRecordsForm::FormShow()
 {
     db::Table* tests = dmDriver->TestFile;
     tests->setIndexName("Names");
@@ -122,14 +122,14 @@ void TGetKnowledge::FormShow()
     teSurname->setFocus();
 }
 
-void TGetKnowledge::FormClose()
+void TestRecordsForm::FormClose()
 {
     db::Table* tests = dmDriver->TestFile;
     if (tests->isEditing()) tests->cancel();
     tests->close();
 }
 
-void TGetKnowledge::RadioGroup1Click()
+void TestRecordsForm::RadioGroup1Click()
 {
     static const char* const indexes[] = {"Names", "DVLA_No", "Test_Date"};
     const int order = RadioGroup1->itemIndex();
@@ -141,7 +141,7 @@ void TGetKnowledge::RadioGroup1Click()
     if (searchable) teSurname->setFocus();
 }
 
-void TGetKnowledge::teSurnameChange()
+void TestRecordsForm::teSurnameChange()
 {
     db::Table* tests = dmDriver->TestFile;
     const int order = RadioGroup1->itemIndex();
@@ -150,7 +150,7 @@ void TGetKnowledge::teSurnameChange()
     tests->findNearest(order == ByDvla ? teSurname->text().toUpper() : teSurname->text());
 }
 
-bool TGetKnowledge::hasSelectedTest(const QString& refusal) const
+bool TestRecordsForm::hasSelectedTest(const QString& refusal) const
 {
     db::Table* tests = dmDriver->TestFile;
     if (tests->active() && tests->hasCurrentRow() && !tests->isEmpty()) return true;
@@ -158,27 +158,27 @@ bool TGetKnowledge::hasSelectedTest(const QString& refusal) const
     return false;
 }
 
-void TGetKnowledge::openTestDetails(const QString& mode)
+void TestRecordsForm::openTestDetails(const QString& mode)
 {
     FormMode = mode;
     OpenTestDetails(this);
 }
 
-void TGetKnowledge::btnNewClick() { openTestDetails("New"); }
+void TestRecordsForm::btnNewClick() { openTestDetails("New"); }
 
-void TGetKnowledge::btnAmendClick()
+void TestRecordsForm::btnAmendClick()
 {
     if (hasSelectedTest("There is no test to amend: the list of tests is empty.")) openTestDetails("Edit");
 }
 
-void TGetKnowledge::btnDeleteClick()
+void TestRecordsForm::btnDeleteClick()
 {
     if (hasSelectedTest("There is no test to delete: the list of tests is empty.")) openTestDetails("Delete");
 }
 
-void TGetKnowledge::Questions1Click() { OpenQuestionBank(this); }
+void TestRecordsForm::Questions1Click() { OpenQuestionBank(this); }
 
-void TGetKnowledge::Button1Click()
+void TestRecordsForm::Button1Click()
 {
     // The print target is read afresh on every click, before the question.
     db::Table* config = dmDriver->KnowledgeConfigFile;
@@ -190,14 +190,14 @@ void TGetKnowledge::Button1Click()
     PrintCertificate(CertificateContext::current());
 }
 
-void TGetKnowledge::btnCancelClick() { close(); }
-void TGetKnowledge::Exit1Click() { close(); }
-void TGetKnowledge::Knowledge1Click() { OpenConfiguration(this); }
-void TGetKnowledge::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
-void TGetKnowledge::Change4thTestPassword1Click() { OpenChange4thPassword(this); }
-void TGetKnowledge::ChangeSuitabilityTestOverridePassword1Click() { OpenChangeSuitPassword(this); }
+void TestRecordsForm::btnCancelClick() { close(); }
+void TestRecordsForm::Exit1Click() { close(); }
+void TestRecordsForm::Knowledge1Click() { OpenConfiguration(this); }
+void TestRecordsForm::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
+void TestRecordsForm::Change4thTestPassword1Click() { OpenChange4thPassword(this); }
+void TestRecordsForm::ChangeSuitabilityTestOverridePassword1Click() { OpenChangeSuitPassword(this); }
 
-QString TGetKnowledge::AboutText()
+QString TestRecordsForm::AboutText()
 {
     const InstallationSettings& s = CurrentInstallation();
     return QStringList{"Corvane Knowledge System", "", "Calvering District Council (v2.0j - 2/4/24)", "", s.makerCompany,
@@ -205,13 +205,13 @@ QString TGetKnowledge::AboutText()
         .join('\r');
 }
 
-void TGetKnowledge::Help1Click() { Messages::information(AboutText()); }
+void TestRecordsForm::Help1Click() { Messages::information(AboutText()); }
 
 void OpenTestRecords(QWidget* parent)
 {
-    TGetKnowledge* form = TGetKnowledge::existing();
+    TestRecordsForm* form = TestRecordsForm::existing();
     if (!form) {
-        form = new TGetKnowledge(parent);
+        form = new TestRecordsForm(parent);
         form->setWindowFlag(Qt::Window);
     }
     form->show();

@@ -10,11 +10,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class ChangePasswordBase : public ConfigRowDialog {
+class ChangePasswordForm : public ConfigRowDialog {
     Q_OBJECT
 public:
     enum class Kind { Access, FourthTest, Suitability };
-    ChangePasswordBase(Kind kind, QWidget* parent = nullptr);
+    ChangePasswordForm(Kind kind, QWidget* parent = nullptr);
 
     QLabel* Label33;         // "Current Password"
     QLineEdit* teCurrent;
@@ -31,7 +31,7 @@ public:
     void btnCancelClick();
 
     // The form of that kind while it exists.
-    static ChangePasswordBase* existing(Kind kind);
+    static ChangePasswordForm* existing(Kind kind);
 
     static inline const QPoint FixedTopLeft{320, 200};  // from the screen's top left
 

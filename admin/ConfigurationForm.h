@@ -13,10 +13,10 @@ class DBRadioGroup;
 class QGroupBox;
 class QPushButton;
 
-class TKnowledgeConfigForm : public ConfigRowDialog, public SingleInstance<TKnowledgeConfigForm> {
+class ConfigurationForm : public ConfigRowDialog, public SingleInstance<ConfigurationForm> {
     Q_OBJECT
 public:
-    explicit TKnowledgeConfigForm(QWidget* parent = nullptr);
+    explicit ConfigurationForm(QWidget* parent = nullptr);
 
     QGroupBox* SuitabilityGroup;    // " Suitability Tests "
     QGroupBox* KnowledgeGroup;      // " Knowledge Tests "

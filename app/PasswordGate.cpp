@@ -1,4 +1,4 @@
-#include "app/Get_Pword.h"
+#include "app/PasswordGate.h"
 
 #include "data/SharedValues.h"
 #include "platform/ui/CapitalsEdit.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TGetPasswordForm::TGetPasswordForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+PasswordGate::PasswordGate(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
     setObjectName("TGetPasswordForm");
     setWindowTitle("Password Entry Form");
@@ -25,16 +25,16 @@ TGetPasswordForm::TGetPasswordForm(QWidget* parent) : QDialog(parent), SingleIns
     grid->addWidget(BitBtn2, 1, 2);
     FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
     FormKit::onShow(this, [this] { FormKit::centreOnScreen(this); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TGetPasswordForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TGetPasswordForm::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PasswordGate::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &PasswordGate::BitBtn2Click);
 }
 
-void TGetPasswordForm::BitBtn1Click()
+void PasswordGate::BitBtn1Click()
 {
     done(GateAccepts(AccessPassword, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc reaches QDialog::reject, which closes with the same result as Cancel.
-void TGetPasswordForm::BitBtn2Click() { reject(); }
+void PasswordGate::BitBtn2Click() { reject(); }
 
-bool AskAccessPassword(QWidget* parent) { return FormKit::execSingle<TGetPasswordForm>(parent) == QDialog::Accepted; }
+bool AskAccessPassword(QWidget* parent) { return FormKit::execSingle<PasswordGate>(parent) == QDialog::Accepted; }

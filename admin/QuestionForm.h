@@ -11,11 +11,11 @@ class DBRadioGroup;
 class QLabel;
 class QPushButton;
 
-class TQuestionForm : public QDialog, public SingleInstance<TQuestionForm> {
+class QuestionForm : public QDialog, public SingleInstance<QuestionForm> {
     Q_OBJECT
 public:
     // A new question starts in the category chosen in the browser.
-    explicit TQuestionForm(QWidget* parent = nullptr, QChar newQuestionCategory = 'A');
+    explicit QuestionForm(QWidget* parent = nullptr, QChar newQuestionCategory = 'A');
 
     DBMemo* MemQuestion;
     DBEdit* teFileName;

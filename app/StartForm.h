@@ -6,10 +6,10 @@
 
 class QPushButton;
 
-class TLicensing : public QWidget, public SingleInstance<TLicensing> {
+class StartForm : public QWidget, public SingleInstance<StartForm> {
     Q_OBJECT
 public:
-    explicit TLicensing(QWidget* parent = nullptr);
+    explicit StartForm(QWidget* parent = nullptr);
 
     QPushButton* BitBtn2;  // "Demo"
     QPushButton* BitBtn3;  // "&New Test"

@@ -7,10 +7,10 @@
 class QLineEdit;
 class QPushButton;
 
-class TGetPasswordForm : public QDialog, public SingleInstance<TGetPasswordForm> {
+class PasswordGate : public QDialog, public SingleInstance<PasswordGate> {
     Q_OBJECT
 public:
-    explicit TGetPasswordForm(QWidget* parent = nullptr);
+    explicit PasswordGate(QWidget* parent = nullptr);
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel

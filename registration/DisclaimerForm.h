@@ -10,10 +10,10 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-class TTestDisclaimerForm : public QDialog, public SingleInstance<TTestDisclaimerForm> {
+class DisclaimerForm : public QDialog, public SingleInstance<DisclaimerForm> {
     Q_OBJECT
 public:
-    explicit TTestDisclaimerForm(QWidget* parent = nullptr);
+    explicit DisclaimerForm(QWidget* parent = nullptr);
 
     static const QStringList SuitabilityText;
     static const QStringList KnowledgeText;

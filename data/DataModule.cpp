@@ -1,4 +1,4 @@
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 
 #include "data/SharedValues.h"
 
@@ -6,9 +6,9 @@
 
 #include <QScopeGuard>
 
-TdmDriver* dmDriver = nullptr;
+DataModule* dmDriver = nullptr;
 
-TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
+DataModule::DataModule(QObject* parent) : QObject(parent)
 {
     setObjectName("dmDriver");
     KnowledgeConfigFile = makeTable("K_Config", "KnowledgeConfigFile");
@@ -49,7 +49,7 @@ TdmDriver::TdmDriver(QObject* parent) : QObject(parent)
     dsK_Config = new DataSource(KnowledgeConfigFile, "dsK_Config", this);
 }
 
-TdmDriver::~TdmDriver()
+DataModule::~DataModule()
 {
     // The cursors go before the database they read.
     for (db::Table* t : m_tables) {
@@ -61,14 +61,14 @@ TdmDriver::~TdmDriver()
     CalveringDatabase.disconnect();
 }
 
-db::Table* TdmDriver::makeTable(const QString& tableName, const QString& componentName)
+db::Table* DataModule::makeTable(const QString& tableName, const QString& componentName)
 {
     auto* t = new db::Table(&CalveringDatabase, tableName, componentName, this);
     m_tables << t;
     return t;
 }
 
-db::Field* TdmDriver::field(const QString& objectName) const
+db::Field* DataModule::field(const QString& objectName) const
 {
     for (db::Table* t : m_tables)
         if (objectName.startsWith(t->componentName()))
@@ -76,7 +76,7 @@ db::Field* TdmDriver::field(const QString& objectName) const
     throw db::DatabaseError(QString("Field object '%1' not found").arg(objectName));
 }
 
-int TdmDriver::TakeUniqueNumber()
+int DataModule::TakeUniqueNumber()
 {
     int number = 0;
     try {
@@ -98,7 +98,7 @@ int TdmDriver::TakeUniqueNumber()
     return number;
 }
 
-void TdmDriver::LoadPasswords()
+void DataModule::LoadPasswords()
 {
     // Fail closed: until all three are read, no gate accepts anything.
     PasswordsLoaded = false;
@@ -116,7 +116,7 @@ void TdmDriver::LoadPasswords()
     PasswordsLoaded = true;
 }
 
-void TdmDriver::QuestionFileCalcFields(db::Record& record)
+void DataModule::QuestionFileCalcFields(db::Record& record)
 {
     const QString file = record.value("FILE_NAME").toString();
     record.setValue("NewQ", (file.isEmpty() ? record.value("QUESTION").toString() : file).left(120));

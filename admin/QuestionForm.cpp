@@ -1,8 +1,8 @@
-#include "admin/Quest_Fm.h"
+#include "admin/QuestionForm.h"
 
 #include "data/Categories.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
@@ -34,7 +34,7 @@ DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidget* 
 
 }  // namespace
 
-TQuestionForm::TQuestionForm(QWidget* parent, QChar newQuestionCategory)
+QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     : QDialog(parent), SingleInstance(this), m_newQuestionCategory(newQuestionCategory)
 {
     setObjectName("TQuestionForm");
@@ -114,18 +114,18 @@ TQuestionForm::TQuestionForm(QWidget* parent, QChar newQuestionCategory)
     FormKit::setTabChain({MemQuestion, teFileName, Button1, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3, rgCategory,
                           btnDelete, btnUpdate, btnCancel});
 
-    connect(btnUpdate, &QPushButton::clicked, this, &TQuestionForm::btnUpdateClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TQuestionForm::btnDeleteClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TQuestionForm::btnCancelClick);
-    connect(Button1, &QPushButton::clicked, this, &TQuestionForm::Button1Click);
-    connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &TQuestionForm::QuestionFileAfterEdit);
+    connect(btnUpdate, &QPushButton::clicked, this, &QuestionForm::btnUpdateClick);
+    connect(btnDelete, &QPushButton::clicked, this, &QuestionForm::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QuestionForm::btnCancelClick);
+    connect(Button1, &QPushButton::clicked, this, &QuestionForm::Button1Click);
+    connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &QuestionForm::QuestionFileAfterEdit);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }
 
-void TQuestionForm::QuestionFileAfterEdit() { btnUpdate->setEnabled(true); }
+void QuestionForm::QuestionFileAfterEdit() { btnUpdate->setEnabled(true); }
 
-void TQuestionForm::FormShow()
+void QuestionForm::FormShow()
 {
     db::Table* questions = dmDriver->QuestionFile;
     const bool deleting = FormMode == "Delete";
@@ -145,14 +145,14 @@ void TQuestionForm::FormShow()
     else imgPicture->clear();
 }
 
-void TQuestionForm::LoadPicture(const QString& path)
+void QuestionForm::LoadPicture(const QString& path)
 {
     const QImage picture(path);
     if (picture.isNull()) imgPicture->clear();
     else imgPicture->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TQuestionForm::btnUpdateClick()
+void QuestionForm::btnUpdateClick()
 {
     for (const DBMemo* answer : {MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3}) {
         if (answer->toPlainText().isEmpty()) {
@@ -168,19 +168,19 @@ void TQuestionForm::btnUpdateClick()
     close();
 }
 
-void TQuestionForm::btnDeleteClick()
+void QuestionForm::btnDeleteClick()
 {
     dmDriver->QuestionFile->deleteRecord();
     close();
 }
 
-void TQuestionForm::btnCancelClick()
+void QuestionForm::btnCancelClick()
 {
     if (dmDriver->QuestionFile->isEditing()) dmDriver->QuestionFile->cancel();
     close();
 }
 
-void TQuestionForm::Button1Click()
+void QuestionForm::Button1Click()
 {
     const QString chosen = FileDialog::getOpenFileName(this, "Open", PictureFilter);
     if (chosen.isEmpty()) return;
@@ -191,12 +191,12 @@ void TQuestionForm::Button1Click()
     LoadPicture(path);
 }
 
-void TQuestionForm::FormClose()
+void QuestionForm::FormClose()
 {
     if (dmDriver->QuestionFile->isEditing()) dmDriver->QuestionFile->cancel();
 }
 
 void OpenQuestionForm(QWidget* parent, QChar newQuestionCategory)
 {
-    FormKit::execSingle<TQuestionForm>(parent, newQuestionCategory);
+    FormKit::execSingle<QuestionForm>(parent, newQuestionCategory);
 }

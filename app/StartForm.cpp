@@ -1,21 +1,21 @@
-#include "app/Mainform.h"
+#include "app/StartForm.h"
 
-#include "admin/Get_Know.h"
-#include "app/Get_Pword.h"
+#include "admin/TestRecordsForm.h"
+#include "app/PasswordGate.h"
 #include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/ui/Messages.h"
-#include "registration/New_Test_Fm.h"
+#include "registration/TestDetailsForm.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTimer>
 
-void OpenDemoTest(QWidget* parent);  // StartFormLinks.cpp
+void OpenDemoTest(QWidget* parent);  // DemoLink.cpp
 
-TLicensing::TLicensing(QWidget* parent) : QWidget(parent), SingleInstance(this)
+StartForm::StartForm(QWidget* parent) : QWidget(parent), SingleInstance(this)
 {
     setObjectName("TLicensing");
     setWindowTitle("Corvane Knowledge System");
@@ -32,23 +32,23 @@ TLicensing::TLicensing(QWidget* parent) : QWidget(parent), SingleInstance(this)
     }
     FormKit::setTabChain({BitBtn1, btnExit, BitBtn3, BitBtn2});
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TLicensing::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TLicensing::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TLicensing::BitBtn3Click);
-    connect(btnExit, &QPushButton::clicked, this, &TLicensing::btnExitClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &StartForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &StartForm::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &StartForm::BitBtn3Click);
+    connect(btnExit, &QPushButton::clicked, this, &StartForm::btnExitClick);
     FormKit::onShow(this, [this] { FormShow(); });
     FormCreate();
 }
 
-void TLicensing::FormCreate() { StartDirectory = QDir::currentPath(); }
+void StartForm::FormCreate() { StartDirectory = QDir::currentPath(); }
 
-void TLicensing::FormShow()
+void StartForm::FormShow()
 {
     FormKit::centreOnScreen(this);
     if (!RunStartUp()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-bool TLicensing::RunStartUp()
+bool StartForm::RunStartUp()
 {
     const OpeningOutcome outcome = OpenInstallation(*dmDriver);
     if (!outcome.opened()) Messages::error(outcome.message);
@@ -57,7 +57,7 @@ bool TLicensing::RunStartUp()
     return outcome.kind != OpeningOutcome::Kind::DatabaseMissing;
 }
 
-void TLicensing::BitBtn1Click()
+void StartForm::BitBtn1Click()
 {
     if (AskAccessPassword(this))
         OpenTestRecords(this);
@@ -65,6 +65,6 @@ void TLicensing::BitBtn1Click()
         Messages::error("Sorry, the Password is needed for this action");
 }
 
-void TLicensing::BitBtn2Click() { OpenDemoTest(this); }
-void TLicensing::BitBtn3Click() { OpenNewTest(this); }
-void TLicensing::btnExitClick() { close(); }
+void StartForm::BitBtn2Click() { OpenDemoTest(this); }
+void StartForm::BitBtn3Click() { OpenNewTest(this); }
+void StartForm::btnExitClick() { close(); }

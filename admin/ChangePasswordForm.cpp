@@ -1,4 +1,4 @@
-#include "admin/ChangePasswordBase.h"
+#include "admin/ChangePasswordForm.h"
 
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
@@ -26,7 +26,7 @@ struct Target {
     Placement placement;
 };
 
-const Target& targetOf(ChangePasswordBase::Kind kind)
+const Target& targetOf(ChangePasswordForm::Kind kind)
 {
     static const Target targets[] = {
         {"TChangePasswordForm", "Change Password Form", "P_WORD", &AccessPassword, Placement::FixedPosition},
@@ -38,16 +38,16 @@ const Target& targetOf(ChangePasswordBase::Kind kind)
     return targets[int(kind)];
 }
 
-QPointer<ChangePasswordBase>& instanceOf(ChangePasswordBase::Kind kind)
+QPointer<ChangePasswordForm>& instanceOf(ChangePasswordForm::Kind kind)
 {
-    static QPointer<ChangePasswordBase> forms[3];
+    static QPointer<ChangePasswordForm> forms[3];
     return forms[int(kind)];
 }
 
-void open(ChangePasswordBase::Kind kind, QWidget* parent)
+void open(ChangePasswordForm::Kind kind, QWidget* parent)
 {
-    QPointer<ChangePasswordBase>& form = instanceOf(kind);
-    if (!form) form = new ChangePasswordBase(kind, parent);
+    QPointer<ChangePasswordForm>& form = instanceOf(kind);
+    if (!form) form = new ChangePasswordForm(kind, parent);
     form->exec();
     delete form.data();
 }
@@ -70,7 +70,7 @@ bool isMasterPassword(const QString& typed)
 
 }  // namespace
 
-ChangePasswordBase::ChangePasswordBase(Kind kind, QWidget* parent) : ConfigRowDialog(parent), m_kind(kind)
+ChangePasswordForm::ChangePasswordForm(Kind kind, QWidget* parent) : ConfigRowDialog(parent), m_kind(kind)
 {
     instanceOf(kind) = this;
     setObjectName(targetOf(kind).objectName);
@@ -101,16 +101,16 @@ ChangePasswordBase::ChangePasswordBase(Kind kind, QWidget* parent) : ConfigRowDi
     for (QWidget* w : QList<QWidget*>{Label34, teNew1, Label35, teNew2, btnNewOK}) w->setVisible(false);
     btnCurrent->setDefault(true);  // Enter in the current box
 
-    connect(btnCurrent, &QPushButton::clicked, this, &ChangePasswordBase::btnCurrentClick);
-    connect(btnNewOK, &QPushButton::clicked, this, &ChangePasswordBase::btnNewOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &ChangePasswordBase::btnCancelClick);
+    connect(btnCurrent, &QPushButton::clicked, this, &ChangePasswordForm::btnCurrentClick);
+    connect(btnNewOK, &QPushButton::clicked, this, &ChangePasswordForm::btnNewOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &ChangePasswordForm::btnCancelClick);
     FormKit::onShow(this, [this] { place(); });
 }
 
-ChangePasswordBase* ChangePasswordBase::existing(Kind kind) { return instanceOf(kind).data(); }
+ChangePasswordForm* ChangePasswordForm::existing(Kind kind) { return instanceOf(kind).data(); }
 
 // Placed when shown, once the form has its final size.
-void ChangePasswordBase::place()
+void ChangePasswordForm::place()
 {
     if (targetOf(m_kind).placement == Placement::CentredOnScreen) {
         FormKit::centreOnScreen(this);
@@ -120,12 +120,12 @@ void ChangePasswordBase::place()
     move((screen ? screen->availableGeometry().topLeft() : QPoint()) + FixedTopLeft);
 }
 
-bool ChangePasswordBase::acceptsAsCurrent(const QString& typed) const
+bool ChangePasswordForm::acceptsAsCurrent(const QString& typed) const
 {
     return Passwords::matches(configField(targetOf(m_kind).fieldName)->asString(), typed) || isMasterPassword(typed);
 }
 
-void ChangePasswordBase::btnCurrentClick()
+void ChangePasswordForm::btnCurrentClick()
 {
     if (!acceptsAsCurrent(teCurrent->text())) {
         Messages::plain("Password incorrect");
@@ -136,7 +136,7 @@ void ChangePasswordBase::btnCurrentClick()
     showNewPasswordStage();
 }
 
-void ChangePasswordBase::showNewPasswordStage()
+void ChangePasswordForm::showNewPasswordStage()
 {
     for (QWidget* w : QList<QWidget*>{Label34, teNew1, Label35, teNew2, btnNewOK}) w->setVisible(true);
     for (QWidget* w : QList<QWidget*>{Label33, teCurrent, btnCurrent}) w->setEnabled(false);
@@ -144,7 +144,7 @@ void ChangePasswordBase::showNewPasswordStage()
     teNew1->setFocus();
 }
 
-void ChangePasswordBase::btnNewOKClick()
+void ChangePasswordForm::btnNewOKClick()
 {
     if (teNew1->text() != teNew2->text()) {
         Messages::plain("The two are different - try again");
@@ -161,12 +161,12 @@ void ChangePasswordBase::btnNewOKClick()
     accept();
 }
 
-void ChangePasswordBase::btnCancelClick()
+void ChangePasswordForm::btnCancelClick()
 {
     FormClose();
     reject();
 }
 
-void OpenChangeAccessPassword(QWidget* parent) { open(ChangePasswordBase::Kind::Access, parent); }
-void OpenChange4thPassword(QWidget* parent) { open(ChangePasswordBase::Kind::FourthTest, parent); }
-void OpenChangeSuitPassword(QWidget* parent) { open(ChangePasswordBase::Kind::Suitability, parent); }
+void OpenChangeAccessPassword(QWidget* parent) { open(ChangePasswordForm::Kind::Access, parent); }
+void OpenChange4thPassword(QWidget* parent) { open(ChangePasswordForm::Kind::FourthTest, parent); }
+void OpenChangeSuitPassword(QWidget* parent) { open(ChangePasswordForm::Kind::Suitability, parent); }

@@ -1,6 +1,6 @@
 // Program entry: the start form, then the data module, then the message loop.
-#include "app/Mainform.h"
-#include "data/dm_Driv.h"
+#include "app/StartForm.h"
+#include "data/DataModule.h"
 #include "platform/ui/Application.h"
 
 #include <QGuiApplication>
@@ -11,8 +11,8 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n", qPrintable(QGuiApplication::platformName()));
-    auto* licensing = new TLicensing;
-    TdmDriver driver;
+    auto* licensing = new StartForm;
+    DataModule driver;
     dmDriver = &driver;
     licensing->show();
     const int code = app.exec();

@@ -12,10 +12,10 @@ class QPushButton;
 class DBGrid;
 class RadioGroup;
 
-class TGetKnowledge : public QMainWindow, public SingleInstance<TGetKnowledge> {
+class TestRecordsForm : public QMainWindow, public SingleInstance<TestRecordsForm> {
     Q_OBJECT
 public:
-    explicit TGetKnowledge(QWidget* parent = nullptr);
+    explicit TestRecordsForm(QWidget* parent = nullptr);
 
     QLabel* Label1;
     QLineEdit* teSurname;

@@ -1,7 +1,7 @@
-#include "registration/New_Test_Fm.h"
+#include "registration/TestDetailsForm.h"
 
 #include "data/SharedValues.h"
-#include "data/dm_Driv.h"
+#include "data/DataModule.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/DBControls.h"
@@ -10,7 +10,7 @@
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestFormLink.h"
-#include "registration/Test_Disclaimer_Fm.h"
+#include "registration/DisclaimerForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, 
 
 }  // namespace
 
-TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+TestDetailsForm::TestDetailsForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 {
     setObjectName("TNewKnowledgeTestForm");
     setWindowTitle("Test Details Form");
@@ -98,16 +98,16 @@ TNewKnowledgeTestForm::TNewKnowledgeTestForm(QWidget* parent) : QDialog(parent),
     FormKit::setTabChain({DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5, DBRadioGroup1, btnDelete, btnUpdate,
                           btnCancel, DBRadioGroup2});
 
-    connect(btnUpdate, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnUpdateClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnDeleteClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TNewKnowledgeTestForm::btnCancelClick);
-    connect(DBEdit17, &DBEdit::exited, this, &TNewKnowledgeTestForm::DBEdit17Exit);
-    connect(dmDriver->TestFile, &db::Table::afterEdit, this, &TNewKnowledgeTestForm::TestFileAfterEdit);
+    connect(btnUpdate, &QPushButton::clicked, this, &TestDetailsForm::btnUpdateClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TestDetailsForm::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TestDetailsForm::btnCancelClick);
+    connect(DBEdit17, &DBEdit::exited, this, &TestDetailsForm::DBEdit17Exit);
+    connect(dmDriver->TestFile, &db::Table::afterEdit, this, &TestDetailsForm::TestFileAfterEdit);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }
 
-void TNewKnowledgeTestForm::FormShow()
+void TestDetailsForm::FormShow()
 {
     db::Table* tests = dmDriver->TestFile;
     const bool isNew = FormMode == "New";
@@ -123,7 +123,7 @@ void TNewKnowledgeTestForm::FormShow()
     DBEdit1->setFocus();
 }
 
-void TNewKnowledgeTestForm::btnUpdateClick()
+void TestDetailsForm::btnUpdateClick()
 {
     if (FormMode == "New") {
         RegisterNewTest();
@@ -132,7 +132,7 @@ void TNewKnowledgeTestForm::btnUpdateClick()
     if (dataStepDone([] { dmDriver->TestFile->post(); })) accept();
 }
 
-void TNewKnowledgeTestForm::RegisterNewTest()
+void TestDetailsForm::RegisterNewTest()
 {
     if (!dataStepDone([] { dmDriver->dsTests->updateRecord(); })) return;
     const Eligibility::Overrides overrides{[this] { return AskSuitabilityOverridePassword(this); },
@@ -151,23 +151,23 @@ void TNewKnowledgeTestForm::RegisterNewTest()
     accept();
 }
 
-void TNewKnowledgeTestForm::btnDeleteClick()
+void TestDetailsForm::btnDeleteClick()
 {
     dmDriver->TestFile->deleteRecord();
     accept();
 }
 
-void TNewKnowledgeTestForm::btnCancelClick() { reject(); }
+void TestDetailsForm::btnCancelClick() { reject(); }
 
-void TNewKnowledgeTestForm::FormClose()
+void TestDetailsForm::FormClose()
 {
     db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
     if (tests && tests->isEditing()) tests->cancel();
 }
 
-void TNewKnowledgeTestForm::TestFileAfterEdit() { btnUpdate->setEnabled(true); }
+void TestDetailsForm::TestFileAfterEdit() { btnUpdate->setEnabled(true); }
 
-void TNewKnowledgeTestForm::DBEdit17Exit()
+void TestDetailsForm::DBEdit17Exit()
 {
     const QString text = DBEdit17->text();
     const QString corrected = DateOfBirth::correctedText(text);
@@ -177,7 +177,7 @@ void TNewKnowledgeTestForm::DBEdit17Exit()
     tests->fieldByName("DOB")->setAsString(corrected);
 }
 
-bool TNewKnowledgeTestForm::dataStepDone(const std::function<void()>& step)
+bool TestDetailsForm::dataStepDone(const std::function<void()>& step)
 {
     try {
         step();
@@ -189,7 +189,7 @@ bool TNewKnowledgeTestForm::dataStepDone(const std::function<void()>& step)
     }
 }
 
-DBEdit* TNewKnowledgeTestForm::boxOfField(const QString& fieldName) const
+DBEdit* TestDetailsForm::boxOfField(const QString& fieldName) const
 {
     if (fieldName.isEmpty()) return nullptr;
     for (DBEdit* box : findChildren<DBEdit*>())
@@ -197,7 +197,7 @@ DBEdit* TNewKnowledgeTestForm::boxOfField(const QString& fieldName) const
     return nullptr;
 }
 
-void OpenTestDetails(QWidget* parent) { FormKit::execSingle<TNewKnowledgeTestForm>(parent); }
+void OpenTestDetails(QWidget* parent) { FormKit::execSingle<TestDetailsForm>(parent); }
 
 // "&New Test" on the start form.
 void OpenNewTest(QWidget* parent)

@@ -11,10 +11,10 @@ class DBRadioGroup;
 class QLabel;
 class QPushButton;
 
-class TNewKnowledgeTestForm : public QDialog, public SingleInstance<TNewKnowledgeTestForm> {
+class TestDetailsForm : public QDialog, public SingleInstance<TestDetailsForm> {
     Q_OBJECT
 public:
-    explicit TNewKnowledgeTestForm(QWidget* parent = nullptr);
+    explicit TestDetailsForm(QWidget* parent = nullptr);
 
     DBEdit* DBEdit1;   // SURNAME
     DBEdit* DBEdit2;   // FORENAME
