@@ -31,11 +31,13 @@ QStringList Page::texts() const
     return out;
 }
 
-QString Document::displayTitle() const
+QString displayTitle(const QString& title)
 {
     const QString shown = title.simplified();
     return shown.isEmpty() ? QStringLiteral("Document") : shown;
 }
+
+QString Document::displayTitle() const { return report::displayTitle(title); }
 
 QString Document::proposedFileName() const
 {

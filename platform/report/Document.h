@@ -64,6 +64,9 @@ struct Document {
     QString proposedFileName() const;
 };
 
+// A title as the user sees it: a plain word when there is none.
+QString displayTitle(const QString& title);
+
 // Where a picture of `imageSize` is drawn in its box: as large as fits,
 // proportions kept, from the box's top-left corner.
 QRectF fittedPictureRect(const QRectF& box, const QSize& imageSize);

@@ -33,9 +33,7 @@ Document Report::layout(Progress* progress)
 
 bool Report::print()
 {
-    Document titled;
-    titled.title = documentTitle;
-    Progress progress(titled.displayTitle());
+    Progress progress(displayTitle(documentTitle));
     try {
         const Document document = layout(&progress);
         PrintJob job;
@@ -47,7 +45,7 @@ bool Report::print()
         return true;
     } catch (const PrintCancelled& cancelled) {
         progress.end();
-        Messages::information(cancelledMessage(titled.displayTitle(), cancelled.pagesSent));
+        Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled.pagesSent));
         return false;
     }
 }
