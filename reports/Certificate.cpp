@@ -16,12 +16,29 @@ const TextStyle TCertificate::CertificateTitle = TextStyle::arial(14).withBold()
 CertificateValues CertificateValues::fromTestRow(const db::Table& tests)
 {
     CertificateValues v;
-    v.fullName = tests.fieldByName("FORENAME")->asString() + " " + tests.fieldByName("SURNAME")->asString();
+    v.forename = tests.fieldByName("FORENAME")->asString();
+    v.surname = tests.fieldByName("SURNAME")->asString();
+    v.testDate = tests.fieldByName("TEST_DATE")->asDate();
+    v.fullName = v.forename + " " + v.surname;
     v.niNo = tests.fieldByName("NI_NO")->asString();
     v.dvlaNo = tests.fieldByName("DVLA_NO")->asString();
-    v.dateText = DateText::format(tests.fieldByName("TEST_DATE")->asDate());
+    v.dateText = DateText::format(v.testDate);
     v.salutation = "Dear " + v.fullName;
     return v;
+}
+
+namespace {
+constexpr double AddressLeft = 99.5;  // the council's address block, opposite the applicant's
+constexpr double AddressGap = 2.0;    // kept clear between the two blocks
+}  // namespace
+
+QString TCertificate::titleFor(const QString& documentInWords, const CertificateValues& values)
+{
+    QStringList parts{documentInWords};
+    const QString applicant = (values.surname + " " + values.forename).simplified();
+    if (!applicant.isEmpty()) parts << applicant;
+    if (values.testDate.isValid()) parts << values.testDate.toString("yyyy-MM-dd");
+    return parts.join(" - ");
 }
 
 TCertificate::TCertificate(const QString& name, const CommonPlacement& placement) : report::Report(name)
@@ -36,7 +53,7 @@ TCertificate::TCertificate(const QString& name, const CommonPlacement& placement
     letterheadAndFooter();
     label("lblReference", placement.referenceTop, placement.referenceLeft, placement.reference);
     const double top = placement.applicantTop, left = placement.applicantLeft;
-    slot("lblApplicantName", top, left, [](const Context& c) { return c.values.fullName; });
+    nameSlot("lblApplicantName", top, left, AddressLeft - AddressGap, [](const Context& c) { return c.values.fullName; });
     slot("lblApplicantNiNo", top + 5.0, left, [](const Context& c) { return c.values.niNo; });
     slot("lblApplicantDvlaNo", top + 10.0, left, [](const Context& c) { return c.values.dvlaNo; });
 }
@@ -44,13 +61,13 @@ TCertificate::TCertificate(const QString& name, const CommonPlacement& placement
 void TCertificate::letterheadAndFooter()
 {
     picture("imgLetterhead", 0, 14.8, 119.3, 30.2, CertificatePictures::Letterhead);
-    label("lblSection", 32.3, 99.5, "Licensing Section");
+    label("lblSection", 32.3, AddressLeft, "Licensing Section");
     const double addressTops[] = {36.5, 41.0, 45.5, 50.0};
     for (int i = 0; i < 4; ++i)
-        slot(QString("lblAddress%1").arg(i + 1), addressTops[i], 99.5,
+        slot(QString("lblAddress%1").arg(i + 1), addressTops[i], AddressLeft,
              [i](const Context& c) { return c.installation.sectionAddress.value(i); });
-    slot("lblTelephone", 57.9, 99.5, [](const Context& c) { return "Tel: " + c.installation.sectionTelephone; });
-    slot("lblEmail", 63.8, 99.5, [](const Context& c) { return "E-Mail: " + c.installation.sectionEmail; },
+    slot("lblTelephone", 57.9, AddressLeft, [](const Context& c) { return "Tel: " + c.installation.sectionTelephone; });
+    slot("lblEmail", 63.8, AddressLeft, [](const Context& c) { return "E-Mail: " + c.installation.sectionEmail; },
          Letter.withUnderline().inColour(QColor(0, 0, 255)));
 
     label("lblWebsite", 265.1, 23.8, "Website", Footer);
@@ -95,6 +112,17 @@ report::Line* TCertificate::rule(const QString& name, double top, double left, d
     return l;
 }
 
+report::Label* TCertificate::nameSlot(const QString& name, double top, double left, double rightEdge, TextOf text,
+                                      const TextStyle& style)
+{
+    report::Label* l = slot(name, top, left, std::move(text), style);
+    l->widthMm = rightEdge - left;
+    l->fit = report::Fit::Shrink;
+    return l;
+}
+
+void TCertificate::keepWhole(report::Memo* memo, TextOf phrase) { m_unbreakables.append({memo, std::move(phrase)}); }
+
 void TCertificate::tickBox(const QString& name, double top, double left, double size)
 {
     rule(name + "Top", top, left, size);
@@ -106,7 +134,8 @@ void TCertificate::tickBox(const QString& name, double top, double left, double 
 void TCertificate::letterOpening(double dateTop, double salutationTop, double left)
 {
     slot("lblLetterDate", dateTop, left, [](const Context& c) { return c.values.dateText; });
-    slot("lblSalutation", salutationTop, left, [](const Context& c) { return c.values.salutation; });
+    nameSlot("lblSalutation", salutationTop, left, page.printableSizeMm().width(),
+             [](const Context& c) { return c.values.salutation; });
 }
 
 void TCertificate::certificateLines(const QString& prefix, const QString& dateCaption, const double tops[3],
@@ -115,7 +144,8 @@ void TCertificate::certificateLines(const QString& prefix, const QString& dateCa
     label(prefix + "DateCaption", tops[0], captionLeft, dateCaption, style);
     slot(prefix + "Date", tops[0], slotLeft, [](const Context& c) { return c.values.dateText; }, style);
     label(prefix + "NameCaption", tops[1], captionLeft, "Name:", style);
-    slot(prefix + "Name", tops[1], slotLeft, [](const Context& c) { return c.values.fullName; }, style);
+    nameSlot(prefix + "Name", tops[1], slotLeft, page.printableSizeMm().width(),
+             [](const Context& c) { return c.values.fullName; }, style);
     label(prefix + "DvlaCaption", tops[2], captionLeft, "DVLA Number:", style);
     slot(prefix + "DvlaNo", tops[2], slotLeft, [](const Context& c) { return c.values.dvlaNo; }, style);
 }
@@ -131,6 +161,8 @@ void TCertificate::fill(const CertificateValues& values, const InstallationSetti
 {
     const Context context{values, installation};
     for (auto& [element, text] : m_slots) element->text = text(context);
+    for (auto& [memo, phrase] : m_unbreakables) memo->unbreakable = QStringList{phrase(context)};
+    documentTitle = titleFor(documentInWords(), values);
     // Without a data folder there is nowhere to look: the pictures stay empty.
     const QDir folder(pictureFolder);
     for (auto& [picture, fileName] : m_pictures)

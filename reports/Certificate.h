@@ -5,6 +5,7 @@
 #include "data/InstallationSettings.h"
 #include "platform/report/Report.h"
 
+#include <QDate>
 #include <functional>
 
 namespace db {
@@ -13,6 +14,9 @@ class Table;
 
 // What the slots show, built afresh from the test row on every print.
 struct CertificateValues {
+    QString forename;
+    QString surname;
+    QDate testDate;
     QString fullName;    // FORENAME + " " + SURNAME
     QString niNo;
     QString dvlaNo;
@@ -26,8 +30,15 @@ struct CertificateValues {
 class TCertificate : public report::Report {
 public:
     // Sets every slot from the values and the installation's contact texts,
-    // and points the pictures at their files in `pictureFolder`.
+    // points the pictures at their files in `pictureFolder`, and titles the
+    // document for the applicant (documentTitle).
     void fill(const CertificateValues& values, const InstallationSettings& installation, const QString& pictureFolder);
+    // The document in words, as the user and the archive know it
+    // ("Knowledge Second Failure Notice"); never the template's name.
+    virtual QString documentInWords() const = 0;
+    // The document in words, the applicant (SURNAME Forename) and the test
+    // date (yyyy-MM-dd), each part after the first behind " - ".
+    static QString titleFor(const QString& documentInWords, const CertificateValues& values);
     // The knowledge failure notices print the failed categories.
     bool listsFailedCategories() const { return m_listsFailedCategories; }
 
@@ -53,6 +64,12 @@ protected:
     report::Label* slot(const QString& name, double top, double left, TextOf text, const report::TextStyle& style = Letter);
     report::Memo* memo(const QString& name, double top, double left, double width, TextOf text,
                        const report::TextStyle& style = Letter);
+    // A slot holding a person's name: printed smaller when it does not fit
+    // before `rightEdge`, never cut.
+    report::Label* nameSlot(const QString& name, double top, double left, double rightEdge, TextOf text,
+                            const report::TextStyle& style = Letter);
+    // Keeps the text that `phrase` gives (a telephone number) on one line of the memo.
+    void keepWhole(report::Memo* memo, TextOf phrase);
     report::Picture* picture(const QString& name, double top, double left, double width, double height, const QString& fileName);
     report::Line* rule(const QString& name, double top, double left, double length, Qt::PenStyle style = Qt::SolidLine);
 
@@ -75,6 +92,7 @@ protected:
 private:
     void letterheadAndFooter();
     QList<std::pair<report::TextElement*, TextOf>> m_slots;
+    QList<std::pair<report::Memo*, TextOf>> m_unbreakables;
     QList<std::pair<report::Picture*, QString>> m_pictures;
     bool m_listsFailedCategories = false;
 };
@@ -82,20 +100,27 @@ private:
 class TSuitPass1 : public TCertificate {
 public:
     TSuitPass1();
+    QString documentInWords() const override;
 };
 
 class TSuitFail : public TCertificate {
 public:
     TSuitFail();
+    QString documentInWords() const override;
 };
 
 class TKnowPass : public TCertificate {
 public:
     TKnowPass();
+    QString documentInWords() const override;
 };
 
 // KnowFail1, KnowFail2 and KnowFail3 share one layout.
 class TKnowFail : public TCertificate {
 public:
     explicit TKnowFail(int notice);  // 1, 2 or 3
+    QString documentInWords() const override;
+
+private:
+    int m_notice;
 };

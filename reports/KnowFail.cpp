@@ -66,15 +66,24 @@ int checkedNotice(int notice)
 
 TKnowFail::TKnowFail(int notice)
     : TCertificate(QString("KnowFail%1").arg(checkedNotice(notice)),
-                   {References[notice - 1], ReferenceTops[notice - 1], 99.2, ApplicantTops[notice - 1], Left})
+                   {References[notice - 1], ReferenceTops[notice - 1], 99.2, ApplicantTops[notice - 1], Left}),
+      m_notice(notice)
 {
     const NoticePositions& at = Positions[notice - 1];
     letterOpening(at.date, at.salutation, Left);
     label("lblHeading", at.heading, Left, "TAXI KNOWLEDGE TEST - FAILURE NOTICE", Letter.withBold());
-    memo("memBody", at.body, Left, BodyWidth, [notice](const Context& c) { return body(notice, c.installation.sectionTelephone); });
+    report::Memo* letter =
+        memo("memBody", at.body, Left, BodyWidth, [notice](const Context& c) { return body(notice, c.installation.sectionTelephone); });
+    keepWhole(letter, [](const Context& c) { return c.installation.sectionTelephone; });
     licensingOfficer(at.signature, at.officerName, at.officerTitle, Left, 28.8);
     report::Memo* failed = memo("memFailedCategories", at.failedCategories, Left, BodyWidth,
                                 [](const Context& c) { return c.values.failedCategories; });
     failed->heightMm = 46.6;
     setListsFailedCategories();
+}
+
+QString TKnowFail::documentInWords() const
+{
+    const QString order[] = {"First", "Second", "Third"};
+    return QString("Knowledge %1 Failure Notice").arg(order[m_notice - 1]);
 }

@@ -32,3 +32,5 @@ TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge
     label("lblOfficeIssuedBy", 237.1, 115.4, "Issued By:", OfficeCopy);
     label("lblOfficeOnBehalf", 242.4, 115.4, "On behalf of Calvering District Council", OfficeCopy);
 }
+
+QString TKnowPass::documentInWords() const { return QStringLiteral("Knowledge Pass Certificate"); }

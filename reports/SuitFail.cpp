@@ -5,7 +5,7 @@ TSuitFail::TSuitFail() : TCertificate("SuitFail", {"Our Ref:   LIC/Taxisuitabili
 {
     letterOpening(80.7, 90.5, 19.6);
     label("lblHeading", 100.0, 19.6, "SUITABILITY TEST - FAILURE NOTICE", Letter.withBold());
-    memo("memBody", 108.7, 19.3, 162.2, [](const Context& c) {
+    report::Memo* body = memo("memBody", 108.7, 19.3, 162.2, [](const Context& c) {
         return QStringList{
             QStringLiteral("In respect of your request for a Taxi Drivers Licence application, I regret to inform you that "
                            "you have failed the Council's Suitability Test.  In order for you to re-take the test you will "
@@ -17,5 +17,8 @@ TSuitFail::TSuitFail() : TCertificate("SuitFail", {"Our Ref:   LIC/Taxisuitabili
             "Yours sincerely"}
             .join("\n\n");
     });
+    keepWhole(body, [](const Context& c) { return c.installation.sectionTelephone; });
     licensingOfficer(170.1, 186.3, 191.6, 19.3, 26.5);
 }
+
+QString TSuitFail::documentInWords() const { return QStringLiteral("Suitability Failure Notice"); }

@@ -41,3 +41,5 @@ TSuitPass1::TSuitPass1() : TCertificate("SuitPass1", {"Our Ref:   LIC/Taxisuitab
     label("lblIdSeen", 236.3, 83.9, "I.D. Seen ..............................................", OfficeCopy);
     label("lblReceipt", 243.4, 19.6, "Receipt ................................ Initials ..........................", OfficeCopy);
 }
+
+QString TSuitPass1::documentInWords() const { return QStringLiteral("Suitability Pass Certificate"); }

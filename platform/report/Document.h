@@ -51,9 +51,24 @@ struct Page {
 };
 
 struct Document {
-    QString name;
+    QString name;   // the template's own name, for the program's use
+    QString title;  // what the document is and for whom, as the user sees it
     PageSetup setup;
     QList<Page> pages;
+
+    // The title, or a plain word when the document has none.
+    QString displayTitle() const;
+    // The title as a file name ending in ".pdf": characters that a file
+    // system or a path would read otherwise are replaced, so the name never
+    // leaves the folder it is saved in.
+    QString proposedFileName() const;
 };
+
+// A title as the user sees it: a plain word when there is none.
+QString displayTitle(const QString& title);
+
+// Where a picture of `imageSize` is drawn in its box: as large as fits,
+// proportions kept, from the box's top-left corner.
+QRectF fittedPictureRect(const QRectF& box, const QSize& imageSize);
 
 }  // namespace report

@@ -24,17 +24,18 @@ QString TextElement::currentText(const DataPipeline* row) const
     return row ? row->text(fieldName, decimals) : QString();
 }
 
-TextLine TextElement::lineAt(const QString& lineText, double lineTopMm, double boxWidthMm) const
+TextLine TextElement::lineAt(const QString& lineText, double lineTopMm, double ascentMm, double boxWidthMm,
+                             const TextStyle& shown) const
 {
     double x = leftMm;
     if (alignment != Alignment::Left) {
         // Blanks at the end of a wrapped line do not count towards its width.
-        QString shown = lineText;
-        while (shown.endsWith(' ')) shown.chop(1);
-        const double free = boxWidthMm - textWidthMm(style, shown);
+        QString measured = lineText;
+        while (measured.endsWith(' ')) measured.chop(1);
+        const double free = boxWidthMm - textWidthMm(shown, measured);
         x += alignment == Alignment::Right ? free : free / 2;
     }
-    return {lineText, QPointF(x, lineTopMm + metricsOf(style).ascent)};
+    return {lineText, QPointF(x, lineTopMm + ascentMm)};
 }
 
 Label::Label(const QString& name, double topMm, double leftMm, const QString& caption, const TextStyle& style)
@@ -48,10 +49,15 @@ std::optional<PlacedItem> Label::lay(const DataPipeline* row) const
     PlacedItem item;
     item.name = name;
     item.text = currentText(row);
-    item.style = style;
+    QString shownText = item.text;
+    TextStyle shownStyle = style;
+    if (widthMm > 0 && fit == Fit::Shrink) shownStyle = shrunkToWidth(style, item.text, widthMm);
+    else if (widthMm > 0 && fit == Fit::Clip) shownText = clippedToWidth(style, item.text, widthMm);
+    item.style = shownStyle;
+    const FontMetricsMm designed = metricsOf(style);
     const double width = widthMm > 0 ? widthMm : textWidthMm(style, item.text);
-    item.rectMm = QRectF(leftMm, topMm, width, metricsOf(style).height);
-    item.lines << lineAt(item.text, topMm, width);
+    item.rectMm = QRectF(leftMm, topMm, width, designed.height);
+    item.lines << lineAt(shownText, topMm, designed.ascent, width, shownStyle);
     return item;
 }
 
@@ -70,22 +76,37 @@ Memo::Memo(const QString& name, double topMm, double leftMm, double width, const
 
 double Memo::designHeightMm() const { return heightMm > 0 ? heightMm : metricsOf(style).height; }
 
+namespace {
+
+double linesHeight(const FontMetricsMm& m, qsizetype lines) { return lines == 0 ? 0 : (lines - 1) * m.lineSpacing + m.height; }
+
+}  // namespace
+
 std::optional<PlacedItem> Memo::lay(const DataPipeline* row) const
 {
     PlacedItem item;
     item.name = name;
     item.text = currentText(row);
-    item.style = style;
-    const FontMetricsMm m = metricsOf(style);
-    const QStringList wrapped = item.text.isEmpty() ? QStringList() : wrapText(style, item.text, widthMm);
-    const double contentHeight = wrapped.isEmpty() ? 0 : (wrapped.size() - 1) * m.lineSpacing + m.height;
+    TextStyle shown = style;
+    auto wrap = [&] { return item.text.isEmpty() ? QStringList() : wrapText(shown, item.text, widthMm, unbreakable); };
+    QStringList wrapped = wrap();
+    if (fit == Fit::Shrink && heightMm > 0 && !stretch) {
+        // A tenth of a point at a time, until every line fits the height.
+        while (linesHeight(metricsOf(shown), wrapped.size()) > heightMm + Tolerance && shown.pointSize > 1.05) {
+            shown.pointSize = std::round(shown.pointSize * 10 - 1) / 10;
+            wrapped = wrap();
+        }
+    }
+    item.style = shown;
+    const FontMetricsMm m = metricsOf(shown);
+    const double contentHeight = linesHeight(m, wrapped.size());
     double height = contentHeight;
     if (stretch) height = std::max(designHeightMm(), contentHeight);
     else if (heightMm > 0) height = heightMm;
     for (int i = 0; i < wrapped.size(); ++i) {
         const double lineTop = topMm + i * m.lineSpacing;
         if (lineTop + m.height > topMm + height + Tolerance) break;  // beyond a fixed height
-        item.lines << lineAt(wrapped.at(i), lineTop, widthMm);
+        item.lines << lineAt(wrapped.at(i), lineTop, m.ascent, widthMm, shown);
     }
     item.rectMm = QRectF(leftMm, topMm, widthMm, height);
     return item;

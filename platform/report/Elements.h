@@ -18,7 +18,8 @@ public:
     double topMm;
     double leftMm;
     bool visible = true;
-    // Printed again beside the continuation when its band is split over two pages.
+    // Printed again beside every continuation when its band is split over
+    // pages (the figures of a row beside the rest of its long question).
     bool reprintOnOverflow = false;
 
     // The element as it prints for the current row (`row` may be null),
@@ -29,6 +30,14 @@ public:
     virtual double growthMm(const PlacedItem&) const { return 0; }
 };
 
+// What a text too wide for its box does. A person's name shrinks and is
+// never clipped; other slots may clip.
+enum class Fit {
+    None,    // runs on past the box
+    Clip,    // shows the characters that fit
+    Shrink,  // is printed smaller until it fits
+};
+
 // Text shown in one style: a fixed caption, or a field of the current row
 // when `fieldName` is set.
 class TextElement : public Element {
@@ -37,6 +46,7 @@ public:
     TextStyle style;
     Alignment alignment = Alignment::Left;
     double widthMm = 0;  // the box; 0 for a label: as wide as its text
+    Fit fit = Fit::None;  // only for a text with a width
     QString text;
     QString fieldName;
     int decimals = -1;   // a number field shown with this many decimals
@@ -44,10 +54,12 @@ public:
     QString currentText(const DataPipeline* row) const;
 
 protected:
-    TextLine lineAt(const QString& lineText, double topMm, double boxWidthMm) const;
+    // A line of `shown` style whose baseline lies `ascentMm` below `topMm`.
+    TextLine lineAt(const QString& lineText, double topMm, double ascentMm, double boxWidthMm, const TextStyle& shown) const;
 };
 
-// One line of text. With a width it is aligned in that box.
+// One line of text. With a width it is aligned in that box and fits it as
+// `fit` says; a text printed smaller keeps its baseline and its box.
 class Label : public TextElement {
 public:
     Label(const QString& name, double topMm, double leftMm, const QString& caption, const TextStyle& style);
@@ -61,13 +73,17 @@ public:
 };
 
 // A block of text wrapped at word boundaries in its width. With a height, lines
-// beyond it are not shown, unless the memo stretches: then it grows to show
-// every line and its band grows with it. Without a height it is as tall as its text.
+// beyond it are not shown (with Fit::Shrink it is printed smaller first until
+// every line fits), unless the memo stretches: then it grows to show every
+// line and its band grows with it. Without a height it is as tall as its text.
 class Memo : public TextElement {
 public:
     Memo(const QString& name, double topMm, double leftMm, double widthMm, const QString& text, const TextStyle& style);
     double heightMm = 0;
     bool stretch = false;
+    // Texts kept on one line wherever they occur, as if each were one word
+    // (an inserted telephone number). The printed characters do not change.
+    QStringList unbreakable;
     std::optional<PlacedItem> lay(const DataPipeline* row) const override;
     double growthMm(const PlacedItem& item) const override;
 

@@ -1,5 +1,6 @@
 #include "platform/report/Layout.h"
 
+#include "platform/report/Progress.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
 
@@ -31,59 +32,134 @@ QString joinedText(const QList<TextLine>& lines)
     return texts.join('\n');
 }
 
-// Splits a fragment so that its head ends at `cutMm`: memos crossing the cut
-// keep the lines that fit and continue with the rest at their own top on the
-// next page. Nothing when no memo line can stay above the cut.
-std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cutMm)
+// Text of more than one line: what can continue on the next page.
+bool flows(const PlacedItem& item) { return item.kind == PlacedItem::Kind::Text && item.lines.size() > 1; }
+bool endsAbove(const PlacedItem& item, double cutMm) { return item.rectMm.bottom() <= cutMm + Tolerance; }
+bool startsBelow(const PlacedItem& item, double cutMm) { return item.rectMm.top() >= cutMm - Tolerance; }
+
+// The part of an item above `limitMm`: a text keeps the lines that end above
+// it, a picture is cropped, a line is shortened. Nothing when no part is above.
+std::optional<PlacedItem> cutAt(const PlacedItem& item, double limitMm)
 {
-    // How far the continuation moves up: the least that brings every split
-    // memo's first moved line to that memo's top.
-    std::optional<double> shift;
-    for (const auto& p : f.parts) {
-        const PlacedItem& item = p.item;
-        if (item.kind != PlacedItem::Kind::Text || item.lines.size() < 2) continue;
-        if (item.rectMm.top() >= cutMm || item.rectMm.bottom() <= cutMm + Tolerance) continue;
-        for (const TextLine& line : item.lines) {
-            if (lineBottom(item, line) <= cutMm + Tolerance) continue;
-            if (lineTop(item, line) <= item.rectMm.top() + Tolerance) break;  // not even the first line fits
-            const double s = lineTop(item, line) - item.rectMm.top();
-            shift = shift ? std::min(*shift, s) : s;
-            break;
+    if (endsAbove(item, limitMm)) return item;
+    if (startsBelow(item, limitMm)) return std::nullopt;
+    PlacedItem cut = item;
+    switch (item.kind) {
+    case PlacedItem::Kind::Text:
+        cut.lines.clear();
+        for (const TextLine& line : item.lines)
+            if (lineBottom(item, line) <= limitMm + Tolerance) cut.lines << line;
+        if (cut.lines.isEmpty()) return std::nullopt;
+        cut.text = joinedText(cut.lines);
+        cut.rectMm.setBottom(limitMm);
+        return cut;
+    case PlacedItem::Kind::Picture: {
+        const QRectF drawn = fittedPictureRect(item.rectMm, item.image.size());
+        cut.rectMm = drawn;
+        if (drawn.bottom() <= limitMm + Tolerance) return cut;
+        const int rows = int(item.image.height() * (limitMm - drawn.top()) / drawn.height());
+        if (rows <= 0) return std::nullopt;
+        cut.image = item.image.copy(0, 0, item.image.width(), rows);
+        cut.rectMm.setHeight(drawn.height() * rows / item.image.height());
+        return cut;
+    }
+    case PlacedItem::Kind::Line: {
+        const QLineF down = item.lineMm.p1().y() <= item.lineMm.p2().y() ? item.lineMm : QLineF(item.lineMm.p2(), item.lineMm.p1());
+        cut.lineMm = QLineF(down.p1(), down.pointAt((limitMm - down.y1()) / (down.y2() - down.y1())));
+        cut.rectMm = QRectF(cut.lineMm.p1(), cut.lineMm.p2()).normalized();
+        return cut;
+    }
+    }
+    return std::nullopt;
+}
+
+// What becomes of an element (other than flowing text) that crosses the cut.
+enum class Crossing {
+    MovesOn,  // it goes to the next page whole, and the text beside it from its top on
+    IsCut,    // it is cut at the page's end (a page of its own could not hold it)
+};
+
+// Splits a fragment at `cutMm`: the head keeps what ends above the cut, the
+// rest continues on the next page. Memos crossing the cut keep the lines that
+// fit and continue with the others at their own top; elements that reprint on
+// overflow stand beside every part; nothing that moves on lands above the
+// band's top. Nothing when no line of text would stay, or nothing move on.
+std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cutMm, Crossing crossing)
+{
+    double cut = cutMm;
+    if (crossing == Crossing::MovesOn) {
+        // The cut rises to the top of every element that cannot continue,
+        // until none crosses it.
+        for (bool raised = true; raised;) {
+            raised = false;
+            for (const auto& p : f.parts)
+                if (!flows(p.item) && !endsAbove(p.item, cut) && !startsBelow(p.item, cut)) {
+                    cut = p.item.rectMm.top();
+                    raised = true;
+                }
         }
     }
-    if (!shift) return std::nullopt;
+    auto splitsText = [&](const PlacedItem& item) { return flows(item) && !endsAbove(item, cut) && !startsBelow(item, cut); };
+    auto movesOn = [&](const PlacedItem& item) {
+        return !endsAbove(item, cut) && (startsBelow(item, cut) || crossing == Crossing::MovesOn);
+    };
 
-    Fragment head, rest;
-    head.heightMm = cutMm;
-    rest.heightMm = std::max(0.0, f.heightMm - *shift);
+    // How far the continuation moves up: the least that brings each split
+    // memo's first moved line to that memo's top and every element moving on
+    // whole to no higher than the band's top.
+    std::optional<double> shift;
+    bool textStays = false;
+    auto lower = [&](double s) { shift = shift ? std::min(*shift, s) : s; };
     for (const auto& p : f.parts) {
         const PlacedItem& item = p.item;
-        const bool splittable = item.kind == PlacedItem::Kind::Text && item.lines.size() > 1 &&
-                                item.rectMm.top() < cutMm && item.rectMm.bottom() > cutMm + Tolerance;
-        if (splittable) {
+        if (splitsText(item)) {
+            const auto firstMoved = std::find_if(item.lines.begin(), item.lines.end(),
+                                                 [&](const TextLine& line) { return lineBottom(item, line) > cut + Tolerance; });
+            if (firstMoved == item.lines.begin()) {
+                lower(item.rectMm.top());
+            } else {
+                textStays = true;
+                if (firstMoved != item.lines.end()) lower(lineTop(item, *firstMoved) - item.rectMm.top());
+            }
+        } else if (movesOn(item)) {
+            lower(item.rectMm.top());
+        }
+    }
+    if (!textStays || !shift) return std::nullopt;
+    const double up = std::max(0.0, *shift);
+
+    Fragment head, rest;
+    head.heightMm = cut;
+    rest.heightMm = std::max(0.0, f.heightMm - up);
+    for (const auto& p : f.parts) {
+        const PlacedItem& item = p.item;
+        if (splitsText(item)) {
             PlacedItem top = item, bottom = item;
             top.lines.clear();
             bottom.lines.clear();
             for (const TextLine& line : item.lines)
-                (lineBottom(item, line) <= cutMm + Tolerance ? top.lines : bottom.lines) << line;
+                (lineBottom(item, line) <= cut + Tolerance ? top.lines : bottom.lines) << line;
             if (!top.lines.isEmpty()) {
-                top.rectMm.setBottom(cutMm);
+                top.rectMm.setBottom(cut);
                 top.text = joinedText(top.lines);
                 head.parts.append({top, p.element});
             }
             if (!bottom.lines.isEmpty()) {
                 bottom.text = joinedText(bottom.lines);
-                bottom.moveBy(0, -*shift);
+                bottom.moveBy(0, -up);
                 bottom.rectMm.setTop(lineTop(bottom, bottom.lines.first()));
                 rest.parts.append({bottom, p.element});
             }
-        } else if (item.rectMm.bottom() <= cutMm + Tolerance) {
-            head.parts.append(p);
-            if (p.element->reprintOnOverflow) rest.parts.append(p);
-        } else {
+        } else if (movesOn(item)) {
             PlacedItem moved = item;
-            moved.moveBy(0, -*shift);
+            moved.moveBy(0, -up);
             rest.parts.append({moved, p.element});
+        } else {
+            head.parts.append(p);  // whole, or cut at the page's end when it is placed
+            if (p.element->reprintOnOverflow) {
+                rest.parts.append(p);
+                rest.heightMm = std::max(rest.heightMm, item.rectMm.bottom());
+            }
         }
     }
     return std::make_pair(head, rest);
@@ -91,9 +167,11 @@ std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cut
 
 class LayoutRun {
 public:
-    explicit LayoutRun(Report& report) : m_report(report), m_printableHeight(report.page.printableSizeMm().height())
+    LayoutRun(Report& report, Progress* progress)
+        : m_report(report), m_progress(progress), m_printableHeight(report.page.printableSizeMm().height())
     {
         m_document.name = report.name();
+        m_document.title = report.documentTitle;
         m_document.setup = report.page;
     }
 
@@ -130,13 +208,16 @@ private:
         return f;
     }
 
+    // Nothing is placed past the printable area: what reaches beyond it is cut there.
     void put(const Fragment& f)
     {
+        const double limit = m_printableHeight - m_y;
         QList<PlacedItem>& items = m_document.pages.last().items;
         for (const auto& p : f.parts) {
-            PlacedItem item = p.item;
-            item.moveBy(0, m_y);
-            items.append(item);
+            if (std::optional<PlacedItem> item = cutAt(p.item, limit)) {
+                item->moveBy(0, m_y);
+                items.append(*item);
+            }
         }
         m_y += f.heightMm;
     }
@@ -159,7 +240,7 @@ private:
         Fragment f = *built;
         for (;;) {
             const double space = m_printableHeight - m_y;
-            if (f.heightMm <= space + Tolerance) {
+            if (f.heightMm <= std::max(space, 0.0) + Tolerance) {
                 put(f);
                 break;
             }
@@ -167,25 +248,29 @@ private:
                 startPage(row);
                 continue;
             }
-            if (auto parts = split(f, space)) {
-                put(parts->first);
-                startPage(row);
-                f = parts->second;
-                continue;
-            }
-            if (!m_freshPage) {
+            auto parts = split(f, space, Crossing::MovesOn);
+            if (!parts && !m_freshPage) {
                 startPage(row);
                 continue;
             }
-            put(f);  // taller than a page with nothing to split: cut at the page's end
-            break;
+            // Not even a page of its own holds it whole: what crosses the page's end is cut there.
+            if (!parts) parts = split(f, space, Crossing::IsCut);
+            if (!parts) {
+                put(f);
+                break;
+            }
+            put(parts->first);
+            startPage(row);
+            f = parts->second;
         }
         // An empty band of no height leaves the page as fresh as it was.
         if (built->heightMm > 0 || !built->parts.isEmpty()) m_freshPage = false;
         if (band.afterPrint) band.afterPrint();
+        if (m_progress) m_progress->step(int(m_document.pages.size()));
     }
 
     Report& m_report;
+    Progress* m_progress;
     Document m_document;
     double m_printableHeight;
     double m_y = 0;
@@ -194,6 +279,6 @@ private:
 
 }  // namespace
 
-Document layOut(Report& report) { return LayoutRun(report).run(); }
+Document layOut(Report& report, Progress* progress) { return LayoutRun(report, progress).run(); }
 
 }  // namespace report

@@ -1,25 +1,22 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/Progress.h"
 #include "platform/report/ReportDevice.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QFile>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
 
 namespace report {
 namespace {
 
 QPointF toUnits(const QPointF& mm) { return {mmToUnits(mm.x()), mmToUnits(mm.y())}; }
 QRectF toUnits(const QRectF& mm) { return {toUnits(mm.topLeft()), toUnits(mm.bottomRight())}; }
-
-// The picture's place in its box: as large as fits, proportions kept, from the top-left corner.
-QRectF fitted(const QRectF& box, const QSize& imageSize)
-{
-    if (imageSize.isEmpty()) return box;
-    const QSizeF size = QSizeF(imageSize).scaled(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.topLeft(), size);
-}
 
 void drawText(QPainter& painter, const PlacedItem& item)
 {
@@ -36,6 +33,23 @@ void drawLine(QPainter& painter, const PlacedItem& item)
     painter.drawLine(QLineF(toUnits(item.lineMm.p1()), toUnits(item.lineMm.p2())));
 }
 
+// A printer drawing the preview's pages rather than printing.
+bool previewing(const QPrinter& printer) { return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture; }
+
+// Ends painting after a cancel, taking back what was painted where that can be done.
+void endCancelled(QPainter& painter, QPagedPaintDevice& device, PrintCancelled& cancelled)
+{
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    const bool printing = printer && !previewing(*printer);
+    // Not every printer can take back what it has already received.
+    const bool withdrawn = printing && printer->abort();
+    painter.end();
+    if (printing && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        QFile::remove(printer->outputFileName());  // a part of a document is no document
+    else if (printing && !withdrawn)
+        cancelled.pagesSent = true;
+}
+
 }  // namespace
 
 void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, double deviceDpiX, double deviceDpiY)
@@ -44,45 +58,59 @@ void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, dou
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(deviceDpiX / UnitsPerInch, deviceDpiY / UnitsPerInch);
     painter.translate(mmToUnits(setup.marginsMm.left()), mmToUnits(setup.marginsMm.top()));
+    painter.setClipRect(toUnits(QRectF(QPointF(0, 0), setup.printableSizeMm())));
     for (const PlacedItem& item : page.items) {
         switch (item.kind) {
         case PlacedItem::Kind::Text: drawText(painter, item); break;
-        case PlacedItem::Kind::Picture: painter.drawImage(toUnits(fitted(item.rectMm, item.image.size())), item.image); break;
+        case PlacedItem::Kind::Picture:
+            painter.drawImage(toUnits(fittedPictureRect(item.rectMm, item.image.size())), item.image);
+            break;
         case PlacedItem::Kind::Line: drawLine(painter, item); break;
         }
     }
     painter.restore();
 }
 
-namespace {
-
-// False when the device cannot be painted on (a file that cannot be written, a printer that refuses).
-bool paintPages(const Document& document, QPagedPaintDevice& device)
+void render(const Document& document, QPagedPaintDevice& device, Progress* progress)
 {
+    const PrintError failed(QString("The document \"%1\" could not be printed.").arg(document.displayTitle()));
     QPainter painter;
-    if (!painter.begin(&device)) return false;
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) device.newPage();
-        renderPage(document.pages.at(i), document.setup, painter, device.logicalDpiX(), device.logicalDpiY());
+    if (!painter.begin(&device)) throw failed;
+    if (progress) progress->begin(QStringLiteral("Printing page %1 of %2 ..."), int(document.pages.size()));
+    try {
+        for (int i = 0; i < document.pages.size(); ++i) {
+            if (i > 0) device.newPage();
+            renderPage(document.pages.at(i), document.setup, painter, device.logicalDpiX(), device.logicalDpiY());
+            if (progress) progress->step(i + 1);
+        }
+    } catch (PrintCancelled& cancelled) {
+        endCancelled(painter, device, cancelled);
+        if (progress) progress->end();
+        throw;
     }
-    return painter.end();
+    if (progress) progress->end();
+    if (!painter.end()) throw failed;
 }
 
-}  // namespace
-
-void render(const Document& document, QPagedPaintDevice& device)
+void writePdf(const Document& document, const QString& fileName, Progress* progress)
 {
-    if (!paintPages(document, device)) throw PrintError(QString("The document %1 could not be printed.").arg(document.name));
-}
-
-void writePdf(const Document& document, const QString& fileName)
-{
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setPageLayout(document.setup.pageLayout());
-    writer.setTitle(document.name);
-    writer.setCreator(QStringLiteral("Corvane Knowledge System"));
-    if (!paintPages(document, writer)) throw PrintError(QString("The PDF file %1 could not be written.").arg(fileName));
+    const PrintError failed(QString("The PDF file %1 could not be written.").arg(fileName));
+    // Written beside the file and put in its place only when complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw failed;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(document.setup.pageLayout());
+        writer.setTitle(document.displayTitle());
+        writer.setCreator(QStringLiteral("Corvane Knowledge System"));
+        try {
+            render(document, writer, progress);
+        } catch (const PrintError&) {
+            throw failed;
+        }
+    }
+    if (!file.commit()) throw failed;
 }
 
 }  // namespace report

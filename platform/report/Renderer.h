@@ -1,6 +1,6 @@
 #pragma once
 // Draws laid-out pages with QPainter: on a printer, into a PDF file, or on
-// the pages of the preview window.
+// the pages of the preview window. Nothing is drawn past the printable area.
 #include "platform/report/Document.h"
 
 class QPainter;
@@ -8,12 +8,17 @@ class QPagedPaintDevice;
 
 namespace report {
 
+class Progress;
+
 // Draws every page, starting a new device page between them. The device's
 // page must be the document's paper with no margins (origin at the corner).
-void render(const Document& document, QPagedPaintDevice& device);
+// Throws PrintError when the device cannot be painted on and, with a
+// progress, PrintCancelled when the user stops the work.
+void render(const Document& document, QPagedPaintDevice& device, Progress* progress = nullptr);
 void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, double deviceDpiX, double deviceDpiY);
 
-// Writes the document to a PDF file; throws PrintError when it cannot.
-void writePdf(const Document& document, const QString& fileName);
+// Writes the document to a PDF file. The file is replaced only once the whole
+// document is written: after an error or a cancel it is as it was.
+void writePdf(const Document& document, const QString& fileName, Progress* progress = nullptr);
 
 }  // namespace report

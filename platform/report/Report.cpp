@@ -1,29 +1,53 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/Layout.h"
+#include "platform/report/Progress.h"
+#include "platform/ui/Messages.h"
 
 namespace report {
+
+QString Report::cancelledMessage(const QString& title, bool pagesSent)
+{
+    const QString cancelled = QString("Printing of \"%1\" was cancelled. ").arg(title);
+    return cancelled + (pagesSent ? QStringLiteral("The printer could not take back the pages it had already received; "
+                                                   "they may still be printed.")
+                                  : QStringLiteral("Nothing was printed."));
+}
 
 Report::Report(const QString& name) : m_name(name) {}
 Report::~Report() = default;
 
-Document Report::layout()
+Document Report::layout(Progress* progress)
 {
+    const QString label = QStringLiteral("Preparing page %1 ...");
+    if (progress) progress->begin(label);
     if (twoPass) {
-        layOut(*this);
+        const int pages = int(layOut(*this, progress).pages.size());
         if (endFirstPass) endFirstPass();
+        if (progress) progress->begin(QStringLiteral("Preparing page %1 of %2 ..."), pages);
     }
-    return layOut(*this);
+    Document document = layOut(*this, progress);
+    if (progress) progress->end();
+    return document;
 }
 
-void Report::print()
+bool Report::print()
 {
-    const Document document = layout();
-    PrintJob job;
-    job.type = deviceType;
-    job.fileName = outputFileName;
-    job.previewFormCreate = previewFormCreate;
-    currentDevice().output(document, job);
+    Progress progress(displayTitle(documentTitle));
+    try {
+        const Document document = layout(&progress);
+        PrintJob job;
+        job.type = deviceType;
+        job.fileName = outputFileName;
+        job.previewFormCreate = previewFormCreate;
+        job.progress = &progress;
+        currentDevice().output(document, job);
+        return true;
+    } catch (const PrintCancelled& cancelled) {
+        progress.end();
+        Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled.pagesSent));
+        return false;
+    }
 }
 
 Element* Report::find(const QString& name) const

@@ -1,7 +1,7 @@
 #pragma once
 // A report: a page, four bands, the rows it prints and the device it prints
 // to. Laying it out runs the band events and gives the pages; printing lays
-// it out and hands the pages to the device.
+// it out and hands the pages to the device, showing progress on long work.
 #include "platform/report/Band.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/ReportDevice.h"
@@ -13,6 +13,8 @@ class QWidget;
 
 namespace report {
 
+class Progress;
+
 class Report {
 public:
     explicit Report(const QString& name);
@@ -20,7 +22,11 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
+    // The template's own name, for the program; the user never sees it.
     QString name() const { return m_name; }
+    // What the document is and for whom ("Answers - SMITH John - 2026-03-12"):
+    // the preview window's title and, as a file name, the PDF file proposed.
+    QString documentTitle;
     PageSetup page;
     Band pageHeader{BandKind::PageHeader};
     Band title{BandKind::Title};
@@ -41,8 +47,13 @@ public:
     // Runs when the preview window has been made, before it shows.
     std::function<void(QWidget*)> previewFormCreate;
 
-    Document layout();
-    void print();
+    // With a progress, a cancel by the user throws PrintCancelled.
+    Document layout(Progress* progress = nullptr);
+    // False when the user cancelled the work; that is then said in a message
+    // and nothing is printed.
+    bool print();
+    // What the user is told when a print is cancelled.
+    static QString cancelledMessage(const QString& title, bool pagesSent);
 
     // An element of any band by name; nullptr when none.
     Element* find(const QString& name) const;

@@ -1,22 +1,54 @@
 #include "platform/report/ReportDevice.h"
 
+#include "platform/report/Progress.h"
 #include "platform/report/Renderer.h"
+#include "platform/ui/Messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <QToolBar>
 #include <exception>
 
 namespace report {
 namespace {
 
 ReportDevice* g_device = nullptr;
+SaveFileQuestion g_saveFileQuestion;
 
 void setUp(QPrinter& printer, const Document& document)
 {
     printer.setPageLayout(document.setup.pageLayout());
     printer.setFullPage(true);  // positions are measured from the sheet's corner
-    printer.setDocName(document.name);
+    // The print dialog proposes its PDF file from the document name.
+    printer.setDocName(document.proposedFileName());
+}
+
+QString askSaveFileName(QWidget* parent, const QString& proposedPath)
+{
+    if (g_saveFileQuestion) return g_saveFileQuestion(parent, proposedPath);
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), proposedPath,
+                                        QStringLiteral("PDF files (*.pdf)"));
+}
+
+// The preview's own way to a PDF file, written whole or not at all.
+void saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
+{
+    QString fileName = askSaveFileName(parent, QDir(proposedPdfFolder()).filePath(document.proposedFileName()));
+    if (fileName.isEmpty()) return;
+    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) fileName += QStringLiteral(".pdf");
+    // A slot: nothing may leave it towards Qt.
+    try {
+        writePdf(document, fileName, progress);
+    } catch (const PrintCancelled&) {
+        Messages::information(QString("Saving \"%1\" was cancelled. No file was written.").arg(document.displayTitle()));
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromStdString(e.what()));
+    }
 }
 
 }  // namespace
@@ -35,8 +67,8 @@ void SystemDevice::output(const Document& document, const PrintJob& job)
 {
     switch (job.type) {
     case DeviceType::Screen: preview(document, job); break;
-    case DeviceType::Printer: print(document); break;
-    case DeviceType::File: writePdf(document, job.fileName); break;
+    case DeviceType::Printer: print(document, job.progress); break;
+    case DeviceType::File: writePdf(document, job.fileName, job.progress); break;
     }
 }
 
@@ -45,32 +77,47 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, document);
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Print Preview - %1").arg(document.name));
-    // An error while drawing must not pass through Qt: keep it, close, and
-    // report it once the window is gone.
+    dialog.setWindowTitle(document.displayTitle());
+    // An error or a cancel while drawing must not pass through Qt: keep it,
+    // close the window once it runs, and report it when the window is gone.
     std::exception_ptr failure;
+    auto close = [&] { QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection); };
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         try {
-            render(document, *target);
+            render(document, *target, job.progress);
         } catch (...) {
             failure = std::current_exception();
-            dialog.reject();
+            close();
         }
     });
+    if (auto* toolBar = dialog.findChild<QToolBar*>()) {
+        QAction* save = toolBar->addAction(QStringLiteral("Save as PDF..."));
+        save->setObjectName("actSavePdf");
+        save->setToolTip(QString("Save as %1").arg(document.proposedFileName()));
+        QObject::connect(save, &QAction::triggered, &dialog, [&] { saveAsPdf(document, &dialog, job.progress); });
+    }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     if (job.previewFormCreate) job.previewFormCreate(&dialog);
     dialog.exec();
     if (failure) std::rethrow_exception(failure);
 }
 
-void SystemDevice::print(const Document& document)
+void SystemDevice::print(const Document& document, Progress* progress)
 {
     const QPrinterInfo info = defaultPrinter();
     if (info.isNull()) throw PrintError(noPrinterMessage());
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid()) throw PrintError(QString("The printer %1 cannot be used, so the document was not printed.").arg(info.printerName()));
     setUp(printer, document);
-    render(document, printer);
+    render(document, printer, progress);
+}
+
+void setSaveFileQuestion(SaveFileQuestion question) { g_saveFileQuestion = std::move(question); }
+
+QString proposedPdfFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 ReportDevice& currentDevice()
@@ -84,7 +131,11 @@ void setDevice(ReportDevice* device) { g_device = device; }
 RecordingDevice::RecordingDevice() : m_previous(g_device) { g_device = this; }
 RecordingDevice::~RecordingDevice() { g_device = m_previous; }
 
-void RecordingDevice::output(const Document& document, const PrintJob& job) { printed.append({document, job}); }
+void RecordingDevice::output(const Document& document, const PrintJob& job)
+{
+    printed.append({document, job});
+    printed.last().job.progress = nullptr;  // it lives only while the print runs
+}
 
 const RecordingDevice::Printed& RecordingDevice::last() const
 {

@@ -2,6 +2,8 @@
 // Where laid-out pages go: the preview window, the workstation's default
 // printer (no dialog) or a PDF file. The device in use can be replaced, so
 // that tests capture the pages instead of opening a window or a printer.
+// The preview window bears the document's title and saves it as a PDF file
+// under the name that the title proposes.
 #include "platform/report/Document.h"
 
 #include <QPrinterInfo>
@@ -12,12 +14,15 @@ class QWidget;
 
 namespace report {
 
+class Progress;
+
 enum class DeviceType { Screen, Printer, File };
 
 struct PrintJob {
     DeviceType type = DeviceType::Screen;
     QString fileName;  // DeviceType::File
     std::function<void(QWidget*)> previewFormCreate;
+    Progress* progress = nullptr;  // shows long painting and lets the user stop it
 };
 
 // A document that could not be printed; its text says why.
@@ -32,7 +37,7 @@ public:
     virtual void output(const Document& document, const PrintJob& job) = 0;
 };
 
-// The real devices.
+// The real devices. A cancel by the user throws PrintCancelled.
 class SystemDevice : public ReportDevice {
 public:
     void output(const Document& document, const PrintJob& job) override;
@@ -43,8 +48,15 @@ protected:
 
 private:
     void preview(const Document& document, const PrintJob& job);
-    void print(const Document& document);
+    void print(const Document& document, Progress* progress);
 };
+
+// Asks where to save a PDF file, proposing `proposedPath`; empty when the user
+// declines. The preview window asks through it; tests answer it.
+using SaveFileQuestion = std::function<QString(QWidget* parent, const QString& proposedPath)>;
+void setSaveFileQuestion(SaveFileQuestion question);  // nullptr: the file dialog again
+// The folder in which a PDF file is first proposed: the user's documents.
+QString proposedPdfFolder();
 
 // The device reports print to; the system's unless replaced.
 ReportDevice& currentDevice();

@@ -2,8 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 namespace {
@@ -21,6 +24,52 @@ const QFontMetricsF& fontMetrics(const TextStyle& style)
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.insert(key, QFontMetricsF(layoutFont(style)));
     return *it;
+}
+
+constexpr QChar NoBreakSpace(0x00A0);
+constexpr QChar WordJoiner(0x2060);
+constexpr int SmallestTenthsOfAPoint = 10;
+
+// A paragraph as the line breaker is to see it: inside every unbreakable text
+// the blanks are no-break spaces and a word joiner stands wherever a line could
+// otherwise break. `origin` gives for each position of `text`, and for its
+// end, the position in the paragraph, so that lines keep the paragraph's own
+// characters.
+struct GluedParagraph {
+    QString text;
+    QList<int> origin;
+};
+
+std::optional<GluedParagraph> glued(const QString& paragraph, const QStringList& unbreakable)
+{
+    QList<int> occurrence(paragraph.size(), -1);  // which occurrence a character belongs to
+    int occurrences = 0;
+    for (const QString& phrase : unbreakable) {
+        if (phrase.isEmpty()) continue;
+        for (qsizetype at = paragraph.indexOf(phrase); at >= 0; at = paragraph.indexOf(phrase, at + phrase.size())) {
+            for (qsizetype i = at; i < at + phrase.size(); ++i) occurrence[i] = occurrences;
+            ++occurrences;
+        }
+    }
+    if (occurrences == 0) return std::nullopt;
+
+    QList<bool> joinBefore(paragraph.size() + 1, false);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < paragraph.size(); at = breaks.toNextBoundary())
+        if (occurrence[at - 1] >= 0 && occurrence[at - 1] == occurrence[at] && paragraph[at - 1] != ' ')
+            joinBefore[at] = true;  // a break after a blank is prevented by the no-break space
+
+    GluedParagraph g;
+    for (qsizetype i = 0; i < paragraph.size(); ++i) {
+        if (joinBefore[i]) {
+            g.text += WordJoiner;
+            g.origin << int(i);
+        }
+        g.text += occurrence[i] >= 0 && paragraph[i] == ' ' ? NoBreakSpace : paragraph[i];
+        g.origin << int(i);
+    }
+    g.origin << int(paragraph.size());
+    return g;
 }
 
 }  // namespace
@@ -49,7 +98,7 @@ double textWidthMm(const TextStyle& style, const QString& text)
     return unitsToMm(fontMetrics(style).horizontalAdvance(text));
 }
 
-QStringList wrapText(const TextStyle& style, const QString& text, double widthMm)
+QStringList wrapText(const TextStyle& style, const QString& text, double widthMm, const QStringList& unbreakable)
 {
     QStringList lines;
     const QFont font = layoutFont(style);
@@ -63,16 +112,55 @@ QStringList wrapText(const TextStyle& style, const QString& text, double widthMm
             lines << QString();
             continue;
         }
-        QTextLayout layout(paragraph, font);
+        const std::optional<GluedParagraph> glue = glued(paragraph, unbreakable);
+        QTextLayout layout(glue ? glue->text : paragraph, font);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength());
+            qsizetype start = line.textStart(), end = start + line.textLength();
+            if (glue) {
+                start = glue->origin.at(start);
+                end = glue->origin.at(end);
+            }
+            lines << paragraph.mid(start, end - start);
         }
         layout.endLayout();
     }
     return lines;
+}
+
+TextStyle shrunkToWidth(const TextStyle& style, const QString& text, double widthMm)
+{
+    const double full = textWidthMm(style, text);
+    if (full <= widthMm) return style;
+    // Widths grow almost in step with the size: start from the proportional
+    // size and go down until the text fits.
+    TextStyle shrunk = style;
+    const int below = int(std::ceil(style.pointSize * 10)) - 1;
+    int tenths = std::min(below, int(std::floor(style.pointSize * 10 * std::max(0.0, widthMm) / full)));
+    for (; tenths > SmallestTenthsOfAPoint; --tenths) {
+        shrunk.pointSize = tenths / 10.0;
+        if (textWidthMm(shrunk, text) <= widthMm) return shrunk;
+    }
+    shrunk.pointSize = SmallestTenthsOfAPoint / 10.0;
+    return shrunk;
+}
+
+QString clippedToWidth(const TextStyle& style, const QString& text, double widthMm)
+{
+    if (textWidthMm(style, text) <= widthMm) return text;
+    QList<qsizetype> ends;  // where whole characters end
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) ends << at;
+    // The widest beginning that fits: ends[fit - 1] when fit > 0.
+    qsizetype low = 0, high = ends.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (textWidthMm(style, text.left(ends.at(middle - 1))) <= widthMm) low = middle;
+        else high = middle - 1;
+    }
+    return low > 0 ? text.left(ends.at(low - 1)) : QString();
 }
 
 }  // namespace report

@@ -21,7 +21,16 @@ double textWidthMm(const TextStyle& style, const QString& text);
 
 // The lines a text prints as in a box `widthMm` wide: each paragraph (ended by
 // a line break) wrapped at word boundaries, a word wider than the box broken
-// where it must. An empty paragraph is an empty line.
-QStringList wrapText(const TextStyle& style, const QString& text, double widthMm);
+// where it must. An empty paragraph is an empty line. Every occurrence of a
+// text in `unbreakable` stays on one line as if it were one word (unless it
+// is wider than the box); the lines keep the characters of `text` unchanged.
+QStringList wrapText(const TextStyle& style, const QString& text, double widthMm,
+                     const QStringList& unbreakable = {});
+
+// The style made smaller, in steps of a tenth of a point, until `text` is no
+// wider than `widthMm`; the style itself when it fits already.
+TextStyle shrunkToWidth(const TextStyle& style, const QString& text, double widthMm);
+// The longest beginning of `text`, in whole characters, no wider than `widthMm`.
+QString clippedToWidth(const TextStyle& style, const QString& text, double widthMm);
 
 }  // namespace report

@@ -7,6 +7,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Table.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/Certificate.h"
 #include "reports/CertificatePrinting.h"
 #include "reports/CertificatePictures.h"
@@ -225,6 +226,13 @@ private slots:
     void printTargetChoosesPreviewOrPrinter();
     void withoutAPrinterAClearErrorAndNothingChanges();
     void aPdfOfALetterHoldsItsText();
+    void eachPdfShowsItsElementsWhereDescribed_data();
+    void eachPdfShowsItsElementsWhereDescribed();
+    void aLongNameShrinksAndStaysClearOfTheCouncilsAddress_data();
+    void aLongNameShrinksAndStaysClearOfTheCouncilsAddress();
+    void theTelephoneNumberStaysOnOneLine_data();
+    void theTelephoneNumberStaysOnOneLine();
+    void eachDocumentIsTitledForItsApplicant();
     void theInstallationSuppliesThePicturesAndKeepsACouncilsOwn();
     void aMissingPicturePrintsTheRest();
 
@@ -607,6 +615,176 @@ void CertificatesTest::aPdfOfALetterHoldsItsText()
                                     QString("Licensing Department on " + CurrentInstallation().sectionTelephone),
                                     CurrentInstallation().licensingOfficer, QString("Customer self-service portal:")})
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+}
+
+void CertificatesTest::eachPdfShowsItsElementsWhereDescribed_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : routineNames()) QTest::newRow(qPrintable(name)) << name;
+}
+
+void CertificatesTest::eachPdfShowsItsElementsWhereDescribed()
+{
+    QFETCH(QString, name);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    TestRow row;
+    row.results = {{2, "Fail"}, {5, "Fail"}, {12, "Fail"}};
+    makeCurrent(insert(row));
+    report::RecordingDevice device;
+    callRoutine(m_dm, name);
+    const report::Document document = device.last().document;
+    QTemporaryDir dir;
+    report::PrintJob job;
+    job.type = report::DeviceType::File;
+    job.fileName = dir.filePath("document.pdf");
+    report::SystemDevice().output(document, job);  // the real PDF writer
+
+    QProcess p;
+    p.start(pdftotext, {"-bbox", "-enc", "UTF-8", job.fileName, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    struct Word {
+        QString text;
+        double top, left;  // mm from the top-left corner of the printable area
+    };
+    QList<Word> words;
+    const QRegularExpression wordPattern(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    const double mmPerPoint = 25.4 / 72;
+    for (const auto& m : wordPattern.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        words.append({m.captured(3), m.captured(2).toDouble() * mmPerPoint - document.setup.marginsMm.top(),
+                      m.captured(1).toDouble() * mmPerPoint - document.setup.marginsMm.left()});
+    QVERIFY(!words.isEmpty());
+
+    // Where the words of `text` stand in a row, their first word's corner.
+    auto find = [&](const QString& text) -> std::optional<Word> {
+        const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
+        for (int i = 0; i + wanted.size() <= words.size(); ++i) {
+            bool all = true;
+            for (int k = 0; k < wanted.size() && all; ++k)
+                all = words[i + k].text == wanted[k] && qAbs(words[i + k].top - words[i].top) < 0.5;
+            if (all) return words[i];
+        }
+        return std::nullopt;
+    };
+    struct Element {
+        QString text;
+        double topFrom, topTo, leftFrom, leftTo;
+    };
+    const ExpectedLayout expected = expectedLayout(name, CurrentInstallation());
+    const ExpectedText& date = expected.texts.at(0);
+    const ExpectedText& heading = expected.texts.at(2);
+    const QString references[] = {"Our Ref:   LIC/Taxisuitability", "Our Ref:   LIC/Taxisuitability/fail",
+                                  "Our Ref:   LIC/Taxiknowledge",    "Our Ref:   LIC/Taxiknowledge/fail1",
+                                  "Our Ref:   LIC/Taxiknowledge/fail2", "Our Ref:   LIC/Taxiknowledge/fail3"};
+    const QList<Element> elements{
+        {references[routineNames().indexOf(name)], 70.1, 70.6, 99.2, 99.5},
+        {date.text, date.top, date.top, date.left, date.left},
+        {heading.text, heading.top, heading.top, heading.left, heading.left},
+        {"Licensing Section", 32.3, 32.3, 99.5, 99.5},
+        {"Customer self-service portal:", 265.1, 265.1, 140.2, 140.2}};
+    for (const Element& e : elements) {
+        const std::optional<Word> at = find(e.text);
+        QVERIFY2(at, qPrintable(e.text));
+        QVERIFY2(at->top >= e.topFrom - 0.5 && at->top <= e.topTo + 0.5 && at->left >= e.leftFrom - 0.5 && at->left <= e.leftTo + 0.5,
+                 qPrintable(QString("%1 at %2/%3").arg(e.text).arg(at->top).arg(at->left)));
+    }
+}
+
+void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress_data()
+{
+    QTest::addColumn<QString>("forename");
+    QTest::addColumn<QString>("surname");
+    QTest::newRow("31 characters") << "WILHELMINA-MAUD" << "MOWBRAY-WOODROW";
+    QTest::newRow("the longest a row holds") << "BARTHOLOMEW-MAXIMILIAN-JO" << "WOLSTENHOLME-MONTMORENCYS";
+}
+
+void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress()
+{
+    QFETCH(QString, forename);
+    QFETCH(QString, surname);
+    const QString fullName = forename + " " + surname;
+    const double addressLeft = 99.5, applicantLeft = 19.6;
+    QVERIFY(report::textWidthMm(report::TextStyle::arial(11), fullName) > addressLeft - applicantLeft);  // it would run over
+    TestRow row;
+    row.forename = forename;
+    row.surname = surname;
+    makeCurrent(insert(row));
+    for (const QString& name : routineNames()) {
+        report::RecordingDevice device;
+        callRoutine(m_dm, name);
+        const report::Document& document = device.last().document;
+        const report::Page& page = printedPage(device);
+        const double printableWidth = document.setup.printableSizeMm().width();
+        int nameSlots = 0;
+        for (const PlacedItem& item : page.items) {
+            if (item.kind != PlacedItem::Kind::Text || !item.text.contains(fullName)) continue;
+            ++nameSlots;
+            QCOMPARE(item.lines.size(), 1);
+            QCOMPARE(item.lines[0].text, item.text);  // whole, never cut
+            const double right = item.lines[0].baselineMm.x() + report::textWidthMm(item.style, item.text);
+            QVERIFY2(right <= printableWidth, qPrintable(name + " " + item.name));
+        }
+        QCOMPARE(nameSlots, name.endsWith("Pass") || name == "SuitPass1" ? 4 : 2);  // applicant, salutation (and certificate, office copy)
+
+        const PlacedItem* applicant = page.findName("lblApplicantName");
+        QVERIFY(applicant->style.pointSize < 11);
+        const QRectF printed(applicant->lines[0].baselineMm.x(), applicant->rectMm.top(),
+                             report::textWidthMm(applicant->style, fullName), applicant->rectMm.height());
+        QVERIFY2(printed.right() < addressLeft - 1, qPrintable(name));
+        for (const PlacedItem& item : page.items)
+            if (item.kind == PlacedItem::Kind::Text && item.name != applicant->name && !item.text.isEmpty())
+                QVERIFY2(!printed.intersects(item.rectMm), qPrintable(name + ": runs into " + item.name));
+    }
+}
+
+void CertificatesTest::theTelephoneNumberStaysOnOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : {"SuitFail", "KnowFail1", "KnowFail2"}) QTest::newRow(qPrintable(name)) << QString(name);
+}
+
+void CertificatesTest::theTelephoneNumberStaysOnOneLine()
+{
+    QFETCH(QString, name);
+    const QString number = "01632 960 418";
+    QCOMPARE(CurrentInstallation().sectionTelephone, number);  // the demo installation's
+    makeCurrent(insert(TestRow{}));
+    report::RecordingDevice device;
+    callRoutine(m_dm, name);
+    const PlacedItem* body = printedPage(device).findName("memBody");
+    QStringList lines;
+    for (const report::TextLine& line : body->lines) lines << line.text;
+    QCOMPARE(lines.filter(number).size(), 1);
+    QCOMPARE(lines.join(QString()), QString(body->text).remove('\n'));  // every character as described
+}
+
+void CertificatesTest::eachDocumentIsTitledForItsApplicant()
+{
+    TestRow row;
+    row.forename = "John";
+    row.date = QDate(2026, 3, 12);
+    makeCurrent(insert(row));
+    const QStringList inWords{"Suitability Pass Certificate",   "Suitability Failure Notice",
+                              "Knowledge Pass Certificate",     "Knowledge First Failure Notice",
+                              "Knowledge Second Failure Notice", "Knowledge Third Failure Notice"};
+    for (int i = 0; i < routineNames().size(); ++i) {
+        report::RecordingDevice device;
+        callRoutine(m_dm, routineNames()[i]);
+        const report::Document& d = device.last().document;
+        QCOMPARE(d.title, inWords[i] + " - SMITH John - 2026-03-12");
+        QCOMPARE(d.proposedFileName(), inWords[i] + " - SMITH John - 2026-03-12.pdf");
+    }
+    TKnowFail second(2);
+    QCOMPARE(second.documentInWords(), QString("Knowledge Second Failure Notice"));
+
+    // Without a forename or a test date the title says what there is.
+    TestRow bare;
+    bare.forename = "";
+    bare.date = QDate();
+    makeCurrent(insert(bare));
+    report::RecordingDevice device;
+    m_dm->PrintSuitFail();
+    QCOMPARE(device.last().document.title, QString("Suitability Failure Notice - SMITH"));
 }
 
 void CertificatesTest::theInstallationSuppliesThePicturesAndKeepsACouncilsOwn()

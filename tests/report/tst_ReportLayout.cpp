@@ -1,17 +1,22 @@
-// The report layer: placement, wrapping, bands over rows, page breaks,
-// growing and split bands, two passes, events, pictures, data and devices.
+// The report layer: placement, wrapping, fitting text to its box, bands over
+// rows, page breaks, growing and split bands, two passes, events, pictures,
+// data, devices, progress with Cancel and the titles users see.
 #include "tests/support/TestSupport.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Progress.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QAction>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 
 using namespace report;
@@ -51,6 +56,58 @@ QList<const PlacedItem*> itemsNamed(const Document& d, const QString& name, int 
 
 QStringList wordsOf(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); }
 
+QStringList lineTexts(const QList<const PlacedItem*>& items)
+{
+    QStringList out;
+    for (const PlacedItem* item : items)
+        for (const TextLine& line : item->lines) out << line.text;
+    return out;
+}
+
+// The progress window while it shows.
+QProgressDialog* progressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ReportProgress" && w->isVisible()) return qobject_cast<QProgressDialog*>(w);
+    return nullptr;
+}
+
+// As the user would: a click on the progress window's Cancel button.
+bool pressCancel()
+{
+    QProgressDialog* window = progressWindow();
+    QPushButton* cancel = window ? window->findChild<QPushButton*>() : nullptr;
+    if (!cancel || cancel->text() != "Cancel") return false;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    return true;
+}
+
+// Rows whose reading presses Cancel once row `cancelAt` has been read.
+class CancellingPipeline : public ListPipeline {
+public:
+    CancellingPipeline(QList<QMap<QString, QString>> rows, int cancelAt) : ListPipeline(std::move(rows)), m_cancelAt(cancelAt) {}
+    void next() override
+    {
+        ListPipeline::next();
+        if (++read == m_cancelAt) pressed = pressCancel();
+    }
+    int read = 0;
+    bool pressed = false;
+
+private:
+    int m_cancelAt;
+};
+
+// Shows the progress window at once for the life of a test, as a long report would.
+class ProgressAtOnce {
+public:
+    ProgressAtOnce() : m_before(Progress::minimumDurationMs()) { Progress::setMinimumDurationMs(0); }
+    ~ProgressAtOnce() { Progress::setMinimumDurationMs(m_before); }
+
+private:
+    int m_before;
+};
+
 const QString LongText = "The licensing section sets and marks the written knowledge tests that every applicant for a "
                          "hackney carriage or private hire driver's licence must pass before a licence is granted.";
 
@@ -60,11 +117,17 @@ class ReportLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void labelsStandWhereTheyArePutAndAlignInTheirBox();
+    void aTextWiderThanItsBoxRunsOnClipsOrShrinks_data();
+    void aTextWiderThanItsBoxRunsOnClipsOrShrinks();
     void memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight();
+    void aShrinkingMemoShowsEveryLineInItsHeight();
+    void anUnbreakableTextStaysOnOneLine();
     void pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow();
     void aStretchingMemoGrowsItsDetailBand();
     void aBandThatDoesNotFitMovesToTheNextPage();
     void aBandTallerThanAPageContinuesWithItsReprintedElements();
+    void aContinuedRowKeepsItsFiguresBesideEveryPart();
+    void nothingIsPlacedPastThePrintableArea();
     void twoPassesRunTheEventsTwiceAndShowTheSecond();
     void beforePrintEventsChangeWhatEachRowShows();
     void aMissingPictureLeavesItsPlaceEmpty();
@@ -73,6 +136,11 @@ private slots:
     void thePrinterDeviceWithoutAPrinterRefusesClearly();
     void aPdfFileHoldsTheText();
     void thePreviewWindowOpensMaximisedWithThePages();
+    void cancellingStopsTheWorkPrintsNothingAndSaysSo();
+    void cancellingThePreviewClosesIt();
+    void thePreviewBearsTheTitleAndSavesUnderTheProposedName();
+    void proposedFileNamesStayInTheirFolder_data();
+    void proposedFileNamesStayInTheirFolder();
 };
 
 void ReportLayoutTest::labelsStandWhereTheyArePutAndAlignInTheirBox()
@@ -102,6 +170,65 @@ void ReportLayoutTest::labelsStandWhereTheyArePutAndAlignInTheirBox()
     QVERIFY(qAbs(centreStart - (30.0 + (50.0 - textWidthMm(style, "Centre")) / 2)) < 0.01);
 }
 
+void ReportLayoutTest::aTextWiderThanItsBoxRunsOnClipsOrShrinks_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("text");
+    const QString longName = "ALEXANDRA-JOSEPHINE WORTHINGTON-SMYTHE";
+    QTest::newRow("none: runs on") << int(Fit::None) << int(Alignment::Left) << longName;
+    QTest::newRow("clip") << int(Fit::Clip) << int(Alignment::Left) << longName;
+    QTest::newRow("shrink") << int(Fit::Shrink) << int(Alignment::Left) << longName;
+    QTest::newRow("shrink, centred") << int(Fit::Shrink) << int(Alignment::Centre) << longName;
+    QTest::newRow("short: clip leaves it") << int(Fit::Clip) << int(Alignment::Left) << "ANN SMITH";
+    QTest::newRow("short: shrink leaves it") << int(Fit::Shrink) << int(Alignment::Right) << "ANN SMITH";
+}
+
+void ReportLayoutTest::aTextWiderThanItsBoxRunsOnClipsOrShrinks()
+{
+    QFETCH(int, fit);
+    QFETCH(int, alignment);
+    QFETCH(QString, text);
+    const TextStyle style = TextStyle::arial(12);
+    const double box = 50;
+    Report r("fit");
+    r.pageHeader.heightMm = 20;
+    Label* slot = r.pageHeader.addLabel("slot", 5, 10, text, style);
+    slot->widthMm = box;
+    slot->fit = Fit(fit);
+    slot->alignment = Alignment(alignment);
+
+    const Document d = r.layout();
+    const PlacedItem* item = d.pages[0].findName("slot");
+    QVERIFY(item);
+    QCOMPARE(item->text, text);  // the slot holds its whole text, whatever it shows
+    QCOMPARE(item->rectMm, QRectF(10, 5, box, metricsOf(style).height));
+    QCOMPARE(item->lines.size(), 1);
+    const TextLine& line = item->lines.first();
+    QCOMPARE(line.baselineMm.y(), 5 + metricsOf(style).ascent);  // smaller print keeps the line's baseline
+    const double start = line.baselineMm.x() - 10, shown = textWidthMm(item->style, line.text);
+    const bool tooWide = textWidthMm(style, text) > box;
+    if (!tooWide || Fit(fit) == Fit::None) {
+        QCOMPARE(line.text, text);
+        QCOMPARE(item->style, style);
+        QCOMPARE(start + shown > box, tooWide);
+    } else if (Fit(fit) == Fit::Clip) {
+        QVERIFY(text.startsWith(line.text) && line.text.size() < text.size());
+        QVERIFY(shown <= box);
+        QVERIFY(textWidthMm(style, text.left(line.text.size() + 1)) > box);  // every character that fits
+        QCOMPARE(item->style, style);
+    } else {
+        QCOMPARE(line.text, text);
+        QVERIFY(item->style.pointSize < style.pointSize);
+        TextStyle larger = item->style;
+        larger.pointSize += 0.1;
+        QVERIFY(textWidthMm(larger, text) > box);  // as large as fits
+        QVERIFY(start >= -1e-6 && start + shown <= box + 1e-6);
+    }
+    if (Alignment(alignment) == Alignment::Right) QVERIFY(qAbs(start + shown - box) < 1e-6);
+    if (Alignment(alignment) == Alignment::Centre) QVERIFY(qAbs(start - (box - shown) / 2) < 1e-6);
+}
+
 void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
 {
     const TextStyle style = TextStyle::arial(10);
@@ -128,6 +255,54 @@ void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
     const PlacedItem* shown = d.pages[0].findName("cut");
     QCOMPARE(shown->lines.size(), 2);
     QCOMPARE(shown->rectMm.height(), cut->heightMm);
+}
+
+void ReportLayoutTest::aShrinkingMemoShowsEveryLineInItsHeight()
+{
+    const TextStyle style = TextStyle::arial(10);
+    Report r("memo");
+    r.pageHeader.heightMm = 50;
+    Memo* memo = r.pageHeader.addMemo("memo", 5, 0, 60, LongText, style);
+    memo->heightMm = 2 * metricsOf(style).lineSpacing;  // two lines at 10 pt; the text needs more
+    memo->fit = Fit::Shrink;
+
+    const Document d = r.layout();
+    const PlacedItem* item = d.pages[0].findName("memo");
+    QVERIFY(item->style.pointSize < 10);
+    QCOMPARE(wordsOf(lineTexts({item}).join(' ')), wordsOf(LongText));
+    const FontMetricsMm m = metricsOf(item->style);
+    QVERIFY(item->lines.last().baselineMm.y() - m.ascent + m.height <= 5 + memo->heightMm + 1e-6);
+    QCOMPARE(item->rectMm.height(), memo->heightMm);
+}
+
+void ReportLayoutTest::anUnbreakableTextStaysOnOneLine()
+{
+    const TextStyle style = TextStyle::arial(11);
+    const QString number = "01632 960 418", place = "Brackmere-upon-Stennholt";
+    const QString text = "If you wish to make an appointment please contact the Licensing Department at " + place + " on " +
+                         number + " to make a mutually convenient appointment.";
+    // A width that holds the phrase, at which plain wrapping breaks it.
+    auto breakingWidth = [&](const QString& phrase) {
+        for (double width = textWidthMm(style, phrase) + 1; width < 160; width += 0.5)
+            if (!wrapText(style, text, width).join('\n').contains(phrase)) return width;
+        return 0.0;
+    };
+    for (const QString& phrase : {number, place}) {
+        const double width = breakingWidth(phrase);
+        QVERIFY2(width > 0, qPrintable(phrase));
+        const QStringList lines = wrapText(style, text, width, {number, place});
+        QCOMPARE(lines.join(QString()), text);  // the same characters, ordinary blanks included
+        QCOMPARE(lines.filter(phrase).size(), 1);
+        for (const QString& line : lines) QVERIFY2(textWidthMm(style, line.trimmed()) <= width + 1e-6, qPrintable(line));
+
+        // A memo keeps it whole the same way.
+        Report r("memo");
+        r.pageHeader.heightMm = 60;
+        Memo* memo = r.pageHeader.addMemo("memo", 0, 0, width, text, style);
+        memo->unbreakable = {phrase};
+        const Document d = r.layout();
+        QCOMPARE(lineTexts({d.pages[0].findName("memo")}).filter(phrase).size(), 1);
+    }
 }
 
 void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
@@ -250,6 +425,110 @@ void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
     }
     QCOMPARE(words, wordsOf(LongText + " " + LongText + " " + LongText));
     QCOMPARE(itemsNamed(d, "memo", 1).first()->rectMm.top(), 11.0);
+}
+
+void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
+{
+    const TextStyle style = TextStyle::arial(10);
+    const FontMetricsMm m = metricsOf(style);
+    Report r("analysis");
+    r.page.marginsMm = QMarginsF(0, 0, 0, 0);
+    // Two short rows leave room for the first line of the long question, but not for its figures.
+    const double pageHeight = 10 + 2 * 10.6 + 3.45 + m.height;
+    r.page.paperMm = QSizeF(210.1, pageHeight);
+    r.pageHeader.heightMm = 10;
+    r.pageHeader.addLabel("heading", 2, 0, "Question", style);
+    r.detail.heightMm = 10.6;
+    Memo* question = r.detail.addMemo("question", 3.2, 4.0, 40, QString(), style);
+    question->fieldName = "Q";
+    question->stretch = true;
+    const QStringList figures{"ASKED", "CORRECT", "WRONG", "PERC"};
+    const double lefts[] = {147.1, 158.2, 170.7, 183.4};
+    for (int i = 0; i < figures.size(); ++i) r.detail.addDataText(figures[i], 3.7, lefts[i], figures[i], style)->reprintOnOverflow = true;
+    r.detail.addLabel("once", 3.7, 100, "x", style);  // not reprinted: beside the first part only
+    const QString longQuestion = LongText + " " + LongText + " " + LongText;
+    const QMap<QString, QString> figuresRow{{"ASKED", "4"}, {"CORRECT", "3"}, {"WRONG", "1"}, {"PERC", "75.00"}};
+    QList<QMap<QString, QString>> rows{figuresRow, figuresRow, figuresRow};
+    rows[0]["Q"] = "Short one";
+    rows[1]["Q"] = "Short two";
+    rows[2]["Q"] = longQuestion;
+    r.setData(std::make_unique<ListPipeline>(rows));
+
+    const Document d = r.layout();
+    QVERIFY(d.pages.size() >= 3);
+    QCOMPARE(lineTexts(itemsNamed(d, "question", 0)), QStringList({"Short one", "Short two"}));
+    QStringList words;
+    for (int p = 1; p < d.pages.size(); ++p) {
+        const auto parts = itemsNamed(d, "question", p);
+        QCOMPARE(parts.size(), 1);
+        words << wordsOf(lineTexts(parts).join(' '));
+        for (const QString& figure : figures) {
+            const auto shown = itemsNamed(d, figure, p);
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0]->rectMm.top(), parts[0]->rectMm.top() + 0.5);  // beside its part, on its line
+            QCOMPARE(shown[0]->text, figuresRow[figure]);
+        }
+        for (const PlacedItem& item : d.pages[p].items)
+            if (item.name != "heading") QVERIFY2(item.rectMm.top() >= 10 - 1e-6, qPrintable(item.name));  // below the header
+        QCOMPARE(itemsNamed(d, "once", p).size(), p == 1 ? 1 : 0);
+    }
+    QCOMPARE(words, wordsOf(longQuestion));
+}
+
+void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
+{
+    QTemporaryDir dir;
+    const QString tall = dir.filePath("tall.png");
+    QImage image(100, 300, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(tall));
+    const TextStyle style = TextStyle::arial(10);
+    const double printable = 90;
+    const QString longText = LongText + " " + LongText + " " + LongText;
+    // A band taller than the page: cut at the page's end when nothing in it
+    // can continue; with a long memo it continues, and still nothing passes the end.
+    for (const bool withMemo : {false, true}) {
+        Report r("tall");
+        r.page.paperMm = QSizeF(210.1, 100);
+        r.page.marginsMm = QMarginsF(5, 5, 5, 5);
+        r.pageHeader.heightMm = 10;
+        r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
+        r.detail.heightMm = 150;
+        r.detail.addPicture("picture", 0, 0, 40, 120, tall);
+        r.detail.addLine("rule", 0, 45, 140, Qt::Vertical);
+        r.detail.addLabel("below", 120, 50, "Below the page's end", style);
+        if (withMemo) {
+            Memo* memo = r.detail.addMemo("memo", 0, 60, 40, QString(), style);
+            memo->fieldName = "Q";
+            memo->stretch = true;
+        }
+        r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", longText}}}));
+
+        const Document d = r.layout();
+        for (const Page& page : d.pages)
+            for (const PlacedItem& item : page.items) {
+                QVERIFY2(item.rectMm.bottom() <= printable + 1e-6, qPrintable(item.name));
+                QVERIFY(qMax(item.lineMm.y1(), item.lineMm.y2()) <= printable + 1e-6);
+                for (const TextLine& line : item.lines)
+                    QVERIFY(line.baselineMm.y() - metricsOf(item.style).ascent + metricsOf(item.style).height <= printable + 1e-6);
+            }
+        // The picture and the rule end at the page's end.
+        const auto picture = itemsNamed(d, "picture", 0);
+        QCOMPARE(picture.size(), 1);
+        QVERIFY(qAbs(picture[0]->rectMm.bottom() - printable) < 0.5);
+        QCOMPARE(picture[0]->rectMm.width(), 40.0);
+        QVERIFY(picture[0]->image.height() < 300 && picture[0]->image.width() == 100);
+        QCOMPARE(itemsNamed(d, "rule", 0).first()->lineMm, QLineF(45, 10, 45, printable));
+        if (withMemo) {
+            QVERIFY(d.pages.size() >= 2);
+            QCOMPARE(wordsOf(lineTexts(itemsNamed(d, "memo")).join(' ')), wordsOf(longText));
+            QCOMPARE(itemsNamed(d, "below").size(), 1);  // with the continuation
+            QCOMPARE(itemsNamed(d, "picture").size(), 1);
+        } else {
+            QCOMPARE(d.pages.size(), 1);
+            QVERIFY(itemsNamed(d, "below").isEmpty());
+        }
+    }
 }
 
 void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
@@ -474,6 +753,132 @@ void ReportLayoutTest::thePreviewWindowOpensMaximisedWithThePages()
     QVERIFY(created);
     QVERIFY(maximised);
     QCOMPARE(pages, 2);
+}
+
+void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
+{
+    ProgressAtOnce atOnce;
+    MessageLog log;
+    {
+        RecordingDevice recording;
+        Report r("ByDate");
+        r.documentTitle = "Tests by Date - 2026-02-01 to 2026-02-28";
+        r.detail.heightMm = 7.1;
+        r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+        auto rows = std::make_unique<CancellingPipeline>(numberedRows(500), 120);
+        CancellingPipeline* data = rows.get();
+        r.setData(std::move(rows));
+
+        QVERIFY(!r.print());
+        QVERIFY(data->pressed);  // the window showed, with its Cancel button
+        QVERIFY(data->read < 130);  // the work stopped
+        QVERIFY(recording.printed.isEmpty());
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastText(), QString("Printing of \"Tests by Date - 2026-02-01 to 2026-02-28\" was cancelled. Nothing was printed."));
+        QVERIFY(!progressWindow());
+    }
+
+    // Cancelled while its pages are written, a PDF file stays as it was.
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("report.pdf");
+    QFile earlier(fileName);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier document");
+    earlier.close();
+    Report r("pdf");
+    r.detail.heightMm = 100;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(6)));
+    const Document document = r.layout();
+    Progress progress("pdf");
+    PrintJob job;
+    job.type = DeviceType::File;
+    job.fileName = fileName;
+    job.progress = &progress;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] { pressed = pressCancel(); });
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, SystemDevice().output(document, job));
+    QVERIFY(pressed);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier document"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});  // no half-written file left
+    QVERIFY(!progressWindow());
+}
+
+void ReportLayoutTest::cancellingThePreviewClosesIt()
+{
+    ProgressAtOnce atOnce;
+    Report r("preview");
+    r.detail.heightMm = 100;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(6)));
+    const Document document = r.layout();
+    Progress progress("preview");
+    PrintJob job;
+    job.type = DeviceType::Screen;
+    job.progress = &progress;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] { pressed = pressCancel(); });  // while the preview draws its pages
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, SystemDevice().output(document, job));
+    QVERIFY(pressed);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void ReportLayoutTest::thePreviewBearsTheTitleAndSavesUnderTheProposedName()
+{
+    QTemporaryDir dir;
+    Report r("S_Score");  // the template's own name, which the user never sees
+    r.documentTitle = "Answers - SMITH John - 2026-03-12";
+    r.pageHeader.heightMm = 10;
+    r.pageHeader.addLabel("l", 0, 0, "Results List for John SMITH", TextStyle::arial(10));
+    r.deviceType = DeviceType::Screen;
+    QString proposed;
+    const QString chosen = dir.filePath("saved");  // typed without ".pdf"
+    setSaveFileQuestion([&](QWidget*, const QString& path) {
+        proposed = path;
+        return chosen;
+    });
+    QString title, docName;
+    onNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        docName = qobject_cast<QPrintPreviewDialog*>(w)->printer()->docName();
+        w->findChild<QAction*>("actSavePdf")->trigger();
+        w->close();
+    });
+    r.print();
+    setSaveFileQuestion(nullptr);
+
+    QCOMPARE(title, QString("Answers - SMITH John - 2026-03-12"));
+    QCOMPARE(docName, QString("Answers - SMITH John - 2026-03-12.pdf"));  // what the print dialog proposes to print to
+    QCOMPARE(proposed, QDir(proposedPdfFolder()).filePath("Answers - SMITH John - 2026-03-12.pdf"));
+    QFile saved(chosen + ".pdf");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.read(5), QByteArray("%PDF-"));
+}
+
+void ReportLayoutTest::proposedFileNamesStayInTheirFolder_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("answers") << "Answers - SMITH John - 2026-03-12" << "Answers - SMITH John - 2026-03-12.pdf";
+    QTest::newRow("dates with slashes") << "Tests taken between 01/02/2026 and 28/02/2026"
+                                        << "Tests taken between 01-02-2026 and 28-02-2026.pdf";
+    QTest::newRow("a path in a name") << "Answers - ../../home/.bashrc" << "Answers - ..-..-home-.bashrc.pdf";
+    QTest::newRow("leading dots") << "../secret" << "-secret.pdf";
+    QTest::newRow("characters a file system refuses") << "A: B* \"C\" <D> | E?\t" << "A- B- -C- -D- - E-.pdf";
+    QTest::newRow("no title") << "" << "Document.pdf";
+}
+
+void ReportLayoutTest::proposedFileNamesStayInTheirFolder()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    Document d;
+    d.name = "SuitPass1";
+    d.title = title;
+    QCOMPARE(d.proposedFileName(), fileName);
+    QCOMPARE(QFileInfo(QDir("/tmp").filePath(d.proposedFileName())).absolutePath(), QString("/tmp"));
 }
 
 CORVANE_TEST_MAIN(ReportLayoutTest)
