@@ -783,7 +783,7 @@ void CertificatesTest::eachDocumentIsTitledForItsApplicant()
     bare.date = QDate();
     makeCurrent(insert(bare));
     report::RecordingDevice device;
-    m_dm->PrintSuitFail();
+    PrintSuitFail(CertificateContext::current());
     QCOMPARE(device.last().document.title, QString("Suitability Failure Notice - SMITH"));
 }
 
