@@ -2,7 +2,7 @@
 
 #include "data/InstallationSettings.h"
 #include "install/Installer.h"
-#include "reports/CertificatePictures.h"
+#include "data/InstallationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,14 +224,14 @@ void InstallPictures::writeReportPictures(const QString& dataFolder)
 {
     const QDir folder(dataFolder);
     const QString council = InstallationSettings::defaults().councilName;
-    saveUnlessPresent(letterhead(119.3, 30.2, council), folder.filePath(CertificatePictures::Letterhead));
-    saveUnlessPresent(letterhead(69.8, 21.2, council), folder.filePath(CertificatePictures::SmallLetterhead));
+    saveUnlessPresent(letterhead(119.3, 30.2, council), folder.filePath(InstallationFiles::Letterhead));
+    saveUnlessPresent(letterhead(69.8, 21.2, council), folder.filePath(InstallationFiles::SmallLetterhead));
     saveUnlessPresent(signature(19.3, 13.2, {{0.06, 0.62}, {0.18, 0.22}, {0.24, 0.7}, {0.36, 0.4}, {0.46, 0.66},
                                              {0.58, 0.3}, {0.66, 0.64}, {0.8, 0.46}, {0.94, 0.58}, {0.5, 0.84}, {0.1, 0.8}}),
-                      folder.filePath(CertificatePictures::IssuingOfficerSignature));
+                      folder.filePath(InstallationFiles::IssuingOfficerSignature));
     saveUnlessPresent(signature(28.8, 13.2, {{0.04, 0.7}, {0.1, 0.2}, {0.16, 0.72}, {0.22, 0.3}, {0.3, 0.68}, {0.4, 0.45},
                                              {0.5, 0.62}, {0.6, 0.38}, {0.68, 0.6}, {0.78, 0.42}, {0.9, 0.56}, {0.97, 0.3},
                                              {0.6, 0.85}, {0.2, 0.82}}),
-                      folder.filePath(CertificatePictures::LicensingOfficerSignature));
-    saveUnlessPresent(seal(27.0, 26.2), folder.filePath(CertificatePictures::Seal));
+                      folder.filePath(InstallationFiles::LicensingOfficerSignature));
+    saveUnlessPresent(seal(27.0, 26.2), folder.filePath(InstallationFiles::Seal));
 }

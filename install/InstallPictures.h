@@ -6,7 +6,7 @@
 namespace InstallPictures {
 // The demo's traffic sign: a red warning triangle showing a helicopter.
 void writeHelicopter(const QString& path);
-// The pictures of the certificates and letters (reports/CertificatePictures.h):
+// The pictures of the certificates and letters (data/InstallationFiles.h):
 // the letterhead with the council's name and crest, its small copy, the two
 // officers' signatures and the green star-burst seal. A picture already in
 // the folder is the council's own and is kept.

@@ -2,7 +2,7 @@
 
 #include "platform/db/DateText.h"
 #include "platform/db/Table.h"
-#include "reports/CertificatePictures.h"
+#include "data/InstallationFiles.h"
 
 #include <QDir>
 
@@ -60,7 +60,7 @@ TCertificate::TCertificate(const QString& name, const CommonPlacement& placement
 
 void TCertificate::letterheadAndFooter()
 {
-    picture("imgLetterhead", 0, 14.8, 119.3, 30.2, CertificatePictures::Letterhead);
+    picture("imgLetterhead", 0, 14.8, 119.3, 30.2, InstallationFiles::Letterhead);
     label("lblSection", 32.3, AddressLeft, "Licensing Section");
     const double addressTops[] = {36.5, 41.0, 45.5, 50.0};
     for (int i = 0; i < 4; ++i)
@@ -152,7 +152,7 @@ void TCertificate::certificateLines(const QString& prefix, const QString& dateCa
 
 void TCertificate::licensingOfficer(double signatureTop, double nameTop, double titleTop, double left, double signatureWidth)
 {
-    picture("imgOfficerSignature", signatureTop, left, signatureWidth, 13.2, CertificatePictures::LicensingOfficerSignature);
+    picture("imgOfficerSignature", signatureTop, left, signatureWidth, 13.2, InstallationFiles::LicensingOfficerSignature);
     slot("lblOfficerName", nameTop, left, [](const Context& c) { return c.installation.licensingOfficer; });
     label("lblOfficerTitle", titleTop, left, "Licensing Officer", Letter.withBold());
 }

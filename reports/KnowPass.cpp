@@ -1,6 +1,6 @@
 // Knowledge pass: the letter, the pass certificate with the seal and the office copy.
 #include "reports/Certificate.h"
-#include "reports/CertificatePictures.h"
+#include "data/InstallationFiles.h"
 
 TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge", 70.4, 99.5, 40.5, 19.8})
 {
@@ -13,12 +13,12 @@ TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge
 
     // The pass certificate.
     rule("lnCertificateTop", 123.0, 29.1, 138.9);
-    picture("imgSeal", 123.8, 156.9, 27.0, 26.2, CertificatePictures::Seal);
-    picture("imgSmallLetterhead", 124.6, 17.5, 69.8, 21.2, CertificatePictures::SmallLetterhead);
+    picture("imgSeal", 123.8, 156.9, 27.0, 26.2, InstallationFiles::Seal);
+    picture("imgSmallLetterhead", 124.6, 17.5, 69.8, 21.2, InstallationFiles::SmallLetterhead);
     label("lblCertificateTitle", 147.9, 43.1, "TAXI KNOWLEDGE TEST PASS CERTIFICATE", CertificateTitle);
     const double certificateTops[] = {158.8, 164.3, 169.9};
     certificateLines("lblCertificate", "Pass Date:", certificateTops, 19.8, 57.1, Letter);
-    picture("imgIssuingSignature", 174.6, 135.7, 19.3, 13.2, CertificatePictures::IssuingOfficerSignature);
+    picture("imgIssuingSignature", 174.6, 135.7, 19.3, 13.2, InstallationFiles::IssuingOfficerSignature);
     label("lblIssuedBy", 184.2, 115.1, "Issued By:");
     label("lblOnBehalf", 189.4, 115.1, "On behalf of Calvering District Council");
 
@@ -28,7 +28,7 @@ TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge
           OfficeCopy.withBold().inColour(CertificateTitle.colour));
     const double officeTops[] = {218.8, 224.4, 229.9};
     certificateLines("lblOffice", "Pass Date:", officeTops, 19.8, 57.1, OfficeCopy);
-    picture("imgOfficeSignature", 228.9, 133.3, 19.3, 13.2, CertificatePictures::IssuingOfficerSignature);
+    picture("imgOfficeSignature", 228.9, 133.3, 19.3, 13.2, InstallationFiles::IssuingOfficerSignature);
     label("lblOfficeIssuedBy", 237.1, 115.4, "Issued By:", OfficeCopy);
     label("lblOfficeOnBehalf", 242.4, 115.4, "On behalf of Calvering District Council", OfficeCopy);
 }

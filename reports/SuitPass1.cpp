@@ -1,6 +1,6 @@
 // Suitability pass: the letter, the pass certificate and the office copy.
 #include "reports/Certificate.h"
-#include "reports/CertificatePictures.h"
+#include "data/InstallationFiles.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ TSuitPass1::TSuitPass1() : TCertificate("SuitPass1", {"Our Ref:   LIC/Taxisuitab
     memo("memBody", 103.2, 19.6, 157.7, [](const Context&) { return Paragraphs; });
 
     // The pass certificate.
-    picture("imgSmallLetterhead", 139.2, 17.2, 69.8, 21.2, CertificatePictures::SmallLetterhead);
+    picture("imgSmallLetterhead", 139.2, 17.2, 69.8, 21.2, InstallationFiles::SmallLetterhead);
     label("lblCertificateTitle1", 139.2, 108.5, "SUITABILITY TAXI TEST", CertificateTitle);
     label("lblCertificateTitle2", 145.8, 113.8, "PASS CERTIFICATE", CertificateTitle);
     const double certificateTops[] = {159.5, 167.0, 174.6};
     certificateLines("lblCertificate", "Date Taken:", certificateTops, 19.6, 56.9, Letter);
-    picture("imgIssuingSignature", 179.7, 137.6, 19.3, 13.2, CertificatePictures::IssuingOfficerSignature);
+    picture("imgIssuingSignature", 179.7, 137.6, 19.3, 13.2, InstallationFiles::IssuingOfficerSignature);
     label("lblIssuedBy", 189.2, 115.1, "Issued By:");
     label("lblOnBehalf", 194.5, 115.1, "On behalf of Calvering District Council");
 

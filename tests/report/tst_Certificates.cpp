@@ -10,7 +10,7 @@
 #include "platform/report/TextMeasure.h"
 #include "reports/Certificate.h"
 #include "reports/CertificatePrinting.h"
-#include "reports/CertificatePictures.h"
+#include "data/InstallationFiles.h"
 
 #include <QImageReader>
 #include <QProcess>
@@ -127,8 +127,8 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
             {"DVLA Number:", 228.9, 19.6, 10}, {Dvla, 228.9, 57.1, 10}, {"Full application pack issued", 236.3, 19.6, 10},
             {"I.D. Seen ..............................................", 236.3, 83.9, 10},
             {"Receipt ................................ Initials ..........................", 243.4, 19.6, 10}};
-        e.pictures = {{CertificatePictures::SmallLetterhead, 139.2, 17.2, 69.8, 21.2},
-                      {CertificatePictures::IssuingOfficerSignature, 179.7, 137.6, 19.3, 13.2}};
+        e.pictures = {{InstallationFiles::SmallLetterhead, 139.2, 17.2, 69.8, 21.2},
+                      {InstallationFiles::IssuingOfficerSignature, 179.7, 137.6, 19.3, 13.2}};
         e.rules = {{{}, 204.8, 28.6, 138.9, 0}};
     } else if (name == "SuitFail") {
         e.texts = {{Date, 80.7, 19.6}, {"Dear JOHN SMITH", 90.5, 19.6}, {"SUITABILITY TEST - FAILURE NOTICE", 100.0, 19.6, 11, true},
@@ -139,7 +139,7 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
                         " to make a mutually convenient appointment.\n\n" + Queries + "\n\nYours sincerely",
                     108.7, 19.3, 11, false, Black, 162.2},
                    {s.licensingOfficer, 186.3, 19.3}, {"Licensing Officer", 191.6, 19.3, 11, true}};
-        e.pictures = {{CertificatePictures::LicensingOfficerSignature, 170.1, 19.3, 26.5, 13.2}};
+        e.pictures = {{InstallationFiles::LicensingOfficerSignature, 170.1, 19.3, 26.5, 13.2}};
     } else if (name == "KnowPass") {
         e.dateSlots = 3;
         e.texts = {
@@ -154,10 +154,10 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
             {"Pass Date:", 218.8, 19.8, 10}, {Date, 218.8, 57.1, 10}, {"Name:", 224.4, 19.8, 10}, {Name, 224.4, 57.1, 10},
             {"DVLA Number:", 229.9, 19.8, 10}, {Dvla, 229.9, 57.1, 10}, {"Issued By:", 237.1, 115.4, 10},
             {OnBehalf, 242.4, 115.4, 10}};
-        e.pictures = {{CertificatePictures::Seal, 123.8, 156.9, 27.0, 26.2},
-                      {CertificatePictures::SmallLetterhead, 124.6, 17.5, 69.8, 21.2},
-                      {CertificatePictures::IssuingOfficerSignature, 174.6, 135.7, 19.3, 13.2},
-                      {CertificatePictures::IssuingOfficerSignature, 228.9, 133.3, 19.3, 13.2}};
+        e.pictures = {{InstallationFiles::Seal, 123.8, 156.9, 27.0, 26.2},
+                      {InstallationFiles::SmallLetterhead, 124.6, 17.5, 69.8, 21.2},
+                      {InstallationFiles::IssuingOfficerSignature, 174.6, 135.7, 19.3, 13.2},
+                      {InstallationFiles::IssuingOfficerSignature, 228.9, 133.3, 19.3, 13.2}};
         e.rules = {{{}, 123.0, 29.1, 138.9, 0}, {{}, 200.6, 29.4, 138.9, 0}};
     } else {
         const int n = name.right(1).toInt();
@@ -182,7 +182,7 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
                    {paragraphs.join("\n\n"), t[3], left, 11, false, Black, 161.9},
                    {s.licensingOfficer, t[5], left}, {"Licensing Officer", t[6], left, 11, true},
                    {"** You failed on Highway Code, Ostwick Routes, Conditions, Law & Equality", t[7], left, 11, false, Black, 161.9}};
-        e.pictures = {{CertificatePictures::LicensingOfficerSignature, t[4], left, 28.8, 13.2}};
+        e.pictures = {{InstallationFiles::LicensingOfficerSignature, t[4], left, 28.8, 13.2}};
     }
     return e;
 }
@@ -361,7 +361,7 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     QVERIFY(!page.texts().join('\n').contains("01/06/2026"));
 
     QList<ExpectedBox> pictures = expected.pictures;
-    pictures.prepend({CertificatePictures::Letterhead, 0, 14.8, 119.3, 30.2});
+    pictures.prepend({InstallationFiles::Letterhead, 0, 14.8, 119.3, 30.2});
     int pictureCount = 0;
     for (const PlacedItem& item : page.items) pictureCount += item.kind == PlacedItem::Kind::Picture;
     QCOMPARE(pictureCount, pictures.size());
@@ -791,11 +791,11 @@ void CertificatesTest::theInstallationSuppliesThePicturesAndKeepsACouncilsOwn()
 {
     const QDir data(m_installation->dataFolder());
     const struct { QString file; double width, height; bool transparent; } pictures[] = {
-        {CertificatePictures::Letterhead, 119.3, 30.2, false},
-        {CertificatePictures::SmallLetterhead, 69.8, 21.2, false},
-        {CertificatePictures::IssuingOfficerSignature, 19.3, 13.2, true},
-        {CertificatePictures::LicensingOfficerSignature, 28.8, 13.2, true},
-        {CertificatePictures::Seal, 27.0, 26.2, true}};
+        {InstallationFiles::Letterhead, 119.3, 30.2, false},
+        {InstallationFiles::SmallLetterhead, 69.8, 21.2, false},
+        {InstallationFiles::IssuingOfficerSignature, 19.3, 13.2, true},
+        {InstallationFiles::LicensingOfficerSignature, 28.8, 13.2, true},
+        {InstallationFiles::Seal, 27.0, 26.2, true}};
     for (const auto& p : pictures) {
         const QImage image(data.filePath(p.file));
         QVERIFY2(!image.isNull(), qPrintable(p.file));
@@ -809,7 +809,7 @@ void CertificatesTest::theInstallationSuppliesThePicturesAndKeepsACouncilsOwn()
     QDir().mkpath(dir.filePath("data"));
     QImage own(10, 10, QImage::Format_RGB32);
     own.fill(Qt::red);
-    QVERIFY(own.save(dir.filePath("data/" + CertificatePictures::Letterhead)));
+    QVERIFY(own.save(dir.filePath("data/" + InstallationFiles::Letterhead)));
     InstallOptions options;
     options.dataFolder = dir.filePath("data");
     options.workingDir = dir.filePath("work");
@@ -817,13 +817,13 @@ void CertificatesTest::theInstallationSuppliesThePicturesAndKeepsACouncilsOwn()
     QString log;
     QTextStream out(&log);
     RunInstall(options, out);
-    QCOMPARE(QImage(dir.filePath("data/" + CertificatePictures::Letterhead)).size(), QSize(10, 10));
-    QVERIFY(QFile::exists(dir.filePath("data/" + CertificatePictures::Seal)));
+    QCOMPARE(QImage(dir.filePath("data/" + InstallationFiles::Letterhead)).size(), QSize(10, 10));
+    QVERIFY(QFile::exists(dir.filePath("data/" + InstallationFiles::Seal)));
 }
 
 void CertificatesTest::aMissingPicturePrintsTheRest()
 {
-    const QString seal = QDir(m_installation->dataFolder()).filePath(CertificatePictures::Seal);
+    const QString seal = QDir(m_installation->dataFolder()).filePath(InstallationFiles::Seal);
     const QString kept = seal + ".kept";
     QVERIFY(QFile::rename(seal, kept));
     TestRow row;
