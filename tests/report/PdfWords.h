@@ -37,15 +37,30 @@ inline std::optional<QList<PdfWord>> pdfWordsOf(const report::Document& document
     return words;
 }
 
-// Where the words of `text` stand in a row on the page: the first word's corner.
-inline std::optional<PdfWord> findWords(const QList<PdfWord>& words, const QString& text)
+// Every place where the words of `text` stand in a row on the page: the first word's corner.
+inline QList<PdfWord> findWords(const QList<PdfWord>& words, const QString& text)
 {
+    QList<PdfWord> found;
     const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
     for (int i = 0; i + wanted.size() <= words.size(); ++i) {
         bool all = true;
         for (int k = 0; k < wanted.size() && all; ++k)
             all = words[i + k].text == wanted[k] && qAbs(words[i + k].top - words[i].top) < 0.5;
-        if (all) return words[i];
+        if (all) found << words[i];
     }
-    return std::nullopt;
+    return found;
+}
+
+// Whether `text` stands within a millimetre of top/left (a negative left: anywhere
+// on that line); pdftotext measures a word from its glyphs' box, not the
+// element's. Otherwise `where` says where it was found.
+inline bool standsAt(const QList<PdfWord>& words, const QString& text, double top, double left, QString* where)
+{
+    QStringList places;
+    for (const PdfWord& w : findWords(words, text)) {
+        if (qAbs(w.top - top) < 1.0 && (left < 0 || qAbs(w.left - left) < 1.0)) return true;
+        places << QString("%1/%2").arg(w.top).arg(w.left);
+    }
+    *where = QString("%1 expected at %2/%3, found at: %4").arg(text).arg(top).arg(left).arg(places.join(", "));
+    return false;
 }

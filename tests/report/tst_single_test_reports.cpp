@@ -380,11 +380,8 @@ private slots:
             const std::optional<QList<PdfWord>> words = pdfWordsOf(document);
             if (!words) QSKIP("pdftotext (poppler-utils) is not installed");
             for (const Expected& e : expected) {
-                const std::optional<PdfWord> at = findWords(*words, e.text);
-                QVERIFY2(at, qPrintable(e.text));
-                // pdftotext measures a word from its glyphs' box: within a millimetre of the element's corner.
-                QVERIFY2(qAbs(at->top - e.top) < 1.0 && (e.left < 0 || qAbs(at->left - e.left) < 1.0),
-                         qPrintable(QString("%1 at %2/%3").arg(e.text).arg(at->top).arg(at->left)));
+                QString where;
+                QVERIFY2(standsAt(*words, e.text, e.top, e.left, &where), qPrintable(where));
             }
         }
     }
