@@ -75,9 +75,7 @@ void Query::open()
         q->bindValue(":" + name, m_params.value(name.toLower()));
     }
     if (!q->exec()) throw DatabaseError(errorText(*q));
-    m_columns.clear();
-    const QSqlRecord rec = q->record();
-    for (int i = 0; i < rec.count(); ++i) m_columns << rec.fieldName(i);
+    readColumns(q->record());
     m_rows.clear();
     m_row = 0;
     m_movedOn = false;
@@ -92,6 +90,18 @@ void Query::open()
         }
     }
     m_active = true;
+}
+
+void Query::readColumns(const QSqlRecord& record)
+{
+    m_columns.clear();
+    m_columnTypes.clear();
+    m_columnOfName.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        m_columns << record.fieldName(i);
+        const std::optional<FieldType> type = columnType(record.fieldName(i));
+        m_columnTypes << (type ? int(*type) : -1);
+    }
 }
 
 // The one row held is the current row; none at the end.
@@ -138,9 +148,13 @@ void Query::next()
 
 int Query::column(const QString& name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    const auto known = m_columnOfName.constFind(name);
+    if (known != m_columnOfName.cend()) return *known;
+    int found = -1;
+    for (int i = 0; i < m_columns.size() && found < 0; ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) found = i;
+    if (found >= 0) m_columnOfName.insert(name, found);
+    return found;
 }
 
 bool Query::hasField(const QString& name) const { return column(name) >= 0; }
@@ -157,9 +171,9 @@ QString Query::asString(const QString& name) const
 {
     const QVariant v = value(name);
     if (v.isNull()) return {};
-    const auto type = columnType(name);
-    if (type == FieldType::Date) return DateText::format(asDate(name));
-    if (type == FieldType::Float) return QString::number(v.toDouble(), 'g', 15);
+    const int type = m_columnTypes.at(column(name));
+    if (type == int(FieldType::Date)) return DateText::format(QDate::fromString(v.toString(), Qt::ISODate));
+    if (type == int(FieldType::Float)) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 

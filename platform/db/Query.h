@@ -4,12 +4,14 @@
 // forward-only query reads one row at a time instead, for a single walk over
 // more rows than memory should hold.
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 
 class QSqlQuery;
+class QSqlRecord;
 
 namespace db {
 
@@ -50,10 +52,13 @@ public:
 private:
     int column(const QString& name) const;
     void readStreamedRow();
+    void readColumns(const QSqlRecord& record);
     Database* m_database;
     QStringList m_lines;
     QMap<QString, QVariant> m_params;
     QStringList m_columns;
+    QList<int> m_columnTypes;                    // a FieldType, or -1 for a column the schema does not name
+    mutable QHash<QString, int> m_columnOfName;  // names as asked for: looked up once per open
     QList<QVariantList> m_rows;
     int m_row = 0;
     bool m_active = false;
