@@ -59,8 +59,10 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
     }
     noTests = summary.addLabel("lblNoTests", SummaryHeight, 42.6, NoTestsNote(), Text);
 
-    query.setSql({"select * from Tests", "where Test_Date >= :Start", "and Test_Date <= :End",
-                  "order by Test_Date,Surname,Forename"});
+    // The five columns the list prints, not every column of a test: a year's
+    // list reads twenty thousand rows, and each column costs on every row.
+    query.setSql({"select Test_Date, Surname, Forename, Test_Type, Result from Tests", "where Test_Date >= :Start",
+                  "and Test_Date <= :End", "order by Test_Date,Surname,Forename"});
     setData(std::make_unique<report::QueryPipeline>(&query));
     previewFormCreate = &ReportParts::MaximisePreview;  // ppReport1PreviewFormCreate
 }

@@ -32,7 +32,7 @@ class TestsByDateList : public report::Report {
 public:
     explicit TestsByDateList(db::Database& database);
 
-    db::Query query;  // :Start and :End, both included; by date, surname, forename
+    db::Query query;  // the tests from :Start to :End, both included; by date, surname, forename
     report::Label* title;
     report::Label* name;
     report::Label* type;
