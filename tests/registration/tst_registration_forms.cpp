@@ -318,7 +318,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QDate>("stored");
-        QTest::newRow("05 becomes 1905") << "01/01/05" << "01/01/1905" << QDate(1905, 1, 1);
+        QTest::newRow("05 is 2005") << "01/01/05" << "01/01/2005" << QDate(2005, 1, 1);
+        QTest::newRow("30 is after today: 1930") << "01/01/30" << "01/01/1930" << QDate(1930, 1, 1);
         QTest::newRow("75 stays 1975") << "01/01/75" << "01/01/1975" << QDate(1975, 1, 1);
         QTest::newRow("2000 stays") << "29/02/2000" << "29/02/2000" << QDate(2000, 2, 29);
     }
