@@ -7,6 +7,7 @@
 #include "platform/ui/DBGrid.h"
 #include "tests/support/TestSupport.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -94,6 +95,29 @@ private slots:
         QCOMPARE(titles, QStringList({"Surname", "Forename", "DVLA No", "Type", "Test Date", "Result"}));
         QCOMPARE(form->DBGrid1->model()->rowCount(), 4);
         QCOMPARE(form->DBGrid1->model()->index(0, 4).data().toString(), QString("02/05/2024"));
+    }
+
+    // Every value shows whole: a full-length DVLA number of wide capitals, a
+    // date, the type and the result; and so does every title.
+    void listShowsWholeValues()
+    {
+        addTest("Wide", "WWWWWWWWWWWWWWWW", "2024-12-28", "K", "Fail");
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        const QModelIndex wide = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, "Wide").value(0);
+        QVERIFY(wide.isValid());
+        for (int column = 2; column <= 5; ++column) {
+            const QString value = wide.siblingAtColumn(column).data().toString();
+            const QString title = grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int room = grid->columnWidth(column) - 2 * textMargin - 1;
+            QCOMPARE(grid->fontMetrics().elidedText(value, Qt::ElideRight, room), value);
+            const int titleRoom = grid->columnWidth(column) - 2 * headerMargin;
+            QCOMPARE(grid->horizontalHeader()->fontMetrics().elidedText(title, Qt::ElideRight, titleRoom), title);
+        }
+        QCOMPARE(wide.siblingAtColumn(2).data().toString(), QString("WWWWWWWWWWWWWWWW"));
+        QCOMPARE(wide.siblingAtColumn(4).data().toString(), QString("28/12/2024"));
     }
 
     void testDateOrderDisablesTheSearchAndReopeningResetsIt()
