@@ -288,6 +288,22 @@ private slots:
         QCOMPARE(stored("PRINT_TO").toString(), after);
     }
 
+    // A tick or a choice made through the accessibility interface (a screen
+    // reader's toggle, not a click) is stored by OK like a click.
+    void togglesThroughAssistiveToolsAreStored()
+    {
+        store("USE_TIMER", "Y");
+        store("PRINT_TO", "S");
+        runConfiguration([&](ConfigurationForm* form) {
+            toggleByAssistiveTool(form->DBCheckBox1);
+            toggleByAssistiveTool(form->DBRadioGroup1->button(1));
+            QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        });
+        QCOMPARE(stored("USE_TIMER").toString(), QString("N"));
+        QCOMPARE(stored("PRINT_TO").toString(), QString("P"));
+        QVERIFY(log->entries.isEmpty());
+    }
+
     void valuesAreStoredAsEntered()
     {
         runConfiguration([&](ConfigurationForm* form) {

@@ -95,6 +95,7 @@ class TestRegistrationForms : public QObject {
     QString dvlaAtTestForm;
     db::TableState stateAtTestForm = db::TableState::Inactive;
     QString flagsAtTestForm;
+    QString typeAtTestForm, courseAtTestForm;
 
     int countTests()
     {
@@ -173,6 +174,8 @@ private slots:
             ++testFormOpened;
             dvlaAtTestForm = dmDriver->TestFile->fieldByName("DVLA_NO")->asString();
             stateAtTestForm = dmDriver->TestFile->state();
+            typeAtTestForm = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
+            courseAtTestForm = dmDriver->TestFile->fieldByName("NEW_COURSE")->asString();
             flagsAtTestForm.clear();
             for (int n = 1; n <= 12; ++n) flagsAtTestForm += PassedInCourse[n] ? 'x' : '.';
         });
@@ -273,6 +276,24 @@ private slots:
         });
         QCOMPARE(testFormOpened, 0);
         QCOMPARE(countTests(), failedDaysAgo >= 0 ? 1 : 0);
+    }
+
+    // A screen reader chooses a radio item by its toggle action, without a
+    // click: the choice is stored as a click stores it.
+    void choiceThroughAssistiveToolIsStored()
+    {
+        runDetails("New", [&](TestDetailsForm* form) {
+            enterDetails(form, -1, -1);
+            toggleByAssistiveTool(form->DBRadioGroup1->button(Suitability));
+            toggleByAssistiveTool(form->DBRadioGroup2->button(Yes));
+            QVERIFY(form->DBRadioGroup1->button(Suitability)->isChecked());
+            acceptDisclaimer();
+            QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+        });
+        QVERIFY2(log->entries.isEmpty(), qPrintable(log->texts().join('|')));
+        QCOMPARE(testFormOpened, 1);
+        QCOMPARE(typeAtTestForm, QString("S"));
+        QCOMPARE(courseAtTestForm, QString("Y"));
     }
 
     void invalidDateIsRefusedAndKept_data()
