@@ -5,6 +5,7 @@
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "registration/TestDetailsForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QHeaderView>
@@ -144,6 +145,31 @@ private slots:
         QVERIFY(form->teSurname->text().isEmpty());
         QVERIFY(form->teSurname->isEnabled());
         QCOMPARE(currentSurname(), QString("Adams"));
+    }
+
+    // "&New Test" leaves the tests table open; the next opening of the records
+    // form still sets itself up: surname order, index "Names", an empty box
+    // that searches, the list from its first row.
+    void setUpRunsAfterNewTestLeftTheTableOpen()
+    {
+        TestRecordsForm* form = openForm();
+        chooseItem(form->RadioGroup1, 2);  // "Test Date", then closed
+        form->close();
+        QCoreApplication::processEvents();
+        whenModal("TNewKnowledgeTestForm", [](QWidget* details) { QTest::keyClick(details, Qt::Key_Escape); });
+        OpenNewTest(nullptr);
+        flushDeletions();
+        QVERIFY(dm->TestFile->active());
+        QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
+
+        form = openForm();
+        QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+        QCOMPARE(dm->TestFile->indexName(), QString("Names"));
+        QVERIFY(form->teSurname->isEnabled() && form->teSurname->text().isEmpty());
+        QCOMPARE(currentSurname(), QString("Adams"));
+        QTest::keyClicks(form->teSurname, "SMI");
+        QCOMPARE(currentSurname(), QString("Smith"));
+        QCOMPARE(form->DBGrid1->currentIndex().data().toString(), QString("Smith"));
     }
 
     void everyWayOfClosingClosesTheTable_data()
