@@ -151,5 +151,37 @@ int main(int argc, char** argv)
         while (q.next()) ++counters[Categories::position(q.value("Q_CATEGORY").toString().front())];
     });
     Bench::report("count the bank by category (5,000 questions)", count, countFloor, 2.0);
+
+    // 5. 1,000 single-row edits, each posted as its own transaction, beside
+    // plain UPDATEs of the same rows on a connection with the same settings.
+    QList<qint64> edited;
+    int run = 0;
+    const double edits = Bench::bestOf(3, [&] {
+        const QString niNumber = QString("E%1").arg(++run);
+        edited.clear();
+        db::Table* t = dm.TestFile;
+        t->setIndexName("Names");
+        t->open();
+        for (int i = 0; i < 1000 && !t->eof(); ++i) {
+            t->edit();
+            t->fieldByName("NI_NO")->setAsString(niNumber);
+            t->post();
+            edited << t->currentRecord().rowId;
+            t->next();
+        }
+        t->close();
+    });
+    QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
+    const double editsFloor = Bench::bestOf(3, [&] {
+        const QString niNumber = QString("P%1").arg(++run);
+        QSqlQuery q(plain);
+        q.prepare("UPDATE Tests SET NI_NO = ? WHERE rowid = ?");
+        for (qint64 rowId : edited) {
+            q.addBindValue(niNumber);
+            q.addBindValue(rowId);
+            q.exec();
+        }
+    });
+    Bench::report("1,000 single-row edits, each its own transaction", edits, editsFloor, 2.0);
     return 0;
 }
