@@ -189,6 +189,20 @@ private slots:
         }
         QCOMPARE(surnames(db), QStringList{"Kept"});
 
+        // As a power cut leaves it: the newest row only in the write-ahead log.
+        QTemporaryDir image;
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "late");
+            c.setDatabaseName(db);
+            QVERIFY(c.open());
+            QVERIFY(QSqlQuery(c).exec("PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(QSqlQuery(c).exec("INSERT INTO Tests (SURNAME) VALUES ('Late')"));
+            QVERIFY(QFile::copy(db, image.filePath("db")) && QFile::copy(db + "-wal", image.filePath("wal")));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("late");
+        QVERIFY(QFile::remove(db) && QFile::copy(image.filePath("db"), db) && QFile::copy(image.filePath("wal"), db + "-wal"));
+
         log.clear();
         RunInstall(options, out);
         QCOMPARE(surnames(db), QStringList{});
@@ -196,7 +210,7 @@ private slots:
         const QStringList backups = data.entryList({"Calvering_Knowledge_Data-backup-*.tdbd"});
         QCOMPARE(backups.size(), 1);
         QVERIFY2(log.contains(data.filePath(backups.first())), qPrintable(log));
-        QCOMPARE(surnames(data.filePath(backups.first())), QStringList{"Kept"});
+        QCOMPARE(surnames(data.filePath(backups.first())), QStringList({"Kept", "Late"}));
         QCOMPARE(InstallationSettings::load(options.dataFolder).councilName, QString("Kept Council"));
         QCOMPARE(data.entryList({"*-wal", "*-shm", "*-journal", "*.new-*"}), QStringList{});
     }
