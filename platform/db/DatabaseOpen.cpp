@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace db {
 namespace {
@@ -46,6 +47,17 @@ QVariant scalar(const QSqlDatabase& c, const QString& location, const QString& s
     const QVariant value = q.next() ? q.value(0) : QVariant();
     q.finish();
     return value;
+}
+
+// The columns of a table in the file; none when it has no such table.
+QStringList columnNames(const QSqlDatabase& c, const QString& location, const QString& table)
+{
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.exec(QString("PRAGMA table_info(%1)").arg(table))) throw DatabaseError(openFailure(location, q.lastError()));
+    QStringList names;
+    while (q.next()) names << q.value(1).toString();
+    return names;
 }
 
 }  // namespace
@@ -92,19 +104,18 @@ void Database::checkSchema()
                                 .arg(version)
                                 .arg(SchemaVersion));
 
-    for (const TableDef& table : schema()) {
-        QSqlQuery q(c);
-        q.setForwardOnly(true);
-        if (!q.exec(QString("PRAGMA table_info(%1)").arg(table.name))) throw DatabaseError(openFailure(m_location, q.lastError()));
-        QStringList present;
-        while (q.next()) present << q.value(1).toString();
-        q.finish();
-        if (present.isEmpty())
+    QList<QStringList> columnsOf;
+    for (const TableDef& table : schema()) columnsOf << columnNames(c, m_location, table.name);
+    if (std::all_of(columnsOf.begin(), columnsOf.end(), [](const QStringList& c) { return c.isEmpty(); }))
+        throw DatabaseError(QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
+    for (int t = 0; t < schema().size(); ++t) {
+        const TableDef& table = schema().at(t);
+        if (columnsOf.at(t).isEmpty())
             throw DatabaseError(QString("The database \"%1\" does not match this program: the table %2 is missing")
                                     .arg(m_location, table.name),
                                 table.name);
         for (const ColumnDef& column : table.columns)
-            if (!present.contains(column.name, Qt::CaseInsensitive))
+            if (!columnsOf.at(t).contains(column.name, Qt::CaseInsensitive))
                 throw DatabaseError(QString("The database \"%1\" does not match this program: the table %2 has no column %3")
                                         .arg(m_location, table.name, column.name),
                                     table.name, column.name);
