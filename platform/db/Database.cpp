@@ -89,6 +89,12 @@ QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
     return q;
 }
 
+QSqlQuery& Database::cachedWrite(const QString& sql, const QVariantList& binds)
+{
+    finishReads();
+    return cached(sql, binds);
+}
+
 void Database::disconnect()
 {
     for (Table* t : m_tables) t->releaseStatements();

@@ -45,6 +45,8 @@ public:
     // A prepared statement kept for reuse, run with positional binds. The
     // caller reads its rows at once and calls finish().
     QSqlQuery& cached(const QString& sql, const QVariantList& binds);
+    // The same for a statement that writes: it first ends every open read.
+    QSqlQuery& cachedWrite(const QString& sql, const QVariantList& binds);
 
     // Cursors register here so that their open reads can be ended.
     void attach(Table* table);

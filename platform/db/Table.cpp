@@ -121,6 +121,9 @@ Table::Table(Database* database, const QString& tableName, const QString& compon
     if (!m_def) throw DatabaseError(QString("Table '%1' is not part of this database").arg(tableName), tableName);
     m_columns = m_def->columns;
     m_storedCount = m_columns.size();
+    QStringList names{"rowid"};
+    for (const ColumnDef& c : m_columns) names << c.name;
+    m_selectList = names.join(", ");
     setObjectName(componentName);
     declareFields({});
     m_current = blankRecord();
@@ -246,13 +249,6 @@ void Table::setFiltered(bool on)
 }
 
 // ---- Table: SQL pieces ------------------------------------------------------
-
-QString Table::selectList() const
-{
-    QStringList cols{"rowid"};
-    for (int i = 0; i < m_storedCount; ++i) cols << m_columns.at(i).name;
-    return cols.join(", ");
-}
 
 QStringList Table::keyExpressions() const
 {
@@ -759,8 +755,9 @@ void Table::post()
             marks << "?";
             values << toStorage(m_current.values.at(i), m_columns.at(i).type);
         }
-        QSqlQuery q = m_database->exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
+        QSqlQuery& q = m_database->cachedWrite(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
         rowId = q.lastInsertId().toLongLong();
+        q.finish();
     } else {
         writeEditedRow();
     }
@@ -797,8 +794,10 @@ void Table::writeEditedRow()
     }
     if (sets.isEmpty()) return;
     const QString sql = QString("UPDATE %1 SET %2 WHERE rowid = ? AND %3").arg(m_def->name, sets.join(", "), unchanged.join(" AND "));
-    QSqlQuery q = m_database->exec(sql, setValues + QVariantList{m_current.rowId} + readValues);
-    if (q.numRowsAffected() != 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
+    QSqlQuery& q = m_database->cachedWrite(sql, setValues + QVariantList{m_current.rowId} + readValues);
+    const int written = q.numRowsAffected();
+    q.finish();
+    if (written != 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
 }
 
 void Table::transactionEnded(bool committed)

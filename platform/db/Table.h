@@ -181,7 +181,7 @@ private:
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();
-    QString selectList() const;
+    const QString& selectList() const { return m_selectList; }
     QString orderBy(bool descending) const;
     QStringList keyExpressions() const;
     QVariantList keyValues(const Record& r) const;
@@ -204,6 +204,7 @@ private:
     const TableDef* m_def = nullptr;
     QList<ColumnDef> m_columns;  // stored columns, then calculated ones
     int m_storedCount = 0;
+    QString m_selectList;  // rowid and every stored column, as every read names them
     std::vector<std::unique_ptr<Field>> m_fields;
     QString m_indexName;
     const IndexDef* m_index = nullptr;
