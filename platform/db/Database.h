@@ -62,7 +62,10 @@ public:
     // calls join the outer one. A transaction never stays open after an
     // error: a failed COMMIT rolls back and throws the engine's text. On any
     // rollback every cursor that posted inside the transaction returns to
-    // the state it had before its post, with the values it held.
+    // the state it had before its (first) post, with the values it held; a
+    // cursor closed meanwhile stays closed. Work that appends several rows
+    // through one cursor opens and closes it inside the transaction, or
+    // cancels it when the transaction fails.
     void beginImmediate();
     void commit();
     void rollback();  // never throws: a failed ROLLBACK closes the connection
