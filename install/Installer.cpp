@@ -204,6 +204,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     if (replacing) DatabaseSwap::restrictPermissions(backup, DatabaseSwap::GroupReadable);
     out << "Installed the database " << dbPath << "\n";
     if (replacing) out << "The database it replaced is kept as " << backup << "\n";
+    for (const QString& line : passwords.madeUp) out << line << "\n";  // they are in the database now
 
     writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
     const QString location = QDir(workingDir).filePath(LocationFileName);
@@ -211,5 +212,4 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     out << "Wrote " << location << "\n";
     InstallPictures::writeHelicopter(QDir(workingDir).filePath("Helicopter.jpg"));
     InstallPictures::writeReportPictures(dataFolder);
-    for (const QString& line : passwords.madeUp) out << line << "\n";
 }
