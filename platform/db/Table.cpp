@@ -724,8 +724,9 @@ void Table::edit()
         append();
         return;
     }
-    const qint64 rowId = m_current.rowId;
-    if (!fetchOne("rowid = ?", {rowId}, false)) throw DatabaseError(QString("The row of table '%1' has been deleted by another user").arg(m_tableName), m_tableName);
+    // The row as this cursor read it, which is what the user sees, is what a
+    // post compares with: a change made elsewhere since then is never
+    // overwritten unseen. It is not read again here.
     m_savedForCancel = m_current;
     m_state = TableState::Edit;
     emit stateChanged();
@@ -776,7 +777,7 @@ void Table::post()
     emit currentChanged();
 }
 
-// Only the fields that changed since edit() read the row are written, each on
+// Only the fields that changed since the row was read are written, each on
 // the condition that it still holds what was read: another program's change
 // to any other field stays, and a change to one of these is never overwritten.
 void Table::writeEditedRow()

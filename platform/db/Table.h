@@ -124,8 +124,9 @@ public:
     void append();
     void edit();
     // An edited row writes only the fields that changed, and only when none of
-    // them was changed by another program since edit() read the row: else it
-    // throws RecordChangedElsewhere and stays in edit state with the entries.
+    // them was changed by another program since this cursor read the row (a
+    // row gone counts as changed): else it throws RecordChangedElsewhere and
+    // stays in edit state with the entries. After a post the row is read again.
     void post();
     void cancel();
     void deleteRecord();
