@@ -158,46 +158,34 @@ int main(int argc, char** argv)
     // plain UPDATEs of the same rows on a connection with the same settings.
     // Moving the cursor to the next row is not part of an edit and is not
     // counted. Each commit waits for the disk, whose speed varies with what the
-    // rest of the machine writes, so the two take turns and the best of each counts.
+    // rest of the machine writes, so every edit is followed at once by its
+    // plain UPDATE: both meet the same disk.
     QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
-    QList<qint64> edited;
-    int run = 0;
-    auto editThroughCursor = [&] {
-        const QString niNumber = QString("E%1").arg(++run);
-        edited.clear();
+    QSqlQuery update(plain);
+    update.prepare("UPDATE Tests SET NI_NO = ? WHERE rowid = ?");
+    double edits = 1e300, editsFloor = 1e300;
+    for (int turn = 1; turn <= 3; ++turn) {
         db::Table* t = dm.TestFile;
         t->setIndexName("Names");
         t->open();
         QElapsedTimer clock;
-        qint64 spent = 0;
+        qint64 throughCursor = 0, plainSql = 0;
         for (int i = 0; i < 1000 && !t->eof(); ++i) {
             clock.start();
             t->edit();
-            t->fieldByName("NI_NO")->setAsString(niNumber);
+            t->fieldByName("NI_NO")->setAsString(QString("E%1").arg(turn));
             t->post();
-            spent += clock.nsecsElapsed();
-            edited << t->currentRecord().rowId;
+            throughCursor += clock.nsecsElapsed();
+            clock.start();
+            update.addBindValue(QString("P%1").arg(turn));
+            update.addBindValue(t->currentRecord().rowId);
+            if (!update.exec()) std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
+            plainSql += clock.nsecsElapsed();
             t->next();
         }
         t->close();
-        return spent / 1e6;
-    };
-    auto editPlain = [&] {
-        const QString niNumber = QString("P%1").arg(++run);
-        QSqlQuery q(plain);
-        q.prepare("UPDATE Tests SET NI_NO = ? WHERE rowid = ?");
-        return Bench::bestOf(1, [&] {
-            for (qint64 rowId : edited) {
-                q.addBindValue(niNumber);
-                q.addBindValue(rowId);
-                if (!q.exec()) std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(q.lastError().text()));
-            }
-        });
-    };
-    double edits = 1e300, editsFloor = 1e300;
-    for (int turn = 0; turn < 5; ++turn) {
-        edits = std::min(edits, editThroughCursor());
-        editsFloor = std::min(editsFloor, editPlain());
+        edits = std::min(edits, throughCursor / 1e6);
+        editsFloor = std::min(editsFloor, plainSql / 1e6);
     }
     Bench::report("1,000 single-row edits, each its own transaction", edits, editsFloor, 2.0);
     return 0;
