@@ -175,6 +175,7 @@ private slots:
             stateAtTestForm = dmDriver->TestFile->state();
             flagsAtTestForm.clear();
             for (int n = 1; n <= 12; ++n) flagsAtTestForm += PassedInCourse[n] ? 'x' : '.';
+            return true;
         });
     }
     void init()
