@@ -181,7 +181,7 @@ void TestScreen::placeControls(const ScreenLayout& layout)
         }
     }
     FormKit::setTabChain(chain);
-    if (!chain.isEmpty()) setFocusProxy(chain.first());
+    m_firstInChain = chain.value(0);
 }
 
 void TestScreen::FormShow()
@@ -200,7 +200,7 @@ void TestScreen::FormShow()
     } else {
         Label1->hide();  // no time limit
     }
-    if (QWidget* first = focusProxy()) first->setFocus();
+    if (m_firstInChain) m_firstInChain->setFocus();
 }
 
 // ---- Moving between the questions --------------------------------------------
