@@ -22,6 +22,14 @@ const struct {
 // What a caption with a doubled ampersand shows, for names read out by assistive tools.
 QString shown(QString caption) { return caption.replace("&&", "&"); }
 
+// A box is named as the user sees it, e.g. "Money - No Q's": to assistive
+// tools, and in the data layer's refusal of a value that does not fit.
+void nameBox(DBEdit* box, const QString& name)
+{
+    box->setAccessibleName(name);
+    box->field()->displayLabel = name;
+}
+
 }  // namespace
 
 ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent), SingleInstance(this)
@@ -45,6 +53,7 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     RemindMinutesEdit = new DBEdit(source, "REM_MINS", TimerGroup);
     RemindMinutesEdit->setMaximumWidth(56);
     RemindMinutesEdit->setAlignment(Qt::AlignRight);
+    nameBox(RemindMinutesEdit, "Remind at (Mins left)");
     QLabel* remindLabel = FormKit::buddyLabel("Remind at (Mins left)", RemindMinutesEdit, TimerGroup);
     auto* timerGrid = new QGridLayout(TimerGroup);
     timerGrid->addWidget(DBCheckBox1, 0, 0, 1, 2);
@@ -106,7 +115,7 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
         grid->addWidget(label, row, 0);
         for (int c = 0; c < 3; ++c) {
             auto* box = new DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
-            box->setAccessibleName(shown(category.configRow) + " " + Columns[c].head);
+            nameBox(box, shown(category.configRow) + " - " + Columns[c].head);
             box->setMaximumWidth(56);
             box->setAlignment(Qt::AlignRight);
             grid->addWidget(box, row, c + 1);

@@ -118,6 +118,9 @@ void TestRecordsForm::FormShow()
     }
     Label1->setEnabled(true);
     teSurname->setEnabled(true);
+    // "&New Test" leaves the table open where its last row was: the list
+    // starts from the top all the same, as the empty search box says.
+    if (tests->active() && !tests->isEditing()) tests->first();
     tests->open();
     teSurname->setFocus();
 }

@@ -28,9 +28,10 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     for (int n = 1; n <= 17; ++n) checkFields << QString("RES_%1").arg(n);
     CheckTestFile->declareFields(checkFields);
 
-    // Lists of tests show six fields; every other field is hidden.
+    // Lists of tests show six fields; every other field is hidden. A width of
+    // 0 takes the widest value the field can hold, so a DVLA number shows whole.
     const struct { const char* name; const char* label; int width; } testColumns[] = {
-        {"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22}, {"DVLA_NO", "DVLA No", 19},
+        {"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22}, {"DVLA_NO", "DVLA No", 0},
         {"TEST_TYPE", "Type", 0},   {"TEST_DATE", "Test Date", 0}, {"RESULT", "Result", 0}};
     for (db::Field* f : TestFile->fields()) f->visible = false;
     for (const auto& c : testColumns) {
@@ -41,7 +42,7 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     }
 
     for (db::Field* f : QuestionFile->fields()) f->visible = false;
-    QuestionFile->addCalculatedField("NewQ", 120, "Question");
+    QuestionFile->addCalculatedField("NewQ", 120, "Question")->displayWidth = 120;
     QuestionFile->setCalcFieldsHandler([this](db::Record& r) { QuestionFileCalcFields(r); });
 
     dsTests = new DataSource(TestFile, "dsTests", this);

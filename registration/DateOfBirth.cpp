@@ -1,10 +1,11 @@
 #include "registration/DateOfBirth.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/DateText.h"
 
 QDate DateOfBirth::centuryCorrected(const QDate& date)
 {
-    return date.isValid() && date.year() > 2000 ? date.addYears(-100) : date;
+    return date.isValid() && date > Clock::today() ? date.addYears(-100) : date;
 }
 
 QString DateOfBirth::correctedText(const QString& text)

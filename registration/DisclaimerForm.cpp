@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -78,6 +79,9 @@ DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstanc
 
     Memo1 = makeMemo(this, "Memo1", "Suitability test disclaimer", SuitabilityText);
     Memo2 = makeMemo(this, "Memo2", "Knowledge test disclaimer", KnowledgeText);
+    // Each text box has its heading, the label that names it; both go together.
+    Memo1Label = FormKit::buddyLabel(Memo1->accessibleName(), Memo1, this, "Memo1Label");
+    Memo2Label = FormKit::buddyLabel(Memo2->accessibleName(), Memo2, this, "Memo2Label");
     CheckBox1 = new QCheckBox("I understand the above disclaimer and wish to continue with my test", this);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setLayoutDirection(Qt::RightToLeft);  // its text stands to the left of the box
@@ -90,7 +94,9 @@ DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstanc
     buttons->addWidget(Button1);
     buttons->addWidget(BitBtn2);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(Memo1Label);
     column->addWidget(Memo1);
+    column->addWidget(Memo2Label);
     column->addWidget(Memo2);
     column->addWidget(CheckBox1, 0, Qt::AlignLeft);
     column->addLayout(buttons);
@@ -104,8 +110,8 @@ DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstanc
 void DisclaimerForm::FormShow()
 {
     const bool suitability = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString() == "S";
-    Memo1->setVisible(suitability);
-    Memo2->setVisible(!suitability);
+    for (QWidget* w : QList<QWidget*>{Memo1, Memo1Label}) w->setVisible(suitability);
+    for (QWidget* w : QList<QWidget*>{Memo2, Memo2Label}) w->setVisible(!suitability);
     CheckBox1->setChecked(false);
     CheckBox1->setFocus();
 }

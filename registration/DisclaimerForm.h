@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,6 +21,8 @@ public:
 
     QPlainTextEdit* Memo1;  // suitability text
     QPlainTextEdit* Memo2;  // knowledge text
+    QLabel* Memo1Label;     // the heading that names each text box
+    QLabel* Memo2Label;
     QCheckBox* CheckBox1;
     QPushButton* Button1;   // "Start Test"
     QPushButton* BitBtn2;   // Cancel

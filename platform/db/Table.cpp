@@ -11,6 +11,12 @@
 
 namespace db {
 
+namespace {
+// Refusals name a field as the user knows it: its display label, which a form
+// may set to the wording of its box; the field name when it has none.
+QString shownName(const Field& field) { return field.displayLabel.isEmpty() ? field.fieldName() : field.displayLabel; }
+}  // namespace
+
 // ---- Record ---------------------------------------------------------------
 
 QVariant Record::value(const QString& fieldName) const
@@ -76,7 +82,7 @@ int Field::asInteger() const
     default: {
         bool ok = false;
         const int n = asString().trimmed().toInt(&ok);
-        if (!ok) throw DatabaseError(QString("'%1' is not a valid integer value for field '%2'").arg(asString(), fieldName()),
+        if (!ok) throw DatabaseError(QString("'%1' is not a valid integer value for field '%2'").arg(asString(), shownName(*this)),
                                      m_table->tableName(), fieldName());
         return n;
     }
@@ -89,7 +95,7 @@ double Field::asFloat() const
     if (m_def.type == FieldType::Float || m_def.type == FieldType::SmallInt) return value().toDouble();
     bool ok = false;
     const double d = asString().trimmed().toDouble(&ok);
-    if (!ok) throw DatabaseError(QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), fieldName()),
+    if (!ok) throw DatabaseError(QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), shownName(*this)),
                                  m_table->tableName(), fieldName());
     return d;
 }
@@ -99,7 +105,7 @@ QDate Field::asDate() const
     if (isNull()) return {};
     if (m_def.type == FieldType::Date) return value().toDate();
     const auto d = DateText::parse(asString());
-    if (!d) throw DatabaseError(QString("'%1' is not a valid date for field '%2'").arg(asString(), fieldName()),
+    if (!d) throw DatabaseError(QString("'%1' is not a valid date for field '%2'").arg(asString(), shownName(*this)),
                                 m_table->tableName(), fieldName());
     return *d;
 }
@@ -654,6 +660,7 @@ void Table::setCurrentValue(int index, const QVariant& value)
 QVariant Table::convertForField(const Field& field, const QVariant& input) const
 {
     const QString name = field.fieldName();
+    const QString shown = shownName(field);
     const bool isText = input.typeId() == QMetaType::QString;
     const QString text = isText ? input.toString() : QString();
     const auto fail = [&](const QString& message) { return DatabaseError(message, m_tableName, name); };
@@ -666,7 +673,7 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
     case FieldType::Date: {
         if (input.typeId() == QMetaType::QDate) return input;
         const auto d = DateText::parse(text);
-        if (!d) throw fail(QString("'%1' is not a valid date for field '%2'").arg(text, name));
+        if (!d) throw fail(QString("'%1' is not a valid date for field '%2'").arg(text, shown));
         return *d;
     }
     case FieldType::SmallInt: {
@@ -674,7 +681,7 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
         if (isText) {
             bool ok = false;
             n = text.trimmed().toLongLong(&ok);
-            if (!ok) throw fail(QString("'%1' is not a valid integer value for field '%2'").arg(text, name));
+            if (!ok) throw fail(QString("'%1' is not a valid integer value for field '%2'").arg(text, shown));
         } else if (input.typeId() == QMetaType::Double) {
             n = qRound64(input.toDouble());
         } else {
@@ -682,14 +689,14 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
         }
         if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
             throw fail(QString("'%1' is not a valid value for field '%2'. The allowed range is -32768 to 32767")
-                           .arg(isText ? text : QString::number(n), name));
+                           .arg(isText ? text : QString::number(n), shown));
         return int(n);
     }
     case FieldType::Float: {
         if (!isText) return input.toDouble();
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);
-        if (!ok) throw fail(QString("'%1' is not a valid floating point value for field '%2'").arg(text, name));
+        if (!ok) throw fail(QString("'%1' is not a valid floating point value for field '%2'").arg(text, shown));
         return d;
     }
     }

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -244,13 +245,16 @@ DBRadioGroup::DBRadioGroup(DataSource* source, const QString& fieldName, const Q
     connect(table(), &db::Table::fieldChanged, this, [this](int index) {
         if (index == field()->index()) refresh();
     });
-    connect(this, &RadioGroup::itemClicked, this, &DBRadioGroup::choose);
+    for (int i = 0; i < count(); ++i)
+        connect(button(i), &QAbstractButton::toggled, this, [this, i](bool checked) {
+            if (checked && !m_refreshing) choose(i);
+        });
     refresh();
 }
 
 void DBRadioGroup::choose(int index)
 {
-    // Clicking the item already chosen changes nothing and begins no edit.
+    // The item already stored changes nothing and begins no edit.
     if (canShowRow() && field()->asString() == m_values.value(index)) return;
     if (!beginEdit()) {
         refresh();
@@ -261,6 +265,7 @@ void DBRadioGroup::choose(int index)
 
 void DBRadioGroup::refresh()
 {
+    const QScopedValueRollback<bool> guard(m_refreshing, true);
     setItemIndex(canShowRow() ? m_values.indexOf(field()->asString()) : -1);
 }
 
@@ -274,18 +279,23 @@ DBCheckBox::DBCheckBox(DataSource* source, const QString& fieldName, const QStri
     connect(table(), &db::Table::fieldChanged, this, [this](int index) {
         if (index == field()->index()) refresh();
     });
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
-        if (!beginEdit()) {
-            refresh();
-            return;
-        }
-        field()->setAsString(on ? m_checked : m_unchecked);
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_refreshing) store(on);
     });
     refresh();
 }
 
+void DBCheckBox::store(bool on)
+{
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    field()->setAsString(on ? m_checked : m_unchecked);
+}
+
 void DBCheckBox::refresh()
 {
-    const QSignalBlocker block(this);
+    const QScopedValueRollback<bool> guard(m_refreshing, true);
     setChecked(canShowRow() && field()->asString() == m_checked);
 }

@@ -88,6 +88,9 @@ private:
     QButtonGroup* m_group;
 };
 
+// A choice reaches the field on any change of the checked item that the
+// group itself did not make: a click, the arrow keys, or a toggle through an
+// assistive tool. What is shown is always what is stored.
 class DBRadioGroup : public RadioGroup, public FieldLink {
     Q_OBJECT
 public:
@@ -100,8 +103,11 @@ public:
 private:
     void choose(int index);
     QStringList m_values;
+    bool m_refreshing = false;
 };
 
+// Like the radio group: every change of the tick that the box did not make
+// itself reaches the field.
 class DBCheckBox : public QCheckBox, public FieldLink {
     Q_OBJECT
 public:
@@ -111,5 +117,7 @@ public:
     void refresh();
 
 private:
+    void store(bool on);
     QString m_checked, m_unchecked;
+    bool m_refreshing = false;
 };

@@ -1,14 +1,56 @@
 #include "platform/ui/DBGrid.h"
 
+#include "platform/db/DateText.h"
 #include "platform/ui/DataSource.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QtMath>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 // A page covers a screenful of rows: every opening and every new filter pays
 // for the first page, so it is kept no larger than a list shows.
 constexpr int PageSize = 32;
+
+// The character of a set that takes the most room in the given font.
+QChar widestOf(const QString& characters, const QFontMetricsF& metrics)
+{
+    return *std::max_element(characters.begin(), characters.end(), [&](QChar a, QChar b) {
+        return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+    });
 }
+
+// The width of the widest value a field can hold, in the given font: a date
+// in the short format with its widest digits, a number of its widest digits,
+// a text of as many of the widest capitals as the field takes.
+qreal widestValueWidth(const db::Field& field, const QFontMetricsF& metrics)
+{
+    static const QString Digits = QStringLiteral("0123456789");
+    const QChar digit = widestOf(Digits, metrics);
+    switch (field.dataType()) {
+    case db::FieldType::Date: {
+        qreal widest = 0;
+        for (int month = 1; month <= 12; ++month) {
+            QString text = DateText::format(QDate(2000, month, 28));
+            for (QChar& c : text)
+                if (c.isDigit()) c = digit;
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        }
+        return widest;
+    }
+    case db::FieldType::SmallInt: return metrics.horizontalAdvance("-" + QString(5, digit));
+    case db::FieldType::Float: return metrics.horizontalAdvance("-." + QString(15, digit));
+    default: {
+        const QChar capital = widestOf(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + Digits, metrics);
+        return metrics.horizontalAdvance(QString(qMax(1, field.size()), capital));
+    }
+    }
+}
+
+}  // namespace
 
 TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
 {
@@ -93,7 +135,7 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    for (int c = 0; c < m_model->columnCount(); ++c) setColumnWidthInChars(c, m_model->columns().at(c)->displayWidth);
+    sizeColumns();
     connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCursor);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);
@@ -104,8 +146,30 @@ void DBGrid::setColumnWidthInChars(int column, int chars)
 {
     const db::Field* f = m_model->columns().value(column);
     if (!f) return;
-    const int n = chars > 0 ? chars : qMax(f->displayLabel.size(), f->dataType() == db::FieldType::Date ? 10 : qMax(1, f->size()));
-    setColumnWidth(column, fontMetrics().averageCharWidth() * n + 12);
+    if (chars > 0) {
+        setColumnWidth(column, fontMetrics().averageCharWidth() * chars + 12);
+        return;
+    }
+    // Wide enough for the whole of any value and for the title: the cell
+    // draws its text inside a margin on each side and beside the grid line.
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    // Advances are fractional: a width rounded down would cut the last character.
+    const int cell = qCeil(widestValueWidth(*f, QFontMetricsF(font(), this))) + 2 * textMargin + (showGrid() ? 1 : 0);
+    const int title = qCeil(QFontMetricsF(horizontalHeader()->font(), horizontalHeader()).horizontalAdvance(f->displayLabel)) +
+                      2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2;
+    setColumnWidth(column, qMax(cell, title));
+}
+
+void DBGrid::sizeColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) setColumnWidthInChars(c, m_model->columns().at(c)->displayWidth);
+}
+
+// Widths are measured in the grid's font, so they follow it.
+void DBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) sizeColumns();
 }
 
 void DBGrid::followCursor()

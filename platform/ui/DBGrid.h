@@ -38,10 +38,15 @@ class DBGrid : public QTableView {
 public:
     explicit DBGrid(DataSource* source, QWidget* parent = nullptr);
     TableModel* tableModel() const { return m_model; }
-    // Width of a column in characters (0: the width of its values).
+    // Width of a column in characters (0: the width of its widest possible
+    // value, measured in the grid's font).
     void setColumnWidthInChars(int column, int chars);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void sizeColumns();
     void followCursor();
     void selectionMoved(const QModelIndex& current);
     db::Table* m_table;

@@ -3,6 +3,8 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -25,6 +27,17 @@ void runGuarded(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         Messages::error(QString::fromUtf8(e.what()));
     }
+}
+
+const char* const WindowFormProperty = "windowToAssistiveTools";
+
+// Qt asks the factory installed last first, so a form of the system takes the
+// window role before Qt's own interface for its class is made; a window's
+// accessible name is its caption.
+QAccessibleInterface* windowFormInterface(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType() || !object->property(WindowFormProperty).toBool()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
 class ShowWatcher : public QObject {
@@ -89,7 +102,23 @@ protected:
 
 namespace FormKit {
 
-void onShow(QWidget* form, std::function<void()> formShow) { new ShowWatcher(form, std::move(formShow)); }
+void onShow(QWidget* form, std::function<void()> formShow)
+{
+    showAsWindow(form);
+    new ShowWatcher(form, std::move(formShow));
+}
+
+void showAsWindow(QWidget* form)
+{
+    static const bool installed = (QAccessible::installFactory(windowFormInterface), true);
+    Q_UNUSED(installed);
+    form->setProperty(WindowFormProperty, true);
+    // An interface made before this (an assistive tool that heard of the form
+    // while it was being built) is dropped, so that the next one is the window's.
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(form);
+    if (current && current->role() != QAccessible::Window)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+}
 
 void onClose(QWidget* form, std::function<void()> formClose) { new CloseWatcher(form, std::move(formClose)); }
 

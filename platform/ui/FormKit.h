@@ -48,8 +48,13 @@ int execSingle(Args&&... args)
 }
 
 // Runs formShow once, when the program first shows the form (not when the
-// window system shows it again after it was minimised).
+// window system shows it again after it was minimised). Every form of the
+// system comes through here, so this also makes it a window to assistive
+// tools (see showAsWindow).
 void onShow(QWidget* form, std::function<void()> formShow);
+// Assistive tools see the form as a window, named by its caption, whatever
+// widget class it is built on (a plain widget would be a mere "filler").
+void showAsWindow(QWidget* form);
 // Runs formClose however the form closes: its buttons, Esc, the window frame.
 void onClose(QWidget* form, std::function<void()> formClose);
 // Enter presses a button only when that button has the focus: a form whose

@@ -288,6 +288,22 @@ private slots:
         QCOMPARE(stored("PRINT_TO").toString(), after);
     }
 
+    // A tick or a choice made through the accessibility interface (a screen
+    // reader's toggle, not a click) is stored by OK like a click.
+    void togglesThroughAssistiveToolsAreStored()
+    {
+        store("USE_TIMER", "Y");
+        store("PRINT_TO", "S");
+        runConfiguration([&](ConfigurationForm* form) {
+            toggleByAssistiveTool(form->DBCheckBox1);
+            toggleByAssistiveTool(form->DBRadioGroup1->button(1));
+            QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        });
+        QCOMPARE(stored("USE_TIMER").toString(), QString("N"));
+        QCOMPARE(stored("PRINT_TO").toString(), QString("P"));
+        QVERIFY(log->entries.isEmpty());
+    }
+
     void valuesAreStoredAsEntered()
     {
         runConfiguration([&](ConfigurationForm* form) {
@@ -340,7 +356,7 @@ private slots:
             QTRY_COMPARE(form->focusWidget(), box);
             QCOMPARE(log->entries.size(), 1);
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
-            QVERIFY2(log->lastText().contains("'" + typed + "'") && log->lastText().contains("SU_2_QS"), qPrintable(log->lastText()));
+            QVERIFY2(log->lastText().contains("'" + typed + "'") && log->lastText().contains("'Literacy - No Q's'"), qPrintable(log->lastText()));
             QCOMPARE(config()->state(), db::TableState::Edit);
 
             QTest::keyClick(box, Qt::Key_Return);  // OK refuses to store it
@@ -355,6 +371,30 @@ private slots:
         });
         QVERIFY(before.toInt() != 6);
         QCOMPARE(stored("SU_2_QS"), QVariant(6));
+    }
+
+    // A refusal names the box as the form shows it, not the stored field.
+    void refusalNamesTheBoxAsShown_data()
+    {
+        QTest::addColumn<QString>("box");  // object name of the bound box
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Money questions") << "SU_1_QS" << "'1x' is not a valid integer value for field 'Money - No Q's'";
+        QTest::newRow("Dates & Times pass mark") << "SU_3_PASS" << "'1x' is not a valid integer value for field 'Dates & Times - Pass'";
+        QTest::newRow("last knowledge minutes")
+            << "K_12_TIME" << "'1x' is not a valid integer value for field 'Conds, Law & Equality - Mins'";
+        QTest::newRow("reminder") << "REM_MINS" << "'1x' is not a valid integer value for field 'Remind at (Mins left)'";
+    }
+    void refusalNamesTheBoxAsShown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        runConfiguration([&](ConfigurationForm* form) {
+            auto* edit = child<DBEdit>(form, box);
+            replaceText(edit, "1x");
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCOMPARE(log->texts(), QStringList{message});
+            QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+        });
     }
 
     void keyboardOrder()
@@ -392,7 +432,7 @@ private slots:
                 const auto image = [](QLabel* l) { return l->grab().toImage().convertToFormat(QImage::Format_RGB32); };
                 QCOMPARE(image(label), image(&plain));
             }
-            QCOMPARE(form->cell('S', 3, "QS")->accessibleName(), QString("Dates & Times No Q's"));
+            QCOMPARE(form->cell('S', 3, "QS")->accessibleName(), QString("Dates & Times - No Q's"));
             QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
         });
     }

@@ -5,8 +5,10 @@
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "registration/TestDetailsForm.h"
 #include "tests/support/TestSupport.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -96,6 +98,29 @@ private slots:
         QCOMPARE(form->DBGrid1->model()->index(0, 4).data().toString(), QString("02/05/2024"));
     }
 
+    // Every value shows whole: a full-length DVLA number of wide capitals, a
+    // date, the type and the result; and so does every title.
+    void listShowsWholeValues()
+    {
+        addTest("Wide", "WWWWWWWWWWWWWWWW", "2024-12-28", "K", "Fail");
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        const QModelIndex wide = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, "Wide").value(0);
+        QVERIFY(wide.isValid());
+        for (int column = 2; column <= 5; ++column) {
+            const QString value = wide.siblingAtColumn(column).data().toString();
+            const QString title = grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int room = grid->columnWidth(column) - 2 * textMargin - 1;
+            QCOMPARE(grid->fontMetrics().elidedText(value, Qt::ElideRight, room), value);
+            const int titleRoom = grid->columnWidth(column) - 2 * headerMargin;
+            QCOMPARE(grid->horizontalHeader()->fontMetrics().elidedText(title, Qt::ElideRight, titleRoom), title);
+        }
+        QCOMPARE(wide.siblingAtColumn(2).data().toString(), QString("WWWWWWWWWWWWWWWW"));
+        QCOMPARE(wide.siblingAtColumn(4).data().toString(), QString("28/12/2024"));
+    }
+
     void testDateOrderDisablesTheSearchAndReopeningResetsIt()
     {
         TestRecordsForm* form = openForm();
@@ -120,6 +145,31 @@ private slots:
         QVERIFY(form->teSurname->text().isEmpty());
         QVERIFY(form->teSurname->isEnabled());
         QCOMPARE(currentSurname(), QString("Adams"));
+    }
+
+    // "&New Test" leaves the tests table open; the next opening of the records
+    // form still sets itself up: surname order, index "Names", an empty box
+    // that searches, the list from its first row.
+    void setUpRunsAfterNewTestLeftTheTableOpen()
+    {
+        TestRecordsForm* form = openForm();
+        chooseItem(form->RadioGroup1, 2);  // "Test Date", then closed
+        form->close();
+        QCoreApplication::processEvents();
+        whenModal("TNewKnowledgeTestForm", [](QWidget* details) { QTest::keyClick(details, Qt::Key_Escape); });
+        OpenNewTest(nullptr);
+        flushDeletions();
+        QVERIFY(dm->TestFile->active());
+        QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
+
+        form = openForm();
+        QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+        QCOMPARE(dm->TestFile->indexName(), QString("Names"));
+        QVERIFY(form->teSurname->isEnabled() && form->teSurname->text().isEmpty());
+        QCOMPARE(currentSurname(), QString("Adams"));
+        QTest::keyClicks(form->teSurname, "SMI");
+        QCOMPARE(currentSurname(), QString("Smith"));
+        QCOMPARE(form->DBGrid1->currentIndex().data().toString(), QString("Smith"));
     }
 
     void everyWayOfClosingClosesTheTable_data()

@@ -95,6 +95,7 @@ class TestRegistrationForms : public QObject {
     QString dvlaAtTestForm;
     db::TableState stateAtTestForm = db::TableState::Inactive;
     QString flagsAtTestForm;
+    QString typeAtTestForm, courseAtTestForm;
 
     int countTests()
     {
@@ -173,6 +174,8 @@ private slots:
             ++testFormOpened;
             dvlaAtTestForm = dmDriver->TestFile->fieldByName("DVLA_NO")->asString();
             stateAtTestForm = dmDriver->TestFile->state();
+            typeAtTestForm = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
+            courseAtTestForm = dmDriver->TestFile->fieldByName("NEW_COURSE")->asString();
             flagsAtTestForm.clear();
             for (int n = 1; n <= 12; ++n) flagsAtTestForm += PassedInCourse[n] ? 'x' : '.';
             return true;
@@ -276,6 +279,24 @@ private slots:
         QCOMPARE(countTests(), failedDaysAgo >= 0 ? 1 : 0);
     }
 
+    // A screen reader chooses a radio item by its toggle action, without a
+    // click: the choice is stored as a click stores it.
+    void choiceThroughAssistiveToolIsStored()
+    {
+        runDetails("New", [&](TestDetailsForm* form) {
+            enterDetails(form, -1, -1);
+            toggleByAssistiveTool(form->DBRadioGroup1->button(Suitability));
+            toggleByAssistiveTool(form->DBRadioGroup2->button(Yes));
+            QVERIFY(form->DBRadioGroup1->button(Suitability)->isChecked());
+            acceptDisclaimer();
+            QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+        });
+        QVERIFY2(log->entries.isEmpty(), qPrintable(log->texts().join('|')));
+        QCOMPARE(testFormOpened, 1);
+        QCOMPARE(typeAtTestForm, QString("S"));
+        QCOMPARE(courseAtTestForm, QString("Y"));
+    }
+
     void invalidDateIsRefusedAndKept_data()
     {
         QTest::addColumn<QString>("box");
@@ -319,7 +340,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QDate>("stored");
-        QTest::newRow("05 becomes 1905") << "01/01/05" << "01/01/1905" << QDate(1905, 1, 1);
+        QTest::newRow("05 is 2005") << "01/01/05" << "01/01/2005" << QDate(2005, 1, 1);
+        QTest::newRow("30 is after today: 1930") << "01/01/30" << "01/01/1930" << QDate(1930, 1, 1);
         QTest::newRow("75 stays 1975") << "01/01/75" << "01/01/1975" << QDate(1975, 1, 1);
         QTest::newRow("2000 stays") << "29/02/2000" << "29/02/2000" << QDate(2000, 2, 29);
     }

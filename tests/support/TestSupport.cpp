@@ -5,6 +5,7 @@
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -154,4 +155,12 @@ void chooseItem(RadioGroup* group, int item)
 {
     QRadioButton* button = group->button(item);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+
+void toggleByAssistiveTool(QAbstractButton* button)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible && accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QPair>
 #include <QQueue>
@@ -73,6 +74,9 @@ void typeText(QWidget* box, const QString& text);
 void replaceText(QLineEdit* box, const QString& text);
 // clicks an item of a radio group on its round button, where a click always lands.
 void chooseItem(RadioGroup* group, int item);
+// toggles a radio button or check box as a screen reader does, through its
+// accessible "toggle" action, which checks it without a click.
+void toggleByAssistiveTool(QAbstractButton* button);
 // The widget of a given object name inside a window; fails the test when missing.
 template <typename T>
 T* child(QWidget* window, const QString& name)

@@ -1,0 +1,221 @@
+// Every form as assistive tools see it: a window named by its caption, every
+// control with a name, every edit box with a label that names it. Each form is
+// opened the way the program opens it.
+#include "admin/ChangePasswordForm.h"
+#include "admin/ConfigurationForm.h"
+#include "admin/QuestionBankBrowser.h"
+#include "admin/TestRecordsForm.h"
+#include "app/PasswordGate.h"
+#include "app/StartForm.h"
+#include "registration/DisclaimerForm.h"
+#include "registration/OverridePasswordForm.h"
+#include "registration/TestDetailsForm.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+// Parts that Qt builds inside a control (a grid's corner button, a menu bar's
+// overflow button, a spin box's line edit) belong to that control.
+bool isInnerPart(const QWidget* widget, const QWidget* form)
+{
+    if (widget->objectName().startsWith("qt_")) return true;
+    for (const QWidget* up = widget->parentWidget(); up && up != form; up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+            qobject_cast<const QComboBox*>(up) || qobject_cast<const QMenuBar*>(up))
+            return true;
+    return false;
+}
+
+bool isEditBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+bool isControl(const QWidget* w)
+{
+    return isEditBox(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QGroupBox*>(w);
+}
+
+// A cell of a grid of boxes (questions, pass mark and minutes of a category)
+// is labelled by its row: the row's label is the buddy of a box of the same
+// row, and the cell's name begins with that label's text.
+bool isCellOfLabelledRow(const QWidget* box)
+{
+    auto* grid = box->parentWidget() ? qobject_cast<QGridLayout*>(box->parentWidget()->layout()) : nullptr;
+    const int index = grid ? grid->indexOf(box) : -1;
+    if (index < 0) return false;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QLayoutItem* item = grid->itemAtPosition(row, c);
+        const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+        if (!label || !label->buddy() || grid->indexOf(label->buddy()) < 0) continue;
+        int buddyRow = -1;
+        grid->getItemPosition(grid->indexOf(label->buddy()), &buddyRow, &column, &rowSpan, &columnSpan);
+        if (buddyRow == row) return box->accessibleName().startsWith(FormKit::spokenCaption(label->text()));
+    }
+    return false;
+}
+
+QString describe(const QWidget* w)
+{
+    return QString("%1 (%2)").arg(w->objectName().isEmpty() ? QString("unnamed") : w->objectName(),
+                                  w->metaObject()->className());
+}
+
+// What an assistive tool would miss on the form, one line per fault.
+QStringList accessibilityFaults(QWidget* form)
+{
+    QStringList faults;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    if (!window || window->role() != QAccessible::Window) faults << "the form does not have the window role";
+    if (form->windowTitle().isEmpty() || !window || window->text(QAccessible::Name) != form->windowTitle())
+        faults << "the form's accessible name is not its caption";
+
+    QSet<const QWidget*> labelled;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy()) labelled << label->buddy();
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!isControl(w) || isInnerPart(w, form)) continue;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        if (!control || control->text(QAccessible::Name).trimmed().isEmpty()) faults << describe(w) + ": no accessible name";
+        if (isEditBox(w) && !labelled.contains(w) && !isCellOfLabelledRow(w)) faults << describe(w) + ": no buddy label";
+    }
+    return faults;
+}
+
+using Opener = std::function<void()>;
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    QString originalDir;
+
+    // Opens a modal form through the program's own opener and checks it
+    // while it is shown; the form is then closed by its frame.
+    QStringList checkModal(const QString& objectName, const Opener& open)
+    {
+        QStringList faults{"the form did not open"};
+        whenModal(objectName, [&](QWidget* form) {
+            faults = accessibilityFaults(form);
+            form->close();
+        });
+        open();
+        flushDeletions();
+        return faults;
+    }
+
+    // A modal form reached from another modal form by one of its buttons.
+    QStringList checkModalFrom(const QString& outer, const QString& button, const QString& objectName,
+                               const Opener& openOuter)
+    {
+        QStringList faults{"the form did not open"};
+        whenModal(outer, [&](QWidget* outerForm) {
+            faults = checkModal(objectName, [&] { child<QPushButton>(outerForm, button)->click(); });
+            outerForm->close();
+        });
+        openOuter();
+        flushDeletions();
+        return faults;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        originalDir = QDir::currentPath();
+        inst = std::make_unique<TestInstallation>(true);
+        inst->startDataModule();
+        QDir::setCurrent(inst->workingDir());  // where the start form finds the location file
+    }
+    void cleanupTestCase()
+    {
+        QDir::setCurrent(originalDir);
+        inst.reset();
+    }
+
+    // An assistive tool that asked about a form while it was being built got
+    // Qt's own interface; the kit replaces it with the window's.
+    void formAskedAboutEarlyStillBecomesAWindow()
+    {
+        QDialog form;
+        form.setWindowTitle("Early Form");
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Dialog);
+        FormKit::showAsWindow(&form);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Early Form"));
+    }
+
+    void everyFormCanBeNamedAndOperated_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char* form : {"TLicensing", "TGetPasswordForm", "TNewKnowledgeTestForm", "TGetSuitabilityOverridePasswordForm",
+                                 "TGetOverridePasswordForm", "TTestDisclaimerForm", "TGetKnowledge", "TGetQuestionForm",
+                                 "TQuestionForm", "TKnowledgeConfigForm", "TChangeColourForm", "TChangePasswordForm",
+                                 "TChange4thPasswordForm", "TChangeSuitPasswordForm"})
+            QTest::newRow(form) << QString(form);
+    }
+    void everyFormCanBeNamedAndOperated()
+    {
+        QFETCH(QString, form);
+        MessageLog log;  // a gate closed without its password refuses with a message
+        QStringList faults;
+        if (form == "TLicensing") {
+            StartForm start;
+            start.show();
+            QCoreApplication::processEvents();
+            faults = accessibilityFaults(&start);
+        } else if (form == "TGetKnowledge") {
+            OpenTestRecords(nullptr);
+            QCoreApplication::processEvents();
+            faults = accessibilityFaults(TestRecordsForm::existing());
+            TestRecordsForm::existing()->close();
+            flushDeletions();
+        } else if (form == "TGetPasswordForm") {
+            faults = checkModal(form, [] { AskAccessPassword(nullptr); });
+        } else if (form == "TNewKnowledgeTestForm") {
+            faults = checkModal(form, [] { OpenNewTest(nullptr); });
+        } else if (form == "TGetSuitabilityOverridePasswordForm") {
+            faults = checkModal(form, [] { AskSuitabilityOverridePassword(nullptr); });
+        } else if (form == "TGetOverridePasswordForm") {
+            faults = checkModal(form, [] { AskFourthTestPassword(nullptr); });
+        } else if (form == "TTestDisclaimerForm") {
+            faults = checkModal(form, [] { ShowTestDisclaimer(nullptr); });
+        } else if (form == "TGetQuestionForm") {
+            faults = checkModal(form, [] { OpenQuestionBank(nullptr); });
+        } else if (form == "TQuestionForm") {
+            faults = checkModalFrom("TGetQuestionForm", "btnNew", form, [] { OpenQuestionBank(nullptr); });
+        } else if (form == "TKnowledgeConfigForm") {
+            faults = checkModal(form, [] { OpenConfiguration(nullptr); });
+        } else if (form == "TChangeColourForm") {
+            faults = checkModalFrom("TKnowledgeConfigForm", "Button1", form, [] { OpenConfiguration(nullptr); });
+        } else if (form == "TChangePasswordForm") {
+            faults = checkModal(form, [] { OpenChangeAccessPassword(nullptr); });
+        } else if (form == "TChange4thPasswordForm") {
+            faults = checkModal(form, [] { OpenChange4thPassword(nullptr); });
+        } else if (form == "TChangeSuitPasswordForm") {
+            faults = checkModal(form, [] { OpenChangeSuitPassword(nullptr); });
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+};
+
+CORVANE_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
