@@ -5,6 +5,7 @@
 #include "platform/report/ReportDevice.h"
 #include "tests/delivery/TestFormFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QScrollBar>
 
@@ -203,6 +204,7 @@ private slots:
             QCOMPARE(order, (QList<QWidget*>{form->btnNext, form->btnFinished, form->Memo1, form->cbAnswer1,
                                              form->cbAnswer2, form->cbAnswer3, form->cbAnswer4, form->MemoA1,
                                              form->MemoA2, form->MemoA3, form->MemoA4}));
+            QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Window);
             QCOMPARE(form->cbAnswer3->accessibleName(), QString("Answer 3: Tennis"));
             QCOMPARE(form->MemoA3->accessibleName(), QString("Answer 3: Tennis"));
             finish(form, *log);

@@ -364,6 +364,9 @@ private slots:
         report::RecordingDevice device;
         takeTest([&](TestForm* form) {
             QCOMPARE(QApplication::focusWidget(), form->cbAnswer1);
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+            QCOMPARE(window->role(), QAccessible::Window);
+            QCOMPARE(window->text(QAccessible::Name), QString("John Smith"));
             const QString first = form->answerText(1)->toPlainText();
             QCOMPARE(form->cbAnswer1->accessibleName(), "Answer 1: " + first);
             QCOMPARE(form->answerText(1)->accessibleName(), "Answer 1: " + first);
