@@ -115,15 +115,15 @@ void plainRecord(QSqlDatabase& c, const Marking::Marks& marks)
     }
     q.prepare(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")));
     for (const QVariant& v : values) q.addBindValue(v);
-    q.exec();
+    if (!q.exec()) std::fprintf(stderr, "floor: the test row: %s\n", qPrintable(q.lastError().text()));
     QSqlQuery answer(c);
     answer.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)");
     for (const Marking::AnswerRow& row : marks.answers) {
         answer.addBindValue(number);
         answer.addBindValue(row.QUESTION);
-        answer.addBindValue(row.ANSWER);
+        answer.addBindValue(row.ANSWER.isNull() ? QString("") : row.ANSWER);  // the column takes no NULL
         answer.addBindValue(row.RESULT);
-        answer.exec();
+        if (!answer.exec()) std::fprintf(stderr, "floor: an answer row: %s\n", qPrintable(answer.lastError().text()));
     }
     run(q, "COMMIT");
 }
