@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -151,5 +153,40 @@ int main(int argc, char** argv)
         while (q.next()) ++counters[Categories::position(q.value("Q_CATEGORY").toString().front())];
     });
     Bench::report("count the bank by category (5,000 questions)", count, countFloor, 2.0);
+
+    // 5. 1,000 single-row edits, each posted as its own transaction, beside
+    // plain UPDATEs of the same rows on a connection with the same settings.
+    // Moving the cursor to the next row is not part of an edit and is not
+    // counted. Each commit waits for the disk, whose speed varies with what the
+    // rest of the machine writes, so every edit is followed at once by its
+    // plain UPDATE: both meet the same disk.
+    QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
+    QSqlQuery update(plain);
+    update.prepare("UPDATE Tests SET NI_NO = ? WHERE rowid = ?");
+    double edits = 1e300, editsFloor = 1e300;
+    for (int turn = 1; turn <= 3; ++turn) {
+        db::Table* t = dm.TestFile;
+        t->setIndexName("Names");
+        t->open();
+        QElapsedTimer clock;
+        qint64 throughCursor = 0, plainSql = 0;
+        for (int i = 0; i < 1000 && !t->eof(); ++i) {
+            clock.start();
+            t->edit();
+            t->fieldByName("NI_NO")->setAsString(QString("E%1").arg(turn));
+            t->post();
+            throughCursor += clock.nsecsElapsed();
+            clock.start();
+            update.addBindValue(QString("P%1").arg(turn));
+            update.addBindValue(t->currentRecord().rowId);
+            if (!update.exec()) std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
+            plainSql += clock.nsecsElapsed();
+            t->next();
+        }
+        t->close();
+        edits = std::min(edits, throughCursor / 1e6);
+        editsFloor = std::min(editsFloor, plainSql / 1e6);
+    }
+    Bench::report("1,000 single-row edits, each its own transaction", edits, editsFloor, 2.0);
     return 0;
 }

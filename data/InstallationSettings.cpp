@@ -3,6 +3,17 @@
 #include <QDir>
 #include <QSettings>
 
+namespace {
+const QString MasterPasswordKey = QStringLiteral("security/master_password");
+
+void syncOrThrow(QSettings& ini, const QString& dataFolder)
+{
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error("The installation settings could not be written to " + dataFolder.toStdString());
+}
+}  // namespace
+
 InstallationSettings InstallationSettings::defaults()
 {
     InstallationSettings s;
@@ -23,7 +34,7 @@ InstallationSettings InstallationSettings::load(const QString& dataFolder)
 {
     InstallationSettings s = defaults();
     QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
-    s.masterPasswordVerifier = ini.value("security/master_password", s.masterPasswordVerifier).toString();
+    s.masterPasswordVerifier = ini.value(MasterPasswordKey, s.masterPasswordVerifier).toString();
     s.councilName = ini.value("council/name", s.councilName).toString();
     s.sectionAddress = ini.value("council/section_address", s.sectionAddress).toStringList();
     s.sectionTelephone = ini.value("council/section_telephone", s.sectionTelephone).toString();
@@ -41,7 +52,7 @@ InstallationSettings InstallationSettings::load(const QString& dataFolder)
 void InstallationSettings::save(const QString& dataFolder) const
 {
     QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
-    ini.setValue("security/master_password", masterPasswordVerifier);
+    ini.setValue(MasterPasswordKey, masterPasswordVerifier);
     ini.setValue("council/name", councilName);
     ini.setValue("council/section_address", sectionAddress);
     ini.setValue("council/section_telephone", sectionTelephone);
@@ -53,9 +64,14 @@ void InstallationSettings::save(const QString& dataFolder) const
     ini.setValue("maker/company", makerCompany);
     ini.setValue("maker/telephone", makerTelephone);
     ini.setValue("maker/email", makerEmail);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw std::runtime_error("The installation settings could not be written to " + dataFolder.toStdString());
+    syncOrThrow(ini, dataFolder);
+}
+
+void InstallationSettings::saveMasterPasswordVerifier(const QString& dataFolder, const QString& verifier)
+{
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    ini.setValue(MasterPasswordKey, verifier);
+    syncOrThrow(ini, dataFolder);
 }
 
 InstallationSettings& CurrentInstallation()

@@ -27,6 +27,8 @@ struct InstallationSettings {
     static InstallationSettings defaults();  // the fictional demo council
     static InstallationSettings load(const QString& dataFolder);
     void save(const QString& dataFolder) const;
+    // Changes only the master password's verifier in the settings file.
+    static void saveMasterPasswordVerifier(const QString& dataFolder, const QString& verifier);
 };
 
 // The settings of the running installation, loaded at start-up.

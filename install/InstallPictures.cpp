@@ -24,6 +24,7 @@ void save(const QImage& image, const QString& path, const char* format)
 
 void InstallPictures::writeHelicopter(const QString& path)
 {
+    if (QFile::exists(path)) return;  // a picture already there is kept
     QImage image(150, 132, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);

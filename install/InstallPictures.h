@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace InstallPictures {
-// The demo's traffic sign: a red warning triangle showing a helicopter.
+// The demo's traffic sign: a red warning triangle showing a helicopter,
+// unless a picture is there already.
 void writeHelicopter(const QString& path);
 // The pictures of the certificates and letters (data/InstallationFiles.h):
 // the letterhead with the council's name and crest, its small copy, the two

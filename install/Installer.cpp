@@ -4,19 +4,23 @@
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "data/InstallationFiles.h"
+#include "install/DatabaseSwap.h"
+#include "install/InstallConnection.h"
 #include "install/InstallPictures.h"
 #include "install/SampleBank.h"
+#include "platform/db/DataFolderLock.h"
+#include "platform/db/NetworkFolder.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
+
 
 QString makePassword()
 {
@@ -27,71 +31,117 @@ QString makePassword()
 }
 
 // A password must be typeable: the boxes take at most 10 characters and turn
-// letters into capitals.
-QString checkedPassword(const QString& what, const QString& password)
+// letters into capitals; a key of the keyboard gives printable ASCII.
+QString checkedPassword(const QString& what, const QString& password, bool allowEmpty)
 {
+    if (password.isEmpty() && !allowEmpty)
+        throw InstallError(QString("The %1 is empty; give one, or --allow-empty-password to allow that").arg(what));
     if (password.size() > 10) throw InstallError(QString("The %1 may have at most 10 characters").arg(what));
+    for (QChar c : password)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            throw InstallError(QString("The %1 contains a character that cannot be typed in the password boxes; "
+                                       "use capitals, digits, blanks and punctuation")
+                                   .arg(what));
     if (password != password.toUpper())
         throw InstallError(QString("The %1 contains small letters, which can never be typed; use capitals").arg(what));
     return password;
 }
 
-void exec(QSqlQuery& q, const QString& sql, const QVariantList& binds = {})
+struct ChosenPasswords {
+    QString access, fourth, suitability;
+    std::optional<QString> master;  // none: the settings keep theirs, or get the default
+    QStringList madeUp;             // what to tell the user
+};
+
+ChosenPasswords choosePasswords(const InstallOptions& options)
 {
-    q.prepare(sql);
-    for (const auto& b : binds) q.addBindValue(b);
-    if (!q.exec()) throw InstallError("Creating the database failed: " + q.lastError().text());
+    ChosenPasswords chosen;
+    auto choose = [&](const std::optional<QString>& given, const QString& what) {
+        if (given) return checkedPassword(what, *given, options.allowEmptyPassword);
+        const QString made = makePassword();
+        chosen.madeUp << QString("The %1 is %2 (write it down; it is not stored in the clear)").arg(what, made);
+        return made;
+    };
+    chosen.access = choose(options.accessPassword, "access password");
+    chosen.fourth = choose(options.fourthTestPassword, "fourth test password");
+    chosen.suitability = choose(options.suitabilityPassword, "suitability override password");
+    if (options.masterPassword)
+        chosen.master = checkedPassword("master password", *options.masterPassword, options.allowEmptyPassword);
+    return chosen;
 }
 
-void createDatabase(const QString& path, const QString& access, const QString& fourth, const QString& suit)
+void createDatabase(const QString& path, const ChosenPasswords& passwords)
 {
-    const QString name = "corvane-install";
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", name);
-        c.setDatabaseName(path);
-        if (!c.open()) throw InstallError("The database file cannot be created: " + c.lastError().text());
-        QSqlQuery q(c);
-        exec(q, "BEGIN");
-        for (const QString& sql : db::createStatements()) exec(q, sql);
+    InstallConnection c("corvane-install", path);
+    const QString failure = "Creating the database failed";
+    c.exec("BEGIN", failure);
+    for (const QString& sql : db::createStatements() + db::stampStatements()) c.exec(sql, failure);
 
-        QStringList cols, marks;
-        QVariantList values;
-        auto add = [&](const QString& col, const QVariant& v) {
-            cols << col;
-            marks << "?";
-            values << v;
-        };
-        for (const auto& c : Categories::all()) {
-            const DefaultSlot d = DefaultConfiguration(c.letter);
-            add(Categories::configField(c.testType, c.slot, "QS"), d.questions);
-            add(Categories::configField(c.testType, c.slot, "PASS"), d.passMark);
-            add(Categories::configField(c.testType, c.slot, "TIME"), d.minutes);
+    QStringList cols, marks;
+    QVariantList values;
+    auto add = [&](const QString& col, const QVariant& v) {
+        cols << col;
+        marks << "?";
+        values << v;
+    };
+    for (const auto& category : Categories::all()) {
+        const DefaultSlot d = DefaultConfiguration(category.letter);
+        add(Categories::configField(category.testType, category.slot, "QS"), d.questions);
+        add(Categories::configField(category.testType, category.slot, "PASS"), d.passMark);
+        add(Categories::configField(category.testType, category.slot, "TIME"), d.minutes);
+    }
+    add("P_WORD", Passwords::makeVerifier(passwords.access));
+    add("P_WORD_4", Passwords::makeVerifier(passwords.fourth));
+    add("P_WORD_SU", Passwords::makeVerifier(passwords.suitability));
+    add("USE_TIMER", "Y");
+    add("USE_REMIND", "Y");
+    add("REM_MINS", 5);
+    add("PRINT_TO", "S");
+    add("F_COLOUR", 16);  // White text
+    add("B_COLOUR", 10);  // on Navy Blue
+    c.exec(QString("INSERT INTO K_Config (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")), failure, values);
+    c.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (1)", failure);
+    c.exec("COMMIT", failure);
+}
+
+// WAL on a local disk, the rollback journal on a network drive, as the
+// programs keep it.
+void setJournal(const QString& path, const QString& dataFolder)
+{
+    const QString wanted = NetworkFolder::isOnNetwork(dataFolder) ? "delete" : "wal";
+    InstallConnection c("corvane-install", path);
+    QSqlQuery q = c.exec("PRAGMA journal_mode = " + wanted, "Setting the journal of the new database failed");
+    if (!q.next() || q.value(0).toString().compare(wanted, Qt::CaseInsensitive) != 0)
+        throw InstallError("The new database could not be set to the journal mode " + wanted);
+}
+
+// An existing settings file holds the council's own texts: it is kept unless
+// its replacement is asked for; a master password given changes only that.
+void writeSettings(const QString& dataFolder, const std::optional<QString>& master, bool replace, QTextStream& out)
+{
+    const QString path = QDir(dataFolder).filePath(InstallationSettings::fileName());
+    if (QFile::exists(path) && !replace) {
+        if (!master) {
+            out << "Kept the installation settings " << path << "\n";
+            return;
         }
-        add("P_WORD", Passwords::makeVerifier(access));
-        add("P_WORD_4", Passwords::makeVerifier(fourth));
-        add("P_WORD_SU", Passwords::makeVerifier(suit));
-        add("USE_TIMER", "Y");
-        add("USE_REMIND", "Y");
-        add("REM_MINS", 5);
-        add("PRINT_TO", "S");
-        add("F_COLOUR", 16);  // White text
-        add("B_COLOUR", 10);  // on Navy Blue
-        exec(q, QString("INSERT INTO K_Config (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")), values);
-        exec(q, "INSERT INTO Control (NXT_UNIQUE) VALUES (1)");
-        exec(q, "COMMIT");
-        exec(q, "PRAGMA journal_mode=WAL");
-        q = QSqlQuery();
-        c.close();
+        InstallationSettings::saveMasterPasswordVerifier(dataFolder, Passwords::makeVerifier(*master));
+        out << "Changed the master password in " << path << "\n";
+    } else {
+        InstallationSettings settings = InstallationSettings::defaults();
+        settings.masterPasswordVerifier = Passwords::makeVerifier(master.value_or(InstallationSettings::DefaultMasterPassword));
+        settings.save(dataFolder);
+        out << "Wrote the installation settings " << path << "\n";
     }
-    QSqlDatabase::removeDatabase(name);
+    DatabaseSwap::restrictPermissions(path, DatabaseSwap::GroupReadable);
 }
 
-void removeDatabaseFiles(const QString& path)
+void writeLocationFile(const QString& path, const QString& dataFolder)
 {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        QFile f(path + suffix);
-        if (f.exists() && !f.remove()) throw InstallError(QString("Cannot remove %1: %2").arg(f.fileName(), f.errorString()));
-    }
+    QSaveFile file(path);
+    const QByteArray line = QDir::toNativeSeparators(dataFolder).toLocal8Bit() + "\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+        throw InstallError(QString("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 }  // namespace
@@ -113,49 +163,52 @@ DefaultSlot DefaultConfiguration(QChar letter)
 
 void RunInstall(const InstallOptions& options, QTextStream& out)
 {
+    // Every input first: nothing on disk changes until all of them are right.
     if (options.dataFolder.isEmpty() || options.workingDir.isEmpty())
         throw InstallError("Both the data folder and the working directory must be given");
-    QDir dataDir(options.dataFolder);
-    if (!QDir().mkpath(dataDir.absolutePath())) throw InstallError("Cannot create the data folder " + options.dataFolder);
-    if (!QDir().mkpath(QDir(options.workingDir).absolutePath()))
-        throw InstallError("Cannot create the working directory " + options.workingDir);
-
-    const QString dataFolder = dataDir.absolutePath();
+    const QString dataFolder = QDir(options.dataFolder).absolutePath();
+    const QString workingDir = QDir(options.workingDir).absolutePath();
     const QString dbPath = QDir(dataFolder).filePath(InstallationFiles::Database);
-    if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);  // before anything is replaced
-    if (QFile::exists(dbPath)) {
-        if (!options.force)
-            throw InstallError(QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
-        removeDatabaseFiles(dbPath);
+    const ChosenPasswords passwords = choosePasswords(options);
+    if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);
+
+    const bool newDataFolder = !QFileInfo::exists(dataFolder);
+    if (!QDir().mkpath(dataFolder)) throw InstallError("Cannot create the data folder " + options.dataFolder);
+    // Every program of the group makes its journal and lock beside the database.
+    if (newDataFolder)
+        DatabaseSwap::restrictPermissions(dataFolder, DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
+    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
+    // Held until the end: no program opens the database meanwhile.
+    db::DataFolderLock lock(dbPath);
+    if (!lock.tryInstall())
+        throw InstallError(QString("The database %1 is in use by a running program of this system; close it on every "
+                                   "workstation and try again. Nothing was changed.")
+                               .arg(dbPath));
+    const bool replacing = QFile::exists(dbPath);
+    if (replacing && !options.force)
+        throw InstallError(QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
+
+    // The whole new database under a temporary name; the old one stays as it is.
+    DatabaseSwap::NewFile fresh(dbPath);
+    createDatabase(fresh.path(), passwords);
+    if (options.sampleBank) SampleBank::install(fresh.path(), dataFolder, out);
+    setJournal(fresh.path(), dataFolder);
+
+    QString backup;
+    if (replacing) {
+        DatabaseSwap::checkpoint(dbPath);
+        backup = DatabaseSwap::keepAsBackup(dbPath);
     }
-
-    auto password = [&](const std::optional<QString>& given, const QString& what) {
-        if (given) return checkedPassword(what, *given);
-        const QString made = makePassword();
-        out << "The " << what << " is " << made << " (write it down; it is not stored in the clear)\n";
-        return made;
-    };
-    const QString access = password(options.accessPassword, "access password");
-    const QString fourth = password(options.fourthTestPassword, "fourth test password");
-    const QString suit = password(options.suitabilityPassword, "suitability override password");
-    const QString master = checkedPassword("master password", options.masterPassword.value_or(InstallationSettings::DefaultMasterPassword));
-
-    createDatabase(dbPath, access, fourth, suit);
-    if (options.sampleBank) SampleBank::install(dbPath, dataFolder, out);
-
-    InstallationSettings settings = InstallationSettings::defaults();
-    settings.masterPasswordVerifier = Passwords::makeVerifier(master);
-    settings.save(dataFolder);
-
-    QFile location(QDir(options.workingDir).filePath(InstallationFiles::LocationFile));
-    if (!location.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw InstallError(QString("Cannot write %1: %2").arg(location.fileName(), location.errorString()));
-    location.write(QDir::toNativeSeparators(dataFolder).toLocal8Bit() + "\n");
-    location.close();
-
-    InstallPictures::writeHelicopter(QDir(options.workingDir).filePath(InstallationFiles::DemoPicture));
-    InstallPictures::writeReportPictures(dataFolder);
-
+    fresh.moveInto(dbPath);
+    if (replacing) DatabaseSwap::restrictPermissions(backup, DatabaseSwap::GroupReadable);
     out << "Installed the database " << dbPath << "\n";
-    out << "Wrote " << location.fileName() << "\n";
+    if (replacing) out << "The database it replaced is kept as " << backup << "\n";
+    for (const QString& line : passwords.madeUp) out << line << "\n";  // they are in the database now
+
+    writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
+    const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
+    writeLocationFile(location, dataFolder);
+    out << "Wrote " << location << "\n";
+    InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
+    InstallPictures::writeReportPictures(dataFolder);
 }

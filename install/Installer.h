@@ -1,6 +1,9 @@
 #pragma once
 // Creates a new installation: the data folder with the database and its first
 // rows, the installation settings, the location file and the pictures.
+// Every input is checked before anything on disk changes; a database that is
+// replaced (--force) is kept beside the new one as a dated backup, and the new
+// one takes its place in one step only when it is complete.
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +17,9 @@ struct InstallOptions {
     std::optional<QString> fourthTestPassword;
     std::optional<QString> suitabilityPassword;
     std::optional<QString> masterPassword;
+    bool allowEmptyPassword = false;
     bool force = false;
+    bool replaceSettings = false;  // else existing settings are kept
     bool sampleBank = false;
 };
 

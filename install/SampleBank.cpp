@@ -1,14 +1,13 @@
 #include "install/SampleBank.h"
 
+#include "install/InstallConnection.h"
 #include "install/Installer.h"
 #include "install/SignPictures.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
@@ -39,14 +38,11 @@ void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder)
     for (const auto& e : bank) {
         if (e.sign.isEmpty() || drawn.contains(e.sign)) continue;
         const QString path = SampleBank::signPath(dataFolder, e.sign);
-        if (!SignPictures::draw(e.sign).save(path, "PNG")) throw InstallError("Cannot write the picture " + path);
+        // A picture already there may be the council's own: it is kept.
+        if (!QFile::exists(path) && !SignPictures::draw(e.sign).save(path, "PNG"))
+            throw InstallError("Cannot write the picture " + path);
         drawn << e.sign;
     }
-}
-
-void exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql)) throw InstallError("Loading the sample question bank failed: " + q.lastError().text());
 }
 
 }  // namespace
@@ -87,29 +83,21 @@ void SampleBank::install(const QString& databasePath, const QString& dataFolder,
     const QList<Entry> bank = entries();
     drawSigns(bank, dataFolder);
 
-    const QString name = "corvane-sample-bank";
     {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", name);
-        c.setDatabaseName(databasePath);
-        if (!c.open()) throw InstallError("The database cannot be opened: " + c.lastError().text());
-        QSqlQuery q(c);
-        exec(q, "BEGIN");
-        q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        InstallConnection c("corvane-sample-bank", databasePath);
+        const QString failure = "Loading the sample question bank failed";
+        c.exec("BEGIN", failure);
         for (const Entry& e : bank) {
             const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
-            for (const QVariant& v : QVariantList{e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"),
-                                                  fitted(e.wrong1, "BAD_ANS_1"), fitted(e.wrong2, "BAD_ANS_2"),
-                                                  fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
-                                                  fitted(file, "FILE_NAME")})
-                q.addBindValue(v);
-            if (!q.exec()) throw InstallError("Loading the sample question bank failed: " + q.lastError().text());
+            c.exec("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   failure,
+                   {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
+                    fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
+                    fitted(file, "FILE_NAME")});
         }
-        exec(q, "COMMIT");
-        q = QSqlQuery();
-        c.close();
+        c.exec("COMMIT", failure);
     }
-    QSqlDatabase::removeDatabase(name);
     out << "Loaded the sample question bank: " << bank.size() << " questions, sign pictures in "
         << QDir::toNativeSeparators(signFolder(dataFolder)) << "\n";
 }

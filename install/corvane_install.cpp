@@ -4,9 +4,40 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <sys/stat.h>
+
+namespace {
+
+// A password given as "-" is read from standard input, one line each, in the
+// order of the options on the command line, so it need not stand in a
+// command line that other users of the machine can list.
+bool readPasswordsFromInput(const QCommandLineParser& parser, const QList<QCommandLineOption>& passwordOptions,
+                            QList<std::optional<QString>*> targets, QTextStream& err)
+{
+    QTextStream in(stdin);
+    QStringList done;
+    for (const QString& name : parser.optionNames()) {
+        for (int i = 0; i < passwordOptions.size(); ++i) {
+            const QCommandLineOption& option = passwordOptions.at(i);
+            if (!option.names().contains(name) || done.contains(name) || parser.value(option) != "-") continue;
+            done << name;
+            const QString line = in.readLine();
+            if (line.isNull()) {
+                err << "corvane-install: standard input ended before the line of --" << name << "\n";
+                return false;
+            }
+            *targets.at(i) = line;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // The data files hold personal data: nothing new is readable by others.
+    ::umask(027);
     // Pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -14,7 +45,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Creates a new installation of the Corvane Knowledge System.");
+    parser.setApplicationDescription("Creates a new installation of the Corvane Knowledge System. A password given as - "
+                                     "is read from standard input, one line for each, in the order of the options.");
     parser.addHelpOption();
     const QCommandLineOption dataFolder("data-folder", "Folder of the database (created if needed).", "DIR");
     const QCommandLineOption workingDir("working-dir", "Working directory of the program (location file, demo picture).", "DIR");
@@ -22,9 +54,11 @@ int main(int argc, char** argv)
     const QCommandLineOption fourth("fourth-test-password", "Password that allows a fourth knowledge test.", "P");
     const QCommandLineOption suit("suitability-password", "Password that allows a knowledge test without a suitability pass.", "P");
     const QCommandLineOption master("master-password", "Master password of the change-password forms.", "P");
-    const QCommandLineOption force("force", "Replace an existing database.");
+    const QCommandLineOption allowEmpty("allow-empty-password", "Accept an empty password.");
+    const QCommandLineOption force("force", "Replace an existing database; the old one is kept as a dated backup.");
+    const QCommandLineOption replaceSettings("replace-settings", "Replace existing installation settings with the defaults.");
     const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
-    parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, force, sample});
+    parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -47,7 +81,14 @@ int main(int argc, char** argv)
     if (parser.isSet(fourth)) options.fourthTestPassword = parser.value(fourth);
     if (parser.isSet(suit)) options.suitabilityPassword = parser.value(suit);
     if (parser.isSet(master)) options.masterPassword = parser.value(master);
+    if (!readPasswordsFromInput(parser, {access, fourth, suit, master},
+                                {&options.accessPassword, &options.fourthTestPassword, &options.suitabilityPassword,
+                                 &options.masterPassword},
+                                err))
+        return 1;
+    options.allowEmptyPassword = parser.isSet(allowEmpty);
     options.force = parser.isSet(force);
+    options.replaceSettings = parser.isSet(replaceSettings);
     options.sampleBank = parser.isSet(sample);
     try {
         RunInstall(options, out);

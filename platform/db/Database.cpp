@@ -1,13 +1,17 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Table.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 namespace db {
@@ -36,7 +40,11 @@ bool Database::connected() const
 
 void Database::attach(Table* table) { m_tables.push_back(table); }
 
-void Database::detach(Table* table) { std::erase(m_tables, table); }
+void Database::detach(Table* table)
+{
+    std::erase(m_tables, table);
+    std::erase(m_postedInTransaction, table);
+}
 
 void Database::readOpened()
 {
@@ -81,18 +89,46 @@ QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
     return q;
 }
 
+QSqlQuery& Database::cachedWrite(const QString& sql, const QVariantList& binds)
+{
+    finishReads();
+    return cached(sql, binds);
+}
+
 void Database::disconnect()
 {
     for (Table* t : m_tables) t->releaseStatements();
     m_cache.clear();
-    if (!QSqlDatabase::contains(m_connectionName)) return;
-    {
-        QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
-        if (c.isOpen()) c.close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
+            if (c.isOpen()) c.close();  // closing rolls back what is still open
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_transactionDepth = 0;
+    m_lock.reset();
+    if (m_transactionDepth > 0) {
+        m_transactionDepth = 0;
+        endTransaction(false);
+    }
 }
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (connected()) exec(QString("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+namespace {
+
+// Neither the file nor the folder may lack every write permission: an
+// administrator could write through them, but nobody else could.
+bool writable(const QFileInfo& info)
+{
+    return info.isWritable() && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+}  // namespace
 
 void Database::connect()
 {
@@ -101,33 +137,46 @@ void Database::connect()
     const QFileInfo info(m_location);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
-    // A file without any write permission counts as read-only even for an
-    // administrator, who could otherwise write through it.
-    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-    if (!info.isReadable() || !info.isWritable() || markedReadOnly)
+    if (!info.isReadable() || !writable(info))
         throw DatabaseError(
             QString("The database file \"%1\" is read-only; it must be readable and writable").arg(m_location));
+    // The journal and the lock file are made beside the database.
+    const QString folder = info.absolutePath();
+    if (!writable(QFileInfo(folder)))
+        throw DatabaseError(QString("The database \"%1\" cannot be used: the folder \"%2\" is read-only; "
+                                    "the program must be able to create files beside the database")
+                                .arg(m_location, QDir::toNativeSeparators(folder)));
+
+    auto lock = std::make_unique<DataFolderLock>(m_location);
+    if (!lock->tryUse())
+        throw DatabaseError(QString("The database \"%1\" is being replaced by the installer; "
+                                    "try again when the installer has finished")
+                                .arg(m_location));
+    const bool alone = lock->tryAlone();
+    if (!alone) lock->settle();
 
     QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", m_connectionName);
-    c.setDatabaseName(m_location);
-    c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    // Read and write, never create: a file that vanished is not made anew.
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setQuery("mode=rw");
+    c.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    c.setConnectOptions(QString("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!c.open()) {
         const QString text = c.lastError().text();
         c = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         throw DatabaseError(QString("The database \"%1\" cannot be opened: %2").arg(m_location, text));
     }
-    QSqlQuery probe(c);
-    if (!probe.exec("SELECT count(*) FROM sqlite_master")) {
-        const QString text = probe.lastError().databaseText();
-        probe = QSqlQuery();
-        c.close();
+    m_lock = std::move(lock);
+    try {
+        prepareConnection(alone);
+        if (alone) m_lock->settle();
+        checkSchema();
+    } catch (...) {
         c = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DatabaseError(QString("The file \"%1\" is not a database of this system (%2)").arg(m_location, text));
+        disconnect();
+        throw;
     }
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
 }
 
 QSqlDatabase Database::connection()
@@ -163,15 +212,46 @@ void Database::beginImmediate()
 
 void Database::commit()
 {
-    if (m_transactionDepth == 0) return;
-    if (--m_transactionDepth == 0) exec("COMMIT");
+    // An inner rollback ended the whole transaction: its work is gone.
+    if (m_transactionDepth == 0)
+        throw DatabaseError("The transaction was rolled back before it could be committed; nothing of it was stored");
+    if (m_transactionDepth > 1) {
+        --m_transactionDepth;
+        return;
+    }
+    try {
+        exec("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_transactionDepth = 0;
+    endTransaction(true);
 }
 
 void Database::rollback()
 {
     if (m_transactionDepth == 0) return;
     m_transactionDepth = 0;
-    exec("ROLLBACK");
+    try {
+        exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+        disconnect();
+    }
+    endTransaction(false);
+}
+
+void Database::postedInTransaction(Table* table)
+{
+    if (std::find(m_postedInTransaction.begin(), m_postedInTransaction.end(), table) == m_postedInTransaction.end())
+        m_postedInTransaction.push_back(table);
+}
+
+void Database::endTransaction(bool committed)
+{
+    std::vector<Table*> posted;
+    posted.swap(m_postedInTransaction);
+    for (auto it = posted.rbegin(); it != posted.rend(); ++it) (*it)->transactionEnded(committed);
 }
 
 }  // namespace db

@@ -12,6 +12,7 @@
 namespace db {
 
 class Table;
+class DataFolderLock;
 
 // A database must outlive the cursors on it.
 class Database {
@@ -27,9 +28,15 @@ public:
     bool connected() const;
     void disconnect();
 
-    // Connects on first use; throws DatabaseError when the file is missing,
-    // read-only or not a database. Never creates a file.
+    // Connects on first use; throws DatabaseError saying what is wrong when
+    // the file is missing, read-only, in a read-only folder, in use, being
+    // replaced by the installer, or not a database of this system, or of a
+    // newer layout. Never creates the database file.
     QSqlDatabase connection();
+
+    // How long a statement waits for another program's lock before it fails
+    // with "database is locked". Tests make it short.
+    void setBusyTimeout(int milliseconds);
 
     // Runs one statement with positional binds; throws on failure. A statement
     // that writes first ends every open read of the cursors, so that this
@@ -38,6 +45,8 @@ public:
     // A prepared statement kept for reuse, run with positional binds. The
     // caller reads its rows at once and calls finish().
     QSqlQuery& cached(const QString& sql, const QVariantList& binds);
+    // The same for a statement that writes: it first ends every open read.
+    QSqlQuery& cachedWrite(const QString& sql, const QVariantList& binds);
 
     // Cursors register here so that their open reads can be ended.
     void attach(Table* table);
@@ -49,18 +58,33 @@ public:
     bool tableExists(const QString& name);
 
     // A write transaction that takes the write lock at once, so that two
-    // programs never interleave a read-then-write of the same row.
+    // programs never interleave a read-then-write of the same row. Nested
+    // calls join the outer one. A transaction never stays open after an
+    // error: a failed COMMIT rolls back and throws the engine's text. On any
+    // rollback every cursor that posted inside the transaction returns to
+    // the state it had before its (first) post, with the values it held; a
+    // cursor closed meanwhile stays closed. Work that appends several rows
+    // through one cursor opens and closes it inside the transaction, or
+    // cancels it when the transaction fails.
     void beginImmediate();
     void commit();
-    void rollback();
+    void rollback();  // never throws: a failed ROLLBACK closes the connection
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Used by Table: a cursor has posted inside the open transaction.
+    void postedInTransaction(Table* table);
 
 private:
     void connect();
+    void prepareConnection(bool alone);
+    void checkSchema();
+    void endTransaction(bool committed);
     QString m_logicalName;
     QString m_connectionName;
     QString m_location;
     int m_transactionDepth = 0;
+    int m_busyTimeoutMs = 10000;
+    std::unique_ptr<DataFolderLock> m_lock;
+    std::vector<Table*> m_postedInTransaction;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;
     std::vector<Table*> m_tables;
     std::unique_ptr<class QObject> m_idleContext;

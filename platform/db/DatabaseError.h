@@ -6,6 +6,12 @@ namespace db {
 
 // Every failure of the data layer: the engine's text, and the table or field
 // it concerns. Nothing in the layer swallows one.
+// A post refused because another program changed or deleted the row since
+// this one read it.
+inline const QString RecordChangedElsewhere = QStringLiteral(
+    "This record was changed or deleted on another workstation. Your entries are still on screen: "
+    "cancel them and open the record again.");
+
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message, const QString& table = {}, const QString& field = {})

@@ -60,6 +60,7 @@ std::optional<QDate> parse(const QString& text)
         else { year = value; yearDigits = part.size(); }
     }
     if (yearDigits <= 2) year = windowYear(year, Clock::today().year());
+    if (year > 9999) return std::nullopt;  // dates are stored with four-digit years
     const QDate date(year, month, day);
     if (!date.isValid()) return std::nullopt;
     return date;

@@ -1,5 +1,8 @@
 #include "platform/db/Schema.h"
 
+#include <QRegularExpression>
+#include <stdexcept>
+
 namespace db {
 namespace {
 
@@ -55,6 +58,13 @@ TableDef configTable()
     return t;
 }
 
+// Names go into SQL unquoted, so each must be a plain identifier.
+void requirePlainIdentifier(const QString& name)
+{
+    static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!plain.match(name).hasMatch()) throw std::logic_error("Not a plain SQL identifier: " + name.toStdString());
+}
+
 QList<TableDef> buildSchema()
 {
     QList<TableDef> all;
@@ -88,6 +98,11 @@ QList<TableDef> buildSchema()
                  {"WRONG", FieldType::SmallInt},
                  {"PERC", FieldType::Float}},
                 {{"PERC", {"PERC"}, false}}});
+    for (const auto& t : all) {
+        requirePlainIdentifier(t.name);
+        for (const auto& c : t.columns) requirePlainIdentifier(c.name);
+        for (const auto& i : t.indexes) requirePlainIdentifier(i.name);
+    }
     return all;
 }
 
@@ -136,15 +151,20 @@ QStringList createStatements()
     QStringList out;
     for (const auto& t : schema()) {
         QStringList cols;
-        for (const auto& c : t.columns) cols << QString("\"%1\" %2").arg(c.name, sqlType(c));
-        out << QString("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(", "));
+        for (const auto& c : t.columns) cols << QString("%1 %2").arg(c.name, sqlType(c));
+        out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
         for (const auto& i : t.indexes) {
             QStringList keys;
-            for (const auto& k : i.keys) keys << QString("\"%1\"%2").arg(k, i.noCase ? " COLLATE NOCASE" : "");
-            out << QString("CREATE INDEX \"%1\" ON \"%2\" (%3)").arg(i.name, t.name, keys.join(", "));
+            for (const auto& k : i.keys) keys << QString("%1%2").arg(k, i.noCase ? " COLLATE NOCASE" : "");
+            out << QString("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
         }
     }
     return out;
+}
+
+QStringList stampStatements()
+{
+    return {QString("PRAGMA application_id = %1").arg(ApplicationId), QString("PRAGMA user_version = %1").arg(SchemaVersion)};
 }
 
 }  // namespace db

@@ -34,7 +34,14 @@ const QList<TableDef>& schema();
 // Table names are not case-sensitive: "tests" and "Tests" are the same table.
 const TableDef* findTable(const QString& name);
 
-// SQL that creates the whole database (tables and indexes).
+// SQL that creates the whole database (tables and indexes). Every name is a
+// plain identifier and is written unquoted: SQLite would take an unknown name
+// in double quotes for a text literal.
 QStringList createStatements();
+
+// Marks a database file as this system's, and the layout of its tables.
+inline constexpr qint32 ApplicationId = 0x43564B53;  // "CVKS"
+inline constexpr int SchemaVersion = 1;
+QStringList stampStatements();
 
 }  // namespace db

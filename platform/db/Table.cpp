@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
+#include <utility>
 
 namespace db {
 
@@ -126,6 +127,9 @@ Table::Table(Database* database, const QString& tableName, const QString& compon
     if (!m_def) throw DatabaseError(QString("Table '%1' is not part of this database").arg(tableName), tableName);
     m_columns = m_def->columns;
     m_storedCount = m_columns.size();
+    QStringList names{"rowid"};
+    for (const ColumnDef& c : m_columns) names << c.name;
+    m_selectList = names.join(", ");
     setObjectName(componentName);
     declareFields({});
     m_current = blankRecord();
@@ -252,13 +256,6 @@ void Table::setFiltered(bool on)
 
 // ---- Table: SQL pieces ------------------------------------------------------
 
-QString Table::selectList() const
-{
-    QStringList cols{"rowid"};
-    for (int i = 0; i < m_storedCount; ++i) cols << QString("\"%1\"").arg(m_columns.at(i).name);
-    return cols.join(", ");
-}
-
 QStringList Table::keyExpressions() const
 {
     QStringList keys;
@@ -266,9 +263,9 @@ QStringList Table::keyExpressions() const
         for (const QString& k : m_index->keys) {
             const ColumnDef* c = m_def->column(k);
             if (c->type == FieldType::SmallInt || c->type == FieldType::Float)
-                keys << QString("ifnull(\"%1\", -1e308)").arg(c->name);
+                keys << QString("ifnull(%1, -1e308)").arg(c->name);
             else
-                keys << QString("\"%1\"%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : "");
+                keys << QString("%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : "");
         }
     }
     keys << "rowid";
@@ -301,7 +298,7 @@ QString Table::filterWhere(QVariantList& binds) const
 {
     if (!m_filtered || !m_filter) return {};
     binds << m_filter->value;
-    return QString("\"%1\" = ?").arg(m_filter->column);
+    return QString("%1 = ?").arg(m_filter->column);
 }
 
 QVariant Table::toStorage(const QVariant& v, FieldType t) const
@@ -342,7 +339,11 @@ Record Table::readRecord(const QSqlQuery& q) const
     r.table = this;
     r.rowId = q.value(0).toLongLong();
     r.values.resize(m_columns.size());
-    for (int i = 0; i < m_storedCount; ++i) r.values[i] = fromStorage(q.value(i + 1), m_columns.at(i).type);
+    r.stored.resize(m_storedCount);
+    for (int i = 0; i < m_storedCount; ++i) {
+        r.stored[i] = q.value(i + 1);
+        r.values[i] = fromStorage(r.stored.at(i), m_columns.at(i).type);
+    }
     computeCalcFields(r);
     return r;
 }
@@ -371,7 +372,7 @@ QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const Q
         where << extraWhere;
         binds << extraBinds;
     }
-    QString sql = QString("SELECT %1 FROM \"%2\"").arg(selectList(), m_def->name);
+    QString sql = QString("SELECT %1 FROM %2").arg(selectList(), m_def->name);
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
     return sql + orderBy(descending);
 }
@@ -472,6 +473,7 @@ void Table::close()
 {
     if (!active()) return;
     finishRead();
+    m_beforeTransactionPost.reset();  // a closed cursor stays closed after a rollback
     m_state = TableState::Inactive;
     setEmptyPosition();
     emit stateChanged();
@@ -569,7 +571,7 @@ int Table::recordCount()
     requireActive();
     QVariantList binds;
     const QString f = filterWhere(binds);
-    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\"%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
+    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM %1%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
     const int n = q.next() ? q.value(0).toInt() : 0;
     q.finish();
     return n;
@@ -593,7 +595,7 @@ int Table::recNo()
         if (!f.isEmpty()) where << f;
         where << condition;
         binds << conditionBinds;
-        QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM \"%1\" WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
+        QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM %1 WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
         const int n = q.next() ? q.value(0).toInt() : 0;
         q.finish();
         return n;
@@ -609,7 +611,7 @@ QList<Record> Table::fetchWindow(int offset, int limit)
     requireActive();
     QVariantList binds;
     const QString f = filterWhere(binds);
-    QString sql = QString("SELECT %1 FROM \"%2\"").arg(selectList(), m_def->name);
+    QString sql = QString("SELECT %1 FROM %2").arg(selectList(), m_def->name);
     if (!f.isEmpty()) sql += " WHERE " + f;
     sql += orderBy(false) + " LIMIT ? OFFSET ?";
     binds << limit << offset;
@@ -676,7 +678,13 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
     case FieldType::Text: return field.size() > 0 ? input.toString().left(field.size()) : input.toString();
     case FieldType::Memo: return input.toString();
     case FieldType::Date: {
-        if (input.typeId() == QMetaType::QDate) return input;
+        if (input.typeId() == QMetaType::QDate) {
+            // Dates are stored as ISO text, which has four-digit years.
+            const QDate d = input.toDate();
+            if (d.isValid() && (d.year() < 1 || d.year() > 9999))
+                throw fail(QString("'%1' is not a valid date for field '%2'").arg(DateText::format(d), name));
+            return input;
+        }
         const auto d = DateText::parse(text);
         if (!d) throw fail(QString("'%1' is not a valid date for field '%2'").arg(text, shown));
         return *d;
@@ -728,8 +736,9 @@ void Table::edit()
         append();
         return;
     }
-    const qint64 rowId = m_current.rowId;
-    if (!fetchOne("rowid = ?", {rowId}, false)) throw DatabaseError(QString("The row of table '%1' has been deleted by another user").arg(m_tableName), m_tableName);
+    // The row as this cursor read it, which is what the user sees, is what a
+    // post compares with: a change made elsewhere since then is never
+    // overwritten unseen. It is not read again here.
     m_savedForCancel = m_current;
     m_state = TableState::Edit;
     emit stateChanged();
@@ -749,22 +758,25 @@ void Table::post()
 {
     if (!isEditing()) return;
     for (auto& [id, hook] : m_beforePost) hook();
-    QStringList names, marks;
-    QVariantList values;
-    for (int i = 0; i < m_storedCount; ++i) {
-        names << QString("\"%1\"").arg(m_columns.at(i).name);
-        marks << "?";
-        values << toStorage(m_current.values.at(i), m_columns.at(i).type);
-    }
+    const BeforePost before{m_state, m_current, m_savedForCancel, m_rowBeforeInsert, m_hasRow};
     qint64 rowId = m_current.rowId;
     if (m_state == TableState::Insert) {
-        QSqlQuery q = m_database->exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
+        QStringList names, marks;
+        QVariantList values;
+        for (int i = 0; i < m_storedCount; ++i) {
+            names << m_columns.at(i).name;
+            marks << "?";
+            values << toStorage(m_current.values.at(i), m_columns.at(i).type);
+        }
+        QSqlQuery& q = m_database->cachedWrite(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
         rowId = q.lastInsertId().toLongLong();
+        q.finish();
     } else {
-        QStringList sets;
-        for (const QString& n : names) sets << n + " = ?";
-        values << rowId;
-        m_database->exec(QString("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(m_def->name, sets.join(", ")), values);
+        writeEditedRow();
+    }
+    if (m_database->inTransaction() && !m_beforeTransactionPost) {
+        m_beforeTransactionPost = before;
+        m_database->postedInTransaction(this);
     }
     m_state = TableState::Browse;
     if (!fetchOne("rowid = ?", {rowId}, false)) {
@@ -772,6 +784,48 @@ void Table::post()
         first();
     }
     m_eof = m_bof = !m_hasRow;
+    emit stateChanged();
+    emit contentChanged();
+    emit currentChanged();
+}
+
+// Only the fields that changed since the row was read are written, each on
+// the condition that it still holds what was read: another program's change
+// to any other field stays, and a change to one of these is never overwritten.
+void Table::writeEditedRow()
+{
+    QStringList sets, unchanged;
+    QVariantList setValues, readValues;
+    for (int i = 0; i < m_storedCount; ++i) {
+        const FieldType type = m_columns.at(i).type;
+        const QVariant now = toStorage(m_current.values.at(i), type);
+        if (now == toStorage(m_savedForCancel.values.at(i), type)) continue;
+        sets << m_columns.at(i).name + " = ?";
+        setValues << now;
+        unchanged << m_columns.at(i).name + " IS ?";
+        readValues << m_savedForCancel.stored.value(i);
+    }
+    if (sets.isEmpty()) return;
+    const QString sql = QString("UPDATE %1 SET %2 WHERE rowid = ? AND %3").arg(m_def->name, sets.join(", "), unchanged.join(" AND "));
+    QSqlQuery& q = m_database->cachedWrite(sql, setValues + QVariantList{m_current.rowId} + readValues);
+    const int written = q.numRowsAffected();
+    q.finish();
+    if (written != 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
+}
+
+void Table::transactionEnded(bool committed)
+{
+    const std::optional<BeforePost> before = std::exchange(m_beforeTransactionPost, std::nullopt);
+    if (committed || !before || !active()) return;
+    // The rolled-back post is undone here too: the row is pending again with
+    // the entries it held, so that posting it again retries.
+    finishRead();
+    m_state = before->state;
+    m_current = before->current;
+    m_savedForCancel = before->savedForCancel;
+    m_rowBeforeInsert = before->rowBeforeInsert;
+    m_hasRow = before->hasRow;
+    m_eof = m_bof = false;
     emit stateChanged();
     emit contentChanged();
     emit currentChanged();
@@ -805,7 +859,7 @@ void Table::deleteRecord()
     if (m_state == TableState::Edit) cancel();
     if (!m_hasRow) throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
     const Record gone = m_current;
-    m_database->exec(QString("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_def->name), {gone.rowId});
+    m_database->exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_def->name), {gone.rowId});
     // Move to the row that followed the deleted one, else the one before it.
     const QString cond = QString("(%1) > (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(gone).size(), "?").join(", "));
     if (fetchOne(cond, keyValues(gone), false)) {
@@ -822,7 +876,7 @@ void Table::deleteRecord()
 void Table::emptyTable()
 {
     if (isEditing()) cancel();
-    m_database->exec(QString("DELETE FROM \"%1\"").arg(m_def->name));
+    m_database->exec(QString("DELETE FROM %1").arg(m_def->name));
     if (active()) {
         setEmptyPosition();
         emit contentChanged();

@@ -27,6 +27,7 @@ struct Record {
     const Table* table = nullptr;
     qint64 rowId = -1;
     QVector<QVariant> values;
+    QVector<QVariant> stored;  // the stored columns exactly as read; empty for a new row
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
@@ -122,6 +123,10 @@ public:
 
     void append();
     void edit();
+    // An edited row writes only the fields that changed, and only when none of
+    // them was changed by another program since this cursor read the row (a
+    // row gone counts as changed): else it throws RecordChangedElsewhere and
+    // stays in edit state with the entries. After a post the row is read again.
     void post();
     void cancel();
     void deleteRecord();
@@ -146,9 +151,11 @@ public:
     int addBeforePostHook(std::function<void()> hook);
     void removeBeforePostHook(int id);
 
-    // Used by the database: end the open read; drop prepared statements.
+    // Used by the database: end the open read; drop prepared statements; the
+    // transaction in which this cursor posted was committed or rolled back.
     void finishRead();
     void releaseStatements();
+    void transactionEnded(bool committed);
 
     // Used by Field.
     QVariant currentValue(int index) const;
@@ -164,10 +171,18 @@ signals:
 
 private:
     struct Filter { QString column; QString value; };
+    // What a post inside a transaction leaves behind, for a rollback to restore.
+    struct BeforePost {
+        TableState state;
+        Record current, savedForCancel;
+        qint64 rowBeforeInsert;
+        bool hasRow;
+    };
+    void writeEditedRow();
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();
-    QString selectList() const;
+    const QString& selectList() const { return m_selectList; }
     QString orderBy(bool descending) const;
     QStringList keyExpressions() const;
     QVariantList keyValues(const Record& r) const;
@@ -190,6 +205,7 @@ private:
     const TableDef* m_def = nullptr;
     QList<ColumnDef> m_columns;  // stored columns, then calculated ones
     int m_storedCount = 0;
+    QString m_selectList;  // rowid and every stored column, as every read names them
     std::vector<std::unique_ptr<Field>> m_fields;
     QString m_indexName;
     const IndexDef* m_index = nullptr;
@@ -199,6 +215,7 @@ private:
     TableState m_state = TableState::Inactive;
     Record m_current, m_savedForCancel;
     qint64 m_rowBeforeInsert = -1;
+    std::optional<BeforePost> m_beforeTransactionPost;
     bool m_hasRow = false, m_eof = true, m_bof = true;
     std::function<void(Record&)> m_calcFields;
     // The open forward read that next() continues, while nothing was written.

@@ -1,11 +1,15 @@
 // The database layer on a real SQLite file: cursors, indexes, keyed
-// positioning, filters, field checks, queries and the unique number hand-out.
+// positioning, filters, field checks, queries, the unique number hand-out,
+// the checks made on opening, transactions and two programs on one file.
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/NetworkFolder.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <future>
 
@@ -21,6 +25,29 @@ class TestDbTable : public QObject {
                   {surname, dvla, date, result});
     }
 
+    // Statements on a connection of its own, closed at once, so that nothing
+    // of it is open when the data module connects.
+    void onOwnConnection(const QStringList& statements)
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "own");
+            c.setDatabaseName(inst->databasePath());
+            QVERIFY(c.open());
+            for (const QString& sql : statements) {
+                QSqlQuery q(c);
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("own");
+    }
+
+    QString journalMode()
+    {
+        QSqlQuery q = dm->CalveringDatabase.exec("PRAGMA journal_mode");
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
 private slots:
     void init()
     {
@@ -28,7 +55,11 @@ private slots:
         inst = std::make_unique<TestInstallation>();
         dm = inst->startDataModule();
     }
-    void cleanup() { inst.reset(); }
+    void cleanup()
+    {
+        inst.reset();
+        NetworkFolder::useSystemProbe();
+    }
 
     void keyedPositioningFollowsTheNamesIndex_data()
     {
@@ -126,6 +157,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("not a date") << "DOB" << "31/02/1990" << "'31/02/1990' is not a valid date for field 'DOB'";
+        QTest::newRow("year above 9999") << "DOB" << "01/01/12345" << "'01/01/12345' is not a valid date for field 'DOB'";
         QTest::newRow("letters for a number") << "SCORE_1" << "ten" << "'ten' is not a valid integer value for field 'SCORE_1'";
         QTest::newRow("fraction") << "SCORE_1" << "2.5" << "'2.5' is not a valid integer value for field 'SCORE_1'";
         QTest::newRow("above small range") << "PASS_2" << "32768"
@@ -323,6 +355,159 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), garbage);
         }
+    }
+
+    // A database reloaded from a dump comes in rollback-journal mode: it opens
+    // the first time, in WAL on a local disk and with the rollback journal on
+    // a network drive, where WAL is unsafe; every write goes through to disk.
+    void journalFollowsTheDriveAndOpensTheFirstTime()
+    {
+        db::Database& database = dm->CalveringDatabase;
+        QString askedFor;
+        auto reopen = [&](bool network) {
+            database.disconnect();
+            NetworkFolder::setProbe([&askedFor, network](const QString& folder) {
+                askedFor = folder;
+                return network;
+            });
+            dm->TestFile->open();
+            dm->TestFile->close();
+            QSqlQuery q = database.exec("PRAGMA synchronous");
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 2);  // FULL
+        };
+        database.disconnect();
+        onOwnConnection({"PRAGMA journal_mode = DELETE"});
+        reopen(false);
+        QCOMPARE(journalMode(), QString("wal"));
+        QCOMPARE(askedFor, QFileInfo(inst->databasePath()).absolutePath());
+        reopen(true);
+        QCOMPARE(journalMode(), QString("delete"));
+    }
+
+    // On the rollback journal a reader holds off a commit; after the busy
+    // timeout the commit fails. Nothing stays open, the row is in edit state
+    // again with what was typed, and posting it again stores it.
+    void failedCommitLeavesNoTransactionAndTheEntriesToRetry()
+    {
+        db::Database& database = dm->CalveringDatabase;
+        database.disconnect();
+        NetworkFolder::setProbe([](const QString&) { return true; });
+        database.setBusyTimeout(50);
+        db::Table* t = dm->TestFile;
+        t->open();
+        QCOMPARE(journalMode(), QString("delete"));
+        t->append();
+        t->fieldByName("SURNAME")->setAsString("Brown");
+        t->post();
+        t->edit();
+        t->fieldByName("SURNAME")->setAsString("Mine");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "reader");
+            other.setDatabaseName(inst->databasePath());
+            QVERIFY(other.open());
+            QSqlQuery reader(other);
+            QVERIFY(reader.exec("BEGIN"));
+            QVERIFY(reader.exec("SELECT count(*) FROM Tests") && reader.next());
+            try {
+                db::inTransaction(database, [&] { t->post(); });
+                QFAIL("committed while another program was reading");
+            } catch (const db::DatabaseError& e) {
+                QVERIFY2(e.message().contains("locked"), qPrintable(e.message()));
+            }
+            QVERIFY(!database.inTransaction());
+            QCOMPARE(t->state(), db::TableState::Edit);
+            QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
+            reader.finish();
+            QVERIFY(reader.exec("COMMIT"));
+            reader = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("reader");
+        QSqlQuery stored = inst->sql("SELECT group_concat(SURNAME) FROM Tests");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("Brown"));
+        stored = QSqlQuery();
+        t->post();
+        stored = inst->sql("SELECT group_concat(SURNAME) FROM Tests");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("Mine"));
+    }
+
+    // A file is checked before it is used: its mark, its layout and every
+    // table and column. A file of ours from before the mark is marked.
+    void databaseIsCheckedWhenOpened_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QString>("refusal");  // empty: it opens
+        QTest::addColumn<int>("applicationId");  // the marks afterwards
+        QTest::addColumn<int>("version");
+        QTest::newRow("missing column") << QStringList{"ALTER TABLE K_Config DROP COLUMN USE_TIMER"}
+                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << 1;
+        QTest::newRow("missing table") << QStringList{"DROP TABLE temp_q"} << "the table temp_q is missing"
+                                       << int(db::ApplicationId) << 1;
+        QTest::newRow("newer layout") << QStringList{"PRAGMA user_version = 2"} << "made by a newer version"
+                                      << int(db::ApplicationId) << 2;
+        QTest::newRow("another program's file") << QStringList{"PRAGMA application_id = 1234"}
+                                                << "is not a database of this system" << 1234 << 1;
+        QTest::newRow("ours, not yet marked") << QStringList{"PRAGMA application_id = 0", "PRAGMA user_version = 0"} << ""
+                                              << int(db::ApplicationId) << 1;
+    }
+    void databaseIsCheckedWhenOpened()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(QString, refusal);
+        dm->CalveringDatabase.disconnect();
+        onOwnConnection(change);
+        try {
+            dm->KnowledgeConfigFile->open();
+            QVERIFY2(refusal.isEmpty(), "opened");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal), qPrintable(e.message()));
+        }
+        QSqlQuery marks = inst->sql("SELECT (SELECT application_id FROM pragma_application_id), "
+                                    "(SELECT user_version FROM pragma_user_version)");
+        QVERIFY(marks.next());
+        QTEST(marks.value(0).toInt(), "applicationId");
+        QTEST(marks.value(1).toInt(), "version");
+    }
+
+    // Two programs on one row: a post writes only what this one changed, and
+    // never over what the other one changed or deleted meanwhile.
+    void postRefusesWhatAnotherProgramChanged_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");  // SURNAME and FORENAME afterwards
+        QTest::newRow("row deleted") << "DELETE FROM Tests" << true << "";
+        QTest::newRow("same field changed") << "UPDATE Tests SET SURNAME = 'Theirs'" << true << "Theirs A";
+        QTest::newRow("another field changed") << "UPDATE Tests SET FORENAME = 'Theirs'" << false << "Mine Theirs";
+    }
+    void postRefusesWhatAnotherProgramChanged()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, refused);
+        addTest("Brown", "D1", "2024-01-01");
+        db::Table* t = dm->TestFile;
+        t->open();
+        t->edit();
+        t->fieldByName("SURNAME")->setAsString("Mine");
+        inst->sql(elsewhere);
+        if (refused) {
+            try {
+                t->post();
+                QFAIL("posted");
+            } catch (const db::DatabaseError& e) {
+                QCOMPARE(e.message(), db::RecordChangedElsewhere);
+            }
+            QCOMPARE(t->state(), db::TableState::Edit);
+            QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
+        } else {
+            t->post();
+        }
+        QSqlQuery q = inst->sql("SELECT group_concat(SURNAME || ' ' || FORENAME) FROM Tests");
+        QVERIFY(q.next());
+        QTEST(q.value(0).toString(), "stored");
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlRecord>
 
 class TestInstaller : public QObject {
@@ -126,6 +127,92 @@ private slots:
         options.force = true;
         RunInstall(options, out);
         QCOMPARE(testCount(), 0);
+    }
+
+    // --force checks everything first, builds the new database whole, keeps
+    // the old one as a dated backup and the council's settings as they are.
+    void forceKeepsTheOldDatabaseUntilTheNewOneIsComplete()
+    {
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        const QString db = QDir(options.dataFolder).filePath("Calvering_Knowledge_Data.tdbd");
+        auto surnames = [](const QString& path) {
+            QStringList found;
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "surnames");
+                c.setDatabaseName(path);
+                c.open();
+                QSqlQuery q(c);
+                q.exec("SELECT SURNAME FROM Tests");
+                while (q.next()) found << q.value(0).toString();
+                q = QSqlQuery();
+                c.close();
+            }
+            QSqlDatabase::removeDatabase("surnames");
+            return found;
+        };
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "mark");
+            c.setDatabaseName(db);
+            QVERIFY(c.open());
+            QVERIFY(QSqlQuery(c).exec("INSERT INTO Tests (SURNAME) VALUES ('Kept')"));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("mark");
+        {
+            QSettings settings(QDir(options.dataFolder).filePath("Calvering_Knowledge_Settings.ini"), QSettings::IniFormat);
+            settings.setValue("council/name", "Kept Council");
+        }
+        options.force = true;
+
+        options.accessPassword = QString("Secret");
+        QVERIFY_THROWS_EXCEPTION(InstallError, RunInstall(options, out));
+        QCOMPARE(surnames(db), QStringList{"Kept"});
+
+        options.accessPassword = QString("ABC");
+        {
+            DataModule running;
+            running.CalveringDatabase.setLocation(db);
+            running.TestFile->open();
+            try {
+                RunInstall(options, out);
+                QFAIL("replaced a database in use");
+            } catch (const InstallError& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains("in use by a running program"), e.what());
+            }
+        }
+        QCOMPARE(surnames(db), QStringList{"Kept"});
+
+        // As a power cut leaves it: the newest row only in the write-ahead log.
+        QTemporaryDir image;
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "late");
+            c.setDatabaseName(db);
+            QVERIFY(c.open());
+            QVERIFY(QSqlQuery(c).exec("PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(QSqlQuery(c).exec("INSERT INTO Tests (SURNAME) VALUES ('Late')"));
+            QVERIFY(QFile::copy(db, image.filePath("db")) && QFile::copy(db + "-wal", image.filePath("wal")));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("late");
+        QVERIFY(QFile::remove(db) && QFile::copy(image.filePath("db"), db) && QFile::copy(image.filePath("wal"), db + "-wal"));
+
+        log.clear();
+        RunInstall(options, out);
+        QCOMPARE(surnames(db), QStringList{});
+        const QDir data(options.dataFolder);
+        const QStringList backups = data.entryList({"Calvering_Knowledge_Data-backup-*.tdbd"});
+        QCOMPARE(backups.size(), 1);
+        QVERIFY2(log.contains(data.filePath(backups.first())), qPrintable(log));
+        QCOMPARE(surnames(data.filePath(backups.first())), QStringList({"Kept", "Late"}));
+        QCOMPARE(InstallationSettings::load(options.dataFolder).councilName, QString("Kept Council"));
+        QCOMPARE(data.entryList({"*-wal", "*-shm", "*-journal", "*.new-*"}), QStringList{});
     }
 
     void untypeablePasswordsAreRefused_data()

@@ -1,0 +1,125 @@
+#include "install/DatabaseSwap.h"
+
+#include "install/InstallConnection.h"
+#include "install/Installer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Makes what was written to a file, or a rename in a folder, survive a power cut.
+void syncToDisk(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString why = systemError();
+        if (fd >= 0) ::close(fd);
+        throw InstallError(QString("Cannot write %1 through to the disk: %2").arg(path, why));
+    }
+    ::close(fd);
+}
+
+QString leftCompanion(const QString& databasePath)
+{
+    for (const char* suffix : CompanionSuffixes)
+        if (QFile::exists(databasePath + suffix)) return databasePath + suffix;
+    return {};
+}
+
+}  // namespace
+
+void DatabaseSwap::restrictPermissions(const QString& path, QFileDevice::Permissions permissions)
+{
+    if (!QFile::setPermissions(path, permissions))
+        throw InstallError(QString("Cannot limit who may read %1").arg(path));
+}
+
+DatabaseSwap::NewFile::NewFile(const QString& databasePath)
+{
+    QTemporaryFile file(databasePath + ".new-XXXXXX");
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw InstallError(QString("Cannot create a new file beside %1: %2").arg(databasePath, file.errorString()));
+    m_path = file.fileName();
+    file.close();
+    restrictPermissions(m_path, SharedData);  // the engine gives its journals the same permissions
+}
+
+DatabaseSwap::NewFile::~NewFile()
+{
+    if (m_path.isEmpty()) return;
+    QFile::remove(m_path);
+    for (const char* suffix : CompanionSuffixes) QFile::remove(m_path + suffix);
+}
+
+void DatabaseSwap::NewFile::moveInto(const QString& databasePath)
+{
+    // A journal left beside the new file would not follow it to its new name.
+    if (const QString left = leftCompanion(m_path); !left.isEmpty())
+        throw InstallError(QString("The new database was not closed cleanly: %1 is still there").arg(left));
+    syncToDisk(m_path, false);
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(databasePath).constData()) != 0)
+        throw InstallError(QString("Cannot move the new database to %1: %2").arg(databasePath, systemError()));
+    m_path.clear();
+    syncToDisk(QFileInfo(databasePath).absolutePath(), true);
+}
+
+void DatabaseSwap::checkpoint(const QString& databasePath)
+{
+    {
+        InstallConnection c("corvane-install-old", databasePath);
+        QSqlQuery q(c.database());
+        q.setForwardOnly(true);
+        if (!q.exec("PRAGMA wal_checkpoint(TRUNCATE)")) {
+            // A file that is not a database has no log to fold in; it is kept as it is.
+            const bool notADatabase = (q.lastError().nativeErrorCode().toInt() & 0xff) == 26;
+            if (!notADatabase)
+                throw InstallError(QString("The existing database %1 cannot be prepared for its backup (%2); nothing was changed")
+                                       .arg(databasePath, q.lastError().databaseText()));
+        } else {
+            const bool busy = q.next() && q.value(0).toInt() != 0;
+            q.finish();
+            if (busy || !q.exec("PRAGMA journal_mode = DELETE") || !q.next() ||
+                q.value(0).toString().compare("delete", Qt::CaseInsensitive) != 0)
+                throw InstallError(QString("The existing database %1 is in use and cannot be prepared for its backup; "
+                                           "nothing was changed")
+                                       .arg(databasePath));
+        }
+    }
+    if (const QString left = leftCompanion(databasePath); !left.isEmpty())
+        throw InstallError(QString("The existing database still has %1 beside it, which may hold recent changes; "
+                                   "nothing was changed")
+                               .arg(left));
+}
+
+QString DatabaseSwap::keepAsBackup(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString backup;
+    for (int n = 1; backup.isEmpty() || QFile::exists(backup); ++n)
+        backup = info.dir().filePath(QString("%1-backup-%2%3.%4")
+                                         .arg(info.completeBaseName(), stamp, n > 1 ? QString("-%1").arg(n) : QString(),
+                                              info.suffix()));
+    // A second name for the same file is made at once and copies nothing;
+    // where the file system has no such names, the file is copied.
+    if (::link(QFile::encodeName(databasePath).constData(), QFile::encodeName(backup).constData()) != 0) {
+        if (!QFile::copy(databasePath, backup))
+            throw InstallError(QString("Cannot keep the existing database as %1; nothing was changed").arg(backup));
+        syncToDisk(backup, false);
+    }
+    return backup;
+}
