@@ -138,6 +138,7 @@ private:
     bool m_editableTexts = false;
     QWidget* m_firstInChain = nullptr;  // where the keyboard starts
     bool m_marked = false;
+    bool m_confirming = false;  // the finishing confirmation is on screen
     bool m_mayClose = false;
 };
 

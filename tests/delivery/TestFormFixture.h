@@ -88,6 +88,25 @@ inline void finish(TestScreen* form, MessageLog& log, bool yes = true)
     QTest::mouseClick(form->btnFinished, Qt::LeftButton);
 }
 
+// whenModal for windows that may never open: once the scope has ended, a
+// window that opens later (in another test) is left alone, so that no action
+// runs on the dead locals of a finished test.
+class ModalScope {
+public:
+    ~ModalScope() { *m_alive = false; }
+    void when(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 5000)
+    {
+        whenModal(
+            objectName, [alive = m_alive, action = std::move(action)](QWidget* window) {
+                if (*alive) action(window);
+            },
+            timeoutMs);
+    }
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
 // Runs action on the shown form of type Form (object name `name`), and opens
 // it with `open`. A form the action leaves open is ended without marking, so
 // that the test never hangs; `shown` tells whether the form appeared.
@@ -96,7 +115,8 @@ bool runForm(const QString& name, const std::function<void(Form*)>& action, cons
              bool* shown = nullptr)
 {
     bool appeared = false;
-    whenModal(name, [&](QWidget* window) {
+    ModalScope scope;
+    scope.when(name, [&](QWidget* window) {
         appeared = true;
         QPointer<Form> form = qobject_cast<Form*>(window);
         action(form);

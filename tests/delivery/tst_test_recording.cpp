@@ -15,6 +15,7 @@
 
 #include <QGroupBox>
 #include <QImage>
+#include <QMessageBox>
 
 using namespace FormFixture;
 
@@ -227,6 +228,33 @@ private slots:
         QCOMPARE(device->printed.size(), 1);
     }
 
+    // With real message boxes: the open confirmation goes when the time runs out.
+    void confirmationWithdrawnWhenTheTimeRunsOut()
+    {
+        log.reset();
+        bool confirmationStayed = true;
+        QString score;
+        const bool recorded = takeTest([&](TestForm* form) {
+            answer(form, "CCCCC");
+            onNextModal([&](QWidget* confirmation) {
+                auto* question = qobject_cast<QMessageBox*>(confirmation);
+                onNextModal([&](QWidget* information) {
+                    score = qobject_cast<QMessageBox*>(information)->text();
+                    qobject_cast<QMessageBox*>(information)->button(QMessageBox::Ok)->click();
+                });
+                secondsPass(form, 480);
+                confirmationStayed = question->isVisible();
+                if (confirmationStayed) question->button(QMessageBox::Yes)->click();
+            });
+            QTest::mouseClick(form->btnFinished, Qt::LeftButton);
+        });
+        QVERIFY(recorded);
+        QVERIFY(!confirmationStayed);
+        QVERIFY2(score.startsWith("You have scored:"), qPrintable(score));
+        QCOMPARE(count(*inst, "Tests"), 1);
+        QCOMPARE(device->printed.size(), 1);
+    }
+
     // A data-layer failure at each step of the recording leaves nothing
     // stored and the form open and frozen; "Finished" then records that same
     // marking, once.
@@ -356,7 +384,8 @@ private slots:
         inst->sql("UPDATE K_Config SET SU_1_QS = 2, SU_1_PASS = 1, SU_1_TIME = 2");
         StartForm start;
         bool detailsStayed = false, testTaken = false;
-        whenModal("TNewKnowledgeTestForm", [&](QWidget* window) {
+        ModalScope modals;
+        modals.when("TNewKnowledgeTestForm", [&](QWidget* window) {
             auto* details = qobject_cast<TestDetailsForm*>(window);
             typeText(details->DBEdit1, "Jones");
             typeText(details->DBEdit2, "Mary");
@@ -365,10 +394,10 @@ private slots:
             typeText(details->DBEdit3, "JONES803021MA9XY");
             chooseItem(details->DBRadioGroup1, 0);  // Suitability
             chooseItem(details->DBRadioGroup2, 1);  // not a new course
-            whenModal("TTestDisclaimerForm", [&](QWidget* w) {
+            modals.when("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* disclaimer = qobject_cast<DisclaimerForm*>(w);
                 if (bankChanges) inst->sql("DELETE FROM Questions WHERE QUESTION_I = 'A002'");
-                whenModal("TActualTestForm", [&](QWidget* t) {
+                modals.when("TActualTestForm", [&](QWidget* t) {
                     testTaken = true;
                     auto* form = qobject_cast<TestForm*>(t);
                     QCOMPARE(form->windowTitle(), QString("Mary Jones"));
@@ -435,7 +464,8 @@ private slots:
         inst->sql(earlier, {"S", Today.addDays(-60).toString(Qt::ISODate), "Pass", "Pass", "Pass"});
         inst->sql(earlier, {"K", Today.addDays(-20).toString(Qt::ISODate), "Fail", "Pass", "Fail"});
         bool disclaimerShown = false;
-        whenModal("TNewKnowledgeTestForm", [&](QWidget* window) {
+        ModalScope modals;
+        modals.when("TNewKnowledgeTestForm", [&](QWidget* window) {
             auto* details = qobject_cast<TestDetailsForm*>(window);
             typeText(details->DBEdit1, "Smith");
             typeText(details->DBEdit2, "John");
@@ -444,7 +474,7 @@ private slots:
             typeText(details->DBEdit3, "SMITH701234AB9CD");
             chooseItem(details->DBRadioGroup1, 1);  // Knowledge
             chooseItem(details->DBRadioGroup2, 1);
-            whenModal("TTestDisclaimerForm", [&](QWidget* w) {
+            modals.when("TTestDisclaimerForm", [&](QWidget* w) {
                 disclaimerShown = true;
                 w->close();  // declined
             }, message.isEmpty() ? 5000 : 300);
