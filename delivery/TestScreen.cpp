@@ -348,7 +348,9 @@ void TestScreen::btnFinishedClick()
     const QString question = unanswered.isEmpty()
                                  ? QString("Are you sure you've finished ?")
                                  : "Question(s) " + unanswered.join(',') + " are not answered.  Are you sure you've finished ?";
+    m_confirming = true;
     const bool yes = Messages::confirm(question);
+    m_confirming = false;
     // The countdown may have ended the test while the question was open.
     if (!yes || m_marked) return;
     goToMarking();
@@ -402,6 +404,8 @@ void TestScreen::Timer1Timer()
         Flashing = true;
     }
     if (step.timeUp) {
+        // A finishing question still open has lost its point: the test ends now.
+        if (m_confirming) Messages::withdrawConfirmation();
         RecordTicked();
         goToMarking();
     }
