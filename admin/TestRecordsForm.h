@@ -28,6 +28,7 @@ public:
     QPushButton* Button1;  // "Certificate"
     QPushButton* btnCancel;
     QAction* Questions1;
+    QAction* IssuedDocuments1;  // the archive folder of the current test's documents
     QAction* Exit1;
     QAction* Knowledge1;
     QAction* ChangeAccessPassword1;
@@ -43,6 +44,7 @@ public:
     void btnAmendClick();
     void btnDeleteClick();
     void Questions1Click();
+    void IssuedDocuments1Click();
     void Button1Click();
     void btnCancelClick();
     void Exit1Click();
