@@ -126,6 +126,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("x")));
     }
 
+    // The location file the installation writes takes the place the entry's
+    // folder would need: the installation stands, and the user is told that.
+    void anEntryThatFailsAfterTheInstallationSaysTheInstallationIsComplete()
+    {
+        QTemporaryDir dir;
+        const Run run = install(dir, "x", {"--desktop-entry", dir.filePath("x/work/Calvering_Knowledge.txt/entry.desktop")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains("The installation is complete, but its menu entry was not written")
+                     && run.output.contains("Start the program from " + dir.filePath("x/work")),
+                 qPrintable(run.output));
+        QVERIFY(QFileInfo(dir.filePath("x/data/Calvering_Knowledge_Data.tdbd")).isFile());
+    }
+
     void commandIsTheBareNameOnlyWhenInstalledInUsrBin_data()
     {
         QTest::addColumn<QString>("folder");
