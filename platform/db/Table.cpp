@@ -305,7 +305,12 @@ QVariant Table::toStorage(const QVariant& v, FieldType t) const
 {
     switch (t) {
     case FieldType::Text:
-    case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
+    case FieldType::Memo: {
+        // An empty text is stored as '' whatever form it came in: a null
+        // QString would bind as NULL, which the text columns refuse.
+        const QString text = v.toString();
+        return text.isNull() ? QString("") : text;
+    }
     case FieldType::Date: return v.isValid() && v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString("");
     case FieldType::SmallInt: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toInt());
     case FieldType::Float: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toDouble());
