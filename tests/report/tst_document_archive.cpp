@@ -10,9 +10,11 @@
 #include "platform/ui/FolderOpener.h"
 #include "reports/CertificatePrinting.h"
 #include "reports/DocumentArchive.h"
+#include "tests/delivery/TestFormFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
+#include <algorithm>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -141,6 +143,7 @@ private slots:
         QCoreApplication::processEvents();
         inst.reset();
         Clock::useSystemClock();
+        RandomSource::useClock();
     }
 
     void nameTellsTheDayTheTestAndTheDocument_data()
@@ -203,6 +206,41 @@ private slots:
             QVERIFY(printed.contains("** You failed on Highway Code, Conditions, Law & Equality"));
             QCOMPARE(pdfText(kept.at(i)), printed);
         }
+    }
+
+    // The test form's own ending prints through the same path: its document
+    // is kept, and a re-print of it gets a name of its own.
+    void aTestTakenOnTheTestFormKeepsItsDocument()
+    {
+        using namespace FormFixture;
+        RandomSource::setFixedSeed(11);
+        Clock::setMonotonicMs(0);
+        addQuestions(*inst, 'E', 3);
+        addQuestions(*inst, 'F', 2);
+        configureSmallPaper(*inst);
+        registerPendingTest();
+        report::RecordingDevice device;
+        MessageLog log;
+        QVERIFY(takeTest([&](TestForm* form) {
+            for (int i = 1; i <= 5; ++i) {
+                tick(form, correctAt(form, i));
+                if (i < 5) QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            }
+            finish(form, log);
+        }));
+        QCOMPARE(device.printed.size(), 1);
+        QCOMPARE(filesBelow(archive()), QStringList{"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"});
+
+        reprintFromTheTestRecords("Smith", log);
+        QCOMPARE(filesBelow(archive()), QStringList({"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf",
+                                                     "2026/2026-03-12_0000001_knowledge-pass-certificate_2.pdf"}));
+        QVERIFY2(std::none_of(log.entries.begin(), log.entries.end(),
+                              [](const auto& entry) { return entry.kind == Messages::Kind::Error; }),
+                 qPrintable(log.texts().join(" | ")));
+
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QCOMPARE(pdfText(archive() + "/2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"),
+                 printedText(device.printed.at(0).document));
     }
 
     void theMenuOpensTheFolderOfTheCurrentTestsLatestDocument()
