@@ -21,13 +21,13 @@ struct Run {
 };
 
 // The installer as a user runs it, with its own applications folder.
-Run install(const QTemporaryDir& dir, const QString& name, QStringList extra = {})
+Run install(const QTemporaryDir& dir, const QString& name, QStringList extra = {}, const QString& installer = CORVANE_INSTALL_BIN)
 {
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
     p.setProcessEnvironment(environment);
-    p.start(CORVANE_INSTALL_BIN, QStringList{"--data-folder", dir.filePath(name + "/data"), "--working-dir",
+    p.start(installer, QStringList{"--data-folder", dir.filePath(name + "/data"), "--working-dir",
                                              dir.filePath(name + "/work"), "--access-password", "A", "--fourth-test-password",
                                              "B", "--suitability-password", "C"}
                                      + extra);
@@ -109,6 +109,7 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("says");
+        QTest::newRow("no program beside the installer") << "" << "so a menu entry could not start it";
         QTest::newRow("a file in the way of its folder") << "blocker/entry.desktop" << "is not a folder this user may write to";
         QTest::newRow("a folder of that name") << "folder.desktop" << "would replace a folder";
     }
@@ -120,7 +121,10 @@ private slots:
         QFile blocker(dir.filePath("blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         QVERIFY(QDir(dir.path()).mkdir("folder.desktop"));
-        const Run run = install(dir, "x", {"--desktop-entry", dir.filePath(entry)});
+        // An installer copied on its own, without the program it would start.
+        const QString alone = dir.filePath("alone/corvane-install");
+        QVERIFY(QDir(dir.path()).mkdir("alone") && QFile::copy(CORVANE_INSTALL_BIN, alone));
+        const Run run = entry.isEmpty() ? install(dir, "x", {}, alone) : install(dir, "x", {"--desktop-entry", dir.filePath(entry)});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(says) && run.output.contains("Nothing was changed"), qPrintable(run.output));
         QVERIFY(!QFileInfo::exists(dir.filePath("x")));
