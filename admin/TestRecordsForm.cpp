@@ -8,15 +8,18 @@
 #include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FolderOpener.h"
 #include "platform/ui/Messages.h"
 #include "registration/TestDetailsForm.h"
 #include "reports/AnswersList.h"
 #include "reports/CertificatePrinting.h"
+#include "reports/DocumentArchive.h"
 #include "reports/QuestionAnalysis.h"
 #include "reports/ScoreSummary.h"
 #include "reports/TestsByDateReport.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +80,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
 
     QMenu* file = menuBar()->addMenu("File");
     Questions1 = file->addAction("Questions");
+    IssuedDocuments1 = file->addAction("Issued Documents");
     file->addSeparator();
     Exit1 = file->addAction("Exit");
     QMenu* reports = menuBar()->addMenu("Reports");
@@ -91,7 +95,8 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     QMenu* help = menuBar()->addMenu("&Help");
     Help1 = help->addAction("&About");
     const struct { QAction* a; const char* name; } actions[] = {
-        {Questions1, "Questions1"}, {Exit1, "Exit1"}, {ByDate1, "ByDate1"}, {Question1, "Question1"}, {Knowledge1, "Knowledge1"},
+        {Questions1, "Questions1"}, {IssuedDocuments1, "IssuedDocuments1"}, {Exit1, "Exit1"}, {ByDate1, "ByDate1"},
+        {Question1, "Question1"}, {Knowledge1, "Knowledge1"},
         {ChangeAccessPassword1, "ChangeAccessPassword1"}, {Change4thTestPassword1, "Change4thTestPassword1"},
         {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"}, {Help1, "Help1"}};
     for (const auto& a : actions) a.a->setObjectName(a.name);
@@ -107,6 +112,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(Button1, &QPushButton::clicked, this, &TestRecordsForm::Button1Click);
     connect(btnCancel, &QPushButton::clicked, this, &TestRecordsForm::btnCancelClick);
     connect(Questions1, &QAction::triggered, this, &TestRecordsForm::Questions1Click);
+    connect(IssuedDocuments1, &QAction::triggered, this, &TestRecordsForm::IssuedDocuments1Click);
     connect(Exit1, &QAction::triggered, this, &TestRecordsForm::Exit1Click);
     connect(ByDate1, &QAction::triggered, this, &TestRecordsForm::ByDate1Click);
     connect(Question1, &QAction::triggered, this, &TestRecordsForm::Question1Click);
@@ -204,6 +210,21 @@ void TestRecordsForm::Button2Click()
 {
     if (hasSelectedTest("There is no test whose answers could be printed: the list of tests is empty."))
         PrintAnswers(*dmDriver->TestFile, dmDriver->CalveringDatabase);
+}
+
+void TestRecordsForm::IssuedDocuments1Click()
+{
+    if (!hasSelectedTest("There is no test whose documents could be shown: the list of tests is empty.")) return;
+    const std::optional<qint64> number = DocumentArchive::uniqueNumberOf(*dmDriver->TestFile);
+    const QString folder = DocumentArchive::folderOfTest(DataFolder, number);
+    if (folder.isEmpty()) {
+        Messages::information(QString("No document of %1 has been kept in the archive of issued documents.")
+                                  .arg(number ? QString("test %1").arg(*number) : QString("this test, which has no number,")));
+        return;
+    }
+    if (!FolderOpener::open(folder))
+        Messages::error(QString("The folder %1 could not be shown: this desktop has no program to show folders.")
+                            .arg(QDir::toNativeSeparators(folder)));
 }
 
 void TestRecordsForm::Button1Click()

@@ -30,6 +30,7 @@ public:
     QPushButton* Button1;  // "Certificate"
     QPushButton* btnCancel;
     QAction* Questions1;
+    QAction* IssuedDocuments1;  // the archive folder of the current test's documents
     QAction* Exit1;
     QAction* ByDate1;
     QAction* Question1;
@@ -49,6 +50,7 @@ public:
     void Questions1Click();
     void Button4Click();
     void Button2Click();
+    void IssuedDocuments1Click();
     void Button1Click();
     void btnCancelClick();
     void Exit1Click();

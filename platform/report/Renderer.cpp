@@ -110,19 +110,22 @@ void writePdf(const Document& document, const QString& fileName, Progress* progr
     // Written beside the file and put in its place only when complete.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw failed;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setPageLayout(document.setup.pageLayout());
-        writer.setTitle(document.displayTitle());
-        writer.setCreator(QStringLiteral("Corvane Knowledge System"));
-        try {
-            render(document, writer, progress);
-        } catch (const PrintError&) {
-            throw failed;
-        }
+    try {
+        writePdf(document, file, progress);
+    } catch (const PrintError&) {
+        throw failed;
     }
     if (!file.commit()) throw failed;
+}
+
+void writePdf(const Document& document, QIODevice& out, Progress* progress)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(1200);
+    writer.setPageLayout(document.setup.pageLayout());
+    writer.setTitle(document.displayTitle());
+    writer.setCreator(QStringLiteral("Corvane Knowledge System"));
+    render(document, writer, progress);
 }
 
 }  // namespace report
