@@ -62,7 +62,9 @@ constexpr unsigned PictureSeed = 19;
 constexpr int WindowWaitMs = 15000;
 constexpr int WholeRunMs = 180000;
 // Documents are drawn at this many dots per inch: small files, still readable.
-constexpr double DocumentDpi = 72;
+constexpr double DocumentDpi = 60;
+// PNG files are packed as tightly as zlib goes (Qt's quality 0).
+constexpr int BestCompression = 0;
 
 // Where the demo installation of the pictures is made.
 const QString InstallationParent = "/tmp";
@@ -104,7 +106,7 @@ void saveWidget(QWidget* widget, const QString& name)
 {
     settle();
     const QPixmap picture = widget->grab();
-    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG")) fail("the picture could not be written");
+    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
 }
 
 // Keeps every document handed to the printer, the preview or a file.
@@ -131,7 +133,7 @@ public:
             QPainter painter(&page);
             report::renderPage(document.pages.first(), document.setup, painter, DocumentDpi, DocumentDpi);
         }
-        if (!page.save(g_out.filePath(name + ".png"), "PNG")) fail("the picture could not be written");
+        if (!page.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
     }
     void clear() { m_documents.clear(); }
 
@@ -209,16 +211,29 @@ void choose(RadioGroup* group, int item) { group->button(item)->click(); }
 
 // ---- The configuration for the pictures ----------------------------------
 
-// A knowledge paper of 20 questions: Signage and the Highway Code as
-// installed, every other knowledge category switched off.
+// A knowledge paper of 20 questions in 20 minutes that still asks every
+// category: Signage 5 (pass 4), Highway Code 4 (pass 3), one question on each
+// town's routes and points of interest, and Conds, Law & Equality 2 (pass 1).
 void configureTwentyQuestionPaper()
 {
+    struct Figures {
+        int questions, pass, minutes;
+    };
+    const auto slotFigures = [](int slot) -> Figures {
+        if (slot == 1) return {5, 4, 5};
+        if (slot == 2) return {4, 3, 4};
+        if (slot == 12) return {2, 1, 2};
+        return {1, 1, 1};
+    };
     db::Table& config = *dmDriver->KnowledgeConfigFile;
     config.open();
     config.edit();
-    for (int slot = 3; slot <= 12; ++slot)
-        for (const char* kind : {"QS", "PASS", "TIME"})
-            config.fieldByName(QString("K_%1_%2").arg(slot).arg(kind))->setAsInteger(0);
+    for (int slot = 1; slot <= 12; ++slot) {
+        const Figures f = slotFigures(slot);
+        config.fieldByName(QString("K_%1_QS").arg(slot))->setAsInteger(f.questions);
+        config.fieldByName(QString("K_%1_PASS").arg(slot))->setAsInteger(f.pass);
+        config.fieldByName(QString("K_%1_TIME").arg(slot))->setAsInteger(f.minutes);
+    }
     config.post();
     config.close();
 }
