@@ -29,11 +29,11 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RandomSource.h"
-#include "reports/PeriodReportDialog.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
+#include "reports/PeriodReportDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -106,7 +106,8 @@ void saveWidget(QWidget* widget, const QString& name)
 {
     settle();
     const QPixmap picture = widget->grab();
-    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
+    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression))
+        fail("the picture could not be written");
 }
 
 // Keeps every document handed to the printer, the preview or a file.
@@ -271,8 +272,8 @@ struct TestPictures {
     bool details = false;              // the details form, filled in
     bool suitabilityOverride = false;  // the override form on the way
     bool disclaimer = false;
-    bool testForm = false;             // question 3, answer 2, the reminder
-    bool finishing = false;            // the finishing question and the score as shown
+    bool testForm = false;   // question 3, answer 2, the reminder
+    bool finishing = false;  // the finishing question and the score as shown
 };
 
 void takeTest(QWidget* start, const Applicant& who, Answers answers, const TestPictures& pictures = {})
@@ -566,11 +567,22 @@ int main(int argc, char** argv)
         StartForm start;  // the program's start-up runs when it is shown
         start.show();
         settle();
-        startingPictures(&start);
-        settingsPictures(&start);
-        configureTwentyQuestionPaper();
-        testPictures(&start, documents);
-        recordsPictures(&start, documents);
+        // A form that throws while it is made ends its group of pictures, and the run fails.
+        const auto guarded = [](const std::function<void()>& pictures) {
+            try {
+                pictures();
+            } catch (const std::exception& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
+        };
+        guarded([&] { startingPictures(&start); });
+        guarded([&] { settingsPictures(&start); });
+        guarded([&] {
+            step("the 20-question configuration");
+            configureTwentyQuestionPaper();
+            testPictures(&start, documents);
+        });
+        guarded([&] { recordsPictures(&start, documents); });
     }
     dmDriver = nullptr;
 
