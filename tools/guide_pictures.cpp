@@ -1,0 +1,595 @@
+// Makes the pictures of the user guide: every screen of the program in a set
+// state on a demo installation, and the first page of every document, as PNG
+// files. Everything that could vary between runs is fixed (the date, the
+// running clock, the random draw, the font, the style, the window sizes), so
+// that an unchanged program gives the same pictures byte for byte and a
+// changed screen shows in review as a changed picture.
+//
+//     build/tools/guide_pictures docs/pictures
+//
+// A screen that cannot be shown, or an error message that appears on the way,
+// makes the tool end with status 1 and names the picture it was making.
+#include "admin/ChangePasswordForm.h"
+#include "admin/ColourForm.h"
+#include "admin/ConfigurationForm.h"
+#include "admin/QuestionBankBrowser.h"
+#include "admin/QuestionForm.h"
+#include "admin/TestRecordsForm.h"
+#include "app/PasswordGate.h"
+#include "app/StartForm.h"
+#include "data/DataModule.h"
+#include "delivery/DemoTestForm.h"
+#include "delivery/TestForm.h"
+#include "install/Installer.h"
+#include "platform/db/Clock.h"
+#include "platform/db/Table.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportDevice.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RandomSource.h"
+#include "registration/DisclaimerForm.h"
+#include "registration/OverridePasswordForm.h"
+#include "registration/TestDetailsForm.h"
+#include "registration/TestFormLink.h"
+#include "reports/PeriodReportDialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The day on which every test of the pictures is taken, and the draw's seed.
+const QDate PictureDay(2025, 5, 14);
+constexpr unsigned PictureSeed = 19;
+// How long a window may take to appear, and the whole run.
+constexpr int WindowWaitMs = 15000;
+constexpr int WholeRunMs = 180000;
+// Documents are drawn at this many dots per inch: small files, still readable.
+constexpr double DocumentDpi = 60;
+// PNG files are packed as tightly as zlib goes (Qt's quality 0).
+constexpr int BestCompression = 0;
+
+// Where the demo installation of the pictures is made.
+const QString InstallationParent = "/tmp";
+const QString InstallationName = "Calvering Knowledge Pictures";
+
+namespace Passwords {
+const QString Access = "ADMIN";
+const QString Fourth = "FOURTH";
+const QString Suitability = "SUIT";
+}  // namespace Passwords
+
+QDir g_out;
+QString g_step;  // the picture being made, for every message about a failure
+QStringList g_failures;
+
+void fail(const QString& what)
+{
+    const QString line = QString("%1: %2").arg(g_step, what);
+    std::fprintf(stderr, "guide_pictures: %s\n", qPrintable(line));
+    g_failures << line;
+}
+
+// Every message is answered (a confirmation with Yes); an error is a failure,
+// since no screen of the pictures should meet one.
+void answerMessages()
+{
+    Messages::setHandler([](Messages::Kind kind, const QString& text) {
+        if (kind == Messages::Kind::Error) fail("error message \"" + text + "\"");
+        return true;
+    });
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void saveWidget(QWidget* widget, const QString& name)
+{
+    settle();
+    const QPixmap picture = widget->grab();
+    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression))
+        fail("the picture could not be written");
+}
+
+// Keeps every document handed to the printer, the preview or a file.
+class DocumentCatcher : public report::ReportDevice {
+public:
+    DocumentCatcher() { report::setDevice(this); }
+    ~DocumentCatcher() override { report::setDevice(nullptr); }
+    void output(const report::Document& document, const report::PrintJob&) override { m_documents << document; }
+
+    // The first page of the document printed last, drawn by the report
+    // layer's own renderer, as a PNG file.
+    void saveFirstPage(const QString& name)
+    {
+        if (m_documents.isEmpty() || m_documents.last().pages.isEmpty()) {
+            fail("no document was printed");
+            return;
+        }
+        const report::Document document = m_documents.takeLast();
+        const QSizeF mm = document.setup.pageSizeMm();
+        QImage page(qRound(mm.width() / 25.4 * DocumentDpi), qRound(mm.height() / 25.4 * DocumentDpi),
+                    QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            report::renderPage(document.pages.first(), document.setup, painter, DocumentDpi, DocumentDpi);
+        }
+        if (!page.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
+    }
+    void clear() { m_documents.clear(); }
+
+private:
+    QList<report::Document> m_documents;
+};
+
+// Runs `action` on the modal window that `matches` once it is in front. A
+// window that does not appear in time is a failure; whatever window is then in
+// front is closed, so that the run goes on. A window the action leaves open is
+// closed without saving anything.
+void whenModal(const QString& what, std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        *waited += 10;
+        if (modal && matches(modal) && modal->isVisible() && modal->isActiveWindow()) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<QWidget> window = modal;
+            try {
+                action(modal);
+            } catch (const std::exception& e) {
+                fail(QString("%1 failed: %2").arg(what, QString::fromUtf8(e.what())));
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(window.data()); dialog && dialog->isVisible())
+                dialog->QDialog::done(QDialog::Rejected);
+        } else if (*waited > WindowWaitMs) {
+            timer->stop();
+            timer->deleteLater();
+            fail(what + " did not appear");
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->QDialog::done(QDialog::Rejected);
+        }
+    });
+    timer->start(10);
+}
+
+void whenForm(const QString& objectName, std::function<void(QWidget*)> action)
+{
+    whenModal(
+        "the window " + objectName, [objectName](QWidget* w) { return w->objectName() == objectName; },
+        std::move(action));
+}
+
+// The next message box: its picture, then `press`; `then` runs before the
+// button is pressed, to wait for the box that follows.
+void whenMessageBox(const QString& picture, QMessageBox::StandardButton press, std::function<void()> then = {})
+{
+    whenModal(
+        "the message box " + picture, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+        [picture, press, then](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            saveWidget(box, picture);
+            if (then) then();
+            if (QAbstractButton* button = box->button(press)) button->click();
+        });
+}
+
+// Keys as a clerk types them, one character at a time.
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+void choose(RadioGroup* group, int item) { group->button(item)->click(); }
+
+// ---- The configuration for the pictures ----------------------------------
+
+// A knowledge paper of 20 questions in 20 minutes that still asks every
+// category: Signage 5 (pass 4), Highway Code 4 (pass 3), one question on each
+// town's routes and points of interest, and Conds, Law & Equality 2 (pass 1).
+void configureTwentyQuestionPaper()
+{
+    struct Figures {
+        int questions, pass, minutes;
+    };
+    const auto slotFigures = [](int slot) -> Figures {
+        if (slot == 1) return {5, 4, 5};
+        if (slot == 2) return {4, 3, 4};
+        if (slot == 12) return {2, 1, 2};
+        return {1, 1, 1};
+    };
+    db::Table& config = *dmDriver->KnowledgeConfigFile;
+    config.open();
+    config.edit();
+    for (int slot = 1; slot <= 12; ++slot) {
+        const Figures f = slotFigures(slot);
+        config.fieldByName(QString("K_%1_QS").arg(slot))->setAsInteger(f.questions);
+        config.fieldByName(QString("K_%1_PASS").arg(slot))->setAsInteger(f.pass);
+        config.fieldByName(QString("K_%1_TIME").arg(slot))->setAsInteger(f.minutes);
+    }
+    config.post();
+    config.close();
+}
+
+// ---- One applicant's test, through the real road ---------------------------
+
+struct Applicant {
+    QString surname, forename, dob, ni, dvla;
+    bool suitability = false;
+};
+
+enum class Answers { AllRight, SignageWrong };
+
+// Answers every question from the current one on, but question `leaveOpen`
+// (0: none), then stops on the last.
+void answerFromHere(TestForm* form, Answers answers, int leaveOpen = 0)
+{
+    const Paper& paper = form->paper();
+    for (int i = form->CurrentQuestion; i <= paper.PaperTotal(); ++i) {
+        if (i == leaveOpen) {
+            if (i < paper.PaperTotal()) form->btnNext->click();
+            continue;
+        }
+        const int correct = paper.question(i).CorrectAnswer;
+        // Signage is the first category of this knowledge paper.
+        const bool wrong = answers == Answers::SignageWrong && i <= paper.plan.slotEnd(1);
+        bool ticked = false;
+        for (int p = 1; p <= 4; ++p) ticked = ticked || form->answerBox(p)->isChecked();
+        if (!ticked) form->answerBox(wrong ? correct % 4 + 1 : correct)->click();
+        if (i < paper.PaperTotal()) form->btnNext->click();
+    }
+}
+
+struct TestPictures {
+    bool details = false;              // the details form, filled in
+    bool suitabilityOverride = false;  // the override form on the way
+    bool disclaimer = false;
+    bool testForm = false;   // question 3, answer 2, the reminder
+    bool finishing = false;  // the finishing question and the score as shown
+};
+
+void takeTest(QWidget* start, const Applicant& who, Answers answers, const TestPictures& pictures = {})
+{
+    whenForm("TNewKnowledgeTestForm", [=](QWidget* w) {
+        auto* details = static_cast<TestDetailsForm*>(w);
+        typeInto(details->DBEdit1, who.surname);
+        typeInto(details->DBEdit2, who.forename);
+        typeInto(details->DBEdit17, who.dob);
+        typeInto(details->DBEdit4, who.ni);
+        typeInto(details->DBEdit3, who.dvla);
+        choose(details->DBRadioGroup1, who.suitability ? 0 : 1);
+        choose(details->DBRadioGroup2, 1);
+        details->DBEdit1->setFocus();
+        if (pictures.details) saveWidget(details, "test-details");
+
+        if (pictures.suitabilityOverride)
+            whenForm("TGetSuitabilityOverridePasswordForm", [](QWidget* w) {
+                auto* form = static_cast<OverridePasswordForm*>(w);
+                typeInto(form->Edit1, Passwords::Suitability);
+                saveWidget(form, "override-suitability");
+                form->BitBtn1->click();
+            });
+        whenForm("TTestDisclaimerForm", [=](QWidget* w) {
+            auto* form = static_cast<DisclaimerForm*>(w);
+            form->CheckBox1->click();
+            if (pictures.disclaimer) saveWidget(form, "disclaimer");
+            form->Button1->click();
+        });
+        whenForm("TActualTestForm", [=](QWidget* w) {
+            auto* form = static_cast<TestForm*>(w);
+            if (pictures.testForm) {
+                for (int i = 1; i <= 2; ++i) {
+                    form->answerBox(form->paper().question(i).CorrectAnswer)->click();
+                    form->btnNext->click();
+                }
+                form->answerBox(2)->click();
+                // One second past the reminder: 4:59 of the paper's minutes left.
+                Clock::advanceMonotonicMs(qint64(form->MinutesLeft * 60 + form->SecondsLeft - 299) * 1000);
+                form->Timer1Timer();
+                saveWidget(form, "test-form");
+            }
+            // The finishing question then names a question left open.
+            answerFromHere(form, answers, pictures.finishing ? form->paper().PaperTotal() : 0);
+            if (pictures.finishing) {
+                Messages::clearHandler();
+                whenMessageBox("finish-confirmation", QMessageBox::Yes,
+                               [] { whenMessageBox("score-message", QMessageBox::Ok); });
+            }
+            form->btnFinished->click();
+            answerMessages();
+            if (!form->recorded()) fail("the test was not recorded");
+        });
+        details->btnUpdate->click();
+    });
+    OpenNewTest(start);
+}
+
+// A second knowledge test on the same day after a failure: the 14-day refusal
+// as the clerk sees it.
+void refusedTest(QWidget* start, const Applicant& who)
+{
+    whenForm("TNewKnowledgeTestForm", [=](QWidget* w) {
+        auto* details = static_cast<TestDetailsForm*>(w);
+        typeInto(details->DBEdit1, who.surname);
+        typeInto(details->DBEdit2, who.forename);
+        typeInto(details->DBEdit17, who.dob);
+        typeInto(details->DBEdit4, who.ni);
+        typeInto(details->DBEdit3, who.dvla);
+        choose(details->DBRadioGroup1, 1);
+        choose(details->DBRadioGroup2, 1);
+        Messages::clearHandler();
+        whenMessageBox("refusal-14-days", QMessageBox::Ok);
+        details->btnUpdate->click();
+        answerMessages();
+        details->btnCancel->click();
+    });
+    OpenNewTest(start);
+}
+
+// ---- The pictures, in the order of a day ---------------------------------
+
+void step(const QString& name) { g_step = name; }
+
+void startingPictures(StartForm* start)
+{
+    step("start-form");
+    saveWidget(start, "start-form");
+
+    step("password-gate");
+    whenForm("TGetPasswordForm", [](QWidget* w) {
+        auto* gate = static_cast<PasswordGate*>(w);
+        typeInto(gate->Edit1, Passwords::Access);
+        saveWidget(gate, "password-gate");
+        gate->BitBtn2->click();
+    });
+    AskAccessPassword(start);
+
+    step("demo-test");
+    whenForm("TDemoTestForm", [](QWidget* w) { saveWidget(w, "demo-test"); });
+    ShowDemoTest(start);
+}
+
+void settingsPictures(StartForm* start)
+{
+    step("configuration");
+    whenForm("TKnowledgeConfigForm", [](QWidget* w) {
+        auto* form = static_cast<ConfigurationForm*>(w);
+        saveWidget(form, "configuration");
+        step("colours");
+        whenForm("TChangeColourForm", [](QWidget* colours) { saveWidget(colours, "colours"); });
+        form->Button1->click();
+        form->BitBtn4->click();
+    });
+    OpenConfiguration(start);
+
+    step("change-password");
+    whenForm("TChangePasswordForm", [](QWidget* w) {
+        auto* form = static_cast<ChangePasswordForm*>(w);
+        saveWidget(form, "change-password");
+        form->btnCancel->click();
+    });
+    OpenChangeAccessPassword(start);
+}
+
+const Applicant Hartley{"HARTLEY", "Ruth", "03/09/78", "JK204517C", "HARTL709038R99KL", false};
+const Applicant Okafor{"OKAFOR", "Daniel", "21/02/85", "NP551208B", "OKAFO802215D99MT", false};
+
+void testPictures(StartForm* start, DocumentCatcher& documents)
+{
+    step("test-details");
+    Applicant suitability = Hartley;
+    suitability.suitability = true;
+    takeTest(start, suitability, Answers::AllRight, {.details = true});
+    step("certificate-suitability");
+    documents.saveFirstPage("certificate-suitability");
+
+    step("failure-letter");
+    takeTest(start, Hartley, Answers::SignageWrong);
+    documents.saveFirstPage("failure-letter");
+
+    step("refusal-14-days");
+    refusedTest(start, Hartley);
+
+    step("test-form");
+    takeTest(start, Okafor, Answers::AllRight,
+             {.suitabilityOverride = true, .disclaimer = true, .testForm = true, .finishing = true});
+    step("certificate");
+    documents.saveFirstPage("certificate");
+}
+
+void recordsPictures(StartForm* start, DocumentCatcher& documents)
+{
+    step("test-records");
+    OpenTestRecords(start);
+    TestRecordsForm* records = TestRecordsForm::existing();
+    if (!records) {
+        fail("the test records form did not open");
+        return;
+    }
+    typeInto(records->teSurname, "OKAFOR");
+    saveWidget(records, "test-records");
+
+    step("scores-summary");
+    documents.clear();
+    records->Button4->click();
+    documents.saveFirstPage("scores-summary");
+
+    step("answers-list");
+    records->Button2->click();
+    documents.saveFirstPage("answers-list");
+
+    step("tests-by-date");
+    whenForm("TKnowledgeReportForm", [](QWidget* w) {
+        auto* dialog = static_cast<PeriodReportDialog*>(w);
+        saveWidget(dialog, "tests-by-date-dialog");
+        dialog->btnReport->click();
+    });
+    records->ByDate1->trigger();
+    documents.saveFirstPage("tests-by-date");
+
+    step("question-analysis");
+    whenForm("TQuestionReportForm", [](QWidget* w) {
+        auto* dialog = static_cast<PeriodReportDialog*>(w);
+        saveWidget(dialog, "question-analysis-dialog");
+        dialog->btnReport->click();
+    });
+    records->Question1->trigger();
+    documents.saveFirstPage("question-analysis");
+
+    step("question-bank");
+    whenForm("TGetQuestionForm", [](QWidget* w) {
+        auto* browser = static_cast<QuestionBankBrowser*>(w);
+        choose(browser->RadioGroup1, 4);  // Signage: questions with pictures
+        saveWidget(browser, "question-bank");
+        step("question-form");
+        whenForm("TQuestionForm", [](QWidget* form) {
+            saveWidget(form, "question-form");
+            static_cast<QuestionForm*>(form)->btnCancel->click();
+        });
+        browser->btnAmend->click();
+        browser->btnCancel->click();
+    });
+    records->Questions1->trigger();
+
+    records->close();
+    settle();
+}
+
+}  // namespace
+
+// The offscreen platform says at every window that it cannot pass size hints
+// on; that is no news here.
+QtMessageHandler g_standardOutput = nullptr;
+void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains("This plugin does not support") || text.startsWith("QStandardPaths:")) return;
+    g_standardOutput(type, context, text);
+}
+
+int main(int argc, char** argv)
+{
+    // The same screens on every machine: offscreen, British dates, one font and style.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "en_GB.UTF-8");
+    qputenv("LANG", "en_GB.UTF-8");
+    g_standardOutput = qInstallMessageHandler(quietPlatform);
+    Application app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: guide_pictures <output folder>\n");
+        return 2;
+    }
+    QApplication::setStyle("Fusion");
+    QApplication::setFont(QFont("Liberation Sans", 9));
+    QApplication::setCursorFlashTime(0);  // a caret that never blinks is the same in every picture
+    g_out = QDir(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    if (!g_out.mkpath(".")) {
+        std::fprintf(stderr, "guide_pictures: cannot create %s\n", qPrintable(g_out.path()));
+        return 1;
+    }
+    // A run that hangs on a window is a failure too.
+    QTimer::singleShot(WholeRunMs, [] {
+        std::fprintf(stderr, "guide_pictures: gave up after %d s while making %s\n", WholeRunMs / 1000,
+                     qPrintable(g_step));
+        std::_Exit(1);
+    });
+
+    Clock::setToday(PictureDay);
+    Clock::setMonotonicMs(0);
+    RandomSource::setFixedSeed(PictureSeed);
+
+    // The installation's folder shows in the pictures (a question's picture
+    // file, the answers list), so it is the same in every run; one run at a
+    // time uses it.
+    step("the demo installation");
+    QLockFile oneRunAtATime(QDir(InstallationParent).filePath(InstallationName + ".lock"));
+    oneRunAtATime.setStaleLockTime(0);
+    if (!oneRunAtATime.tryLock(WholeRunMs)) {
+        fail("another run holds " + oneRunAtATime.fileName());
+        return 1;
+    }
+    QDir folder(QDir(InstallationParent).filePath(InstallationName));
+    const auto removeFolder = qScopeGuard([&] { folder.removeRecursively(); });
+    if (!folder.removeRecursively() || !folder.mkpath(".")) {
+        fail("cannot prepare the folder " + folder.path());
+        return 1;
+    }
+    InstallOptions options;
+    options.dataFolder = folder.filePath("data");
+    options.workingDir = folder.filePath("work");
+    options.accessPassword = Passwords::Access;
+    options.fourthTestPassword = Passwords::Fourth;
+    options.suitabilityPassword = Passwords::Suitability;
+    options.sampleBank = true;
+    try {
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    answerMessages();
+    DocumentCatcher documents;
+    TestFormLink::setOpener(TakeRegisteredTest);
+    QDir::setCurrent(options.workingDir);
+    DataModule driver;
+    dmDriver = &driver;
+    {
+        StartForm start;  // the program's start-up runs when it is shown
+        start.show();
+        settle();
+        // A form that throws while it is made ends its group of pictures, and the run fails.
+        const auto guarded = [](const std::function<void()>& pictures) {
+            try {
+                pictures();
+            } catch (const std::exception& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
+        };
+        guarded([&] { startingPictures(&start); });
+        guarded([&] { settingsPictures(&start); });
+        guarded([&] {
+            step("the 20-question configuration");
+            configureTwentyQuestionPaper();
+            testPictures(&start, documents);
+        });
+        guarded([&] { recordsPictures(&start, documents); });
+    }
+    dmDriver = nullptr;
+
+    if (!g_failures.isEmpty()) {
+        std::fprintf(stderr, "guide_pictures: %lld picture(s) could not be made\n", qint64(g_failures.size()));
+        return 1;
+    }
+    std::printf("guide_pictures: pictures written to %s\n", qPrintable(g_out.path()));
+    return 0;
+}
