@@ -1,7 +1,7 @@
 #include "install/DatabaseSwap.h"
 
 #include "install/InstallConnection.h"
-#include "install/Installer.h"
+#include "install/InstallError.h"
 
 #include <QDateTime>
 #include <QDir>

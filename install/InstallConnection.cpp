@@ -1,6 +1,6 @@
 #include "install/InstallConnection.h"
 
-#include "install/Installer.h"
+#include "install/InstallError.h"
 
 #include <QSqlError>
 

@@ -1,7 +1,7 @@
 #include "install/InstallPictures.h"
 
 #include "data/InstallationSettings.h"
-#include "install/Installer.h"
+#include "install/InstallError.h"
 #include "data/InstallationFiles.h"
 
 #include <QDir>

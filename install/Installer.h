@@ -4,6 +4,8 @@
 // Every input is checked before anything on disk changes; a database that is
 // replaced (--force) is kept beside the new one as a dated backup, and the new
 // one takes its place in one step only when it is complete.
+#include "install/InstallError.h"
+
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -21,11 +23,6 @@ struct InstallOptions {
     bool force = false;
     bool replaceSettings = false;  // else existing settings are kept
     bool sampleBank = false;
-};
-
-class InstallError : public std::runtime_error {
-public:
-    explicit InstallError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
 // Writes what it did (and any password it had to make up) to out.

@@ -1,7 +1,7 @@
 #include "install/SampleBank.h"
 
 #include "install/InstallConnection.h"
-#include "install/Installer.h"
+#include "install/InstallError.h"
 #include "install/SignPictures.h"
 #include "platform/db/Schema.h"
 

@@ -1,0 +1,9 @@
+#pragma once
+// What stops an installation; its text says why and what was left as it was.
+#include <QString>
+#include <stdexcept>
+
+class InstallError : public std::runtime_error {
+public:
+    explicit InstallError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
