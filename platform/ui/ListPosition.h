@@ -1,0 +1,27 @@
+#pragma once
+// Where a row stands in a cursor's order, estimated without counting: a few
+// hundred keys spread over the table are read when first needed after an
+// opening, a new order or filter, or a change of rows, and a key's place
+// among them is its estimated position. Also the other way: the sampled key
+// at a given place, for positioning by estimate.
+#include "platform/db/Table.h"
+
+#include <optional>
+
+class ListPosition {
+public:
+    explicit ListPosition(db::Table* table) : m_table(table) {}
+
+    void forget() { m_sample.reset(); }
+    // 0 to 1: the share of the sample that lies before the key.
+    double fractionOf(const db::Table::RowKey& key);
+    // The sampled key at that share of the sample; none for an empty table.
+    std::optional<db::Table::RowKey> keyAt(double fraction);
+    // Rows in the table (with its filter), estimated.
+    qint64 rows();
+
+private:
+    const db::Table::KeySample& sample();
+    db::Table* m_table;
+    std::optional<db::Table::KeySample> m_sample;
+};
