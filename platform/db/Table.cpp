@@ -28,9 +28,11 @@ QVariant Record::value(const QString& fieldName) const
     return i >= 0 && i < values.size() ? values.at(i) : QVariant();
 }
 
-QString Record::text(const QString& fieldName) const
+QString Record::text(const QString& fieldName) const { return textAt(table ? table->fieldIndex(fieldName) : -1); }
+
+QString Record::textAt(int index) const
 {
-    const QVariant v = value(fieldName);
+    const QVariant v = values.value(index);
     if (v.typeId() == QMetaType::QDate) return DateText::format(v.toDate());
     return v.toString();
 }
@@ -360,7 +362,8 @@ Record Table::blankRecord() const
     return r;
 }
 
-QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const
+QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
+                         const QString& columns) const
 {
     QStringList where;
     const QString f = filterWhere(binds);
@@ -369,7 +372,7 @@ QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const Q
         where << extraWhere;
         binds << extraBinds;
     }
-    QString sql = QString("SELECT %1 FROM %2").arg(selectList(), m_def->name);
+    QString sql = QString("SELECT %1 FROM %2").arg(columns.isEmpty() ? selectList() : columns, m_def->name);
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
     return sql + orderBy(descending);
 }
@@ -430,11 +433,27 @@ bool Table::readNext()
 
 QString Table::afterCurrent(bool forward) const { return fromKey(forward ? ">" : "<"); }
 
-// The rows whose key compares so with a key bound after it.
+// The rows whose key compares so with a key bound after it. The columns
+// stand bare on the left and the collation goes with the bound values, so
+// that SQLite seeks the range in the index instead of scanning up to it.
 QString Table::fromKey(const QString& comparison) const
 {
-    const QStringList keys = keyExpressions();
-    return QString("(%1) %2 (%3)").arg(keys.join(", "), comparison, QStringList(keys.size(), "?").join(", "));
+    QStringList columns, values;
+    if (m_index) {
+        for (const QString& k : m_index->keys) {
+            const ColumnDef* c = m_def->column(k);
+            if (c->type == FieldType::SmallInt || c->type == FieldType::Float) {
+                columns << QString("ifnull(%1, -1e308)").arg(c->name);
+                values << "?";
+            } else {
+                columns << c->name;
+                values << (m_index->noCase ? "? COLLATE NOCASE" : "?");
+            }
+        }
+    }
+    columns << "rowid";
+    values << "?";
+    return QString("(%1) %2 (%3)").arg(columns.join(", "), comparison, values.join(", "));
 }
 
 void Table::setEmptyPosition()
@@ -647,7 +666,10 @@ Table::KeySample Table::sampleKeys(int count)
     KeySample sample;
     // No current row: nothing passes the filter (and probing would scan).
     if (!m_hasRow) return sample;
-    QSqlQuery& range = m_database->cached(QString("SELECT min(rowid), max(rowid) FROM %1").arg(m_def->name), {});
+    // Each in a query of its own: SQLite finds a lone min() or max() of the
+    // rowid at once, but scans the table for the two together.
+    QSqlQuery& range =
+        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name), {});
     const bool any = range.next() && !range.value(0).isNull();
     const qint64 low = any ? range.value(0).toLongLong() : 0, high = any ? range.value(1).toLongLong() : -1;
     range.finish();
@@ -657,17 +679,25 @@ Table::KeySample Table::sampleKeys(int count)
     // Probes at evenly spaced rowids; each takes the first row at or after it
     // that passes the filter. The gaps the probes cross tell how densely the
     // filter lets rows through.
-    QStringList keyColumns;
+    QStringList keyColumns, order;
     if (m_index)
-        for (const QString& k : m_index->keys) keyColumns << "t." + m_def->column(k)->name;
+        for (const QString& k : m_index->keys) {
+            const ColumnDef* c = m_def->column(k);
+            keyColumns << "t." + c->name;
+            order << (c->type == FieldType::SmallInt || c->type == FieldType::Float
+                          ? QString("ifnull(t.%1, -1e308)").arg(c->name)
+                          : QString("t.%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : ""));
+        }
+    order << "t.rowid";
     QVariantList binds{low, step, step, high};
     const QString filter = filterWhere(binds);
+    // SQLite sorts the sample in the index's order, with its collation.
     const QString sql =
         QString("WITH RECURSIVE probe(r) AS (SELECT ? UNION ALL SELECT r + ? FROM probe WHERE r + ? <= ?) "
                 "SELECT probe.r, t.rowid%1 FROM probe CROSS JOIN %2 t ON t.rowid = "
-                "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1)")
+                "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1) ORDER BY %4")
             .arg(keyColumns.isEmpty() ? QString() : ", " + keyColumns.join(", "), m_def->name,
-                 filter.isEmpty() ? QString() : " AND x." + filter);
+                 filter.isEmpty() ? QString() : " AND x." + filter, order.join(", "));
     QSqlQuery& q = m_database->cached(sql, binds);
     qint64 hits = 0, crossed = 0, lastRowId = std::numeric_limits<qint64>::min();
     while (q.next()) {
@@ -687,8 +717,6 @@ Table::KeySample Table::sampleKeys(int count)
         sample.keys << keyValues(r);
     }
     q.finish();
-    std::sort(sample.keys.begin(), sample.keys.end(),
-              [this](const RowKey& a, const RowKey& b) { return compareKeys(a, b) < 0; });
     // With every rowid probed the sample is the whole table; else the filter
     // passes about `hits` rows in `crossed` rowids.
     const qint64 found = sample.keys.size();
@@ -707,41 +735,58 @@ int Table::recordCount()
     return n;
 }
 
+// What a list needs of a row: the fields it shows and the index's keys; with
+// calculated fields every column, since they may read any of them.
+QString Table::listSelect(QVector<int>& columns) const
+{
+    columns.clear();
+    const bool everything = m_columns.size() > m_storedCount;
+    for (int i = 0; i < m_storedCount; ++i) {
+        bool wanted = everything;
+        if (m_index)
+            for (const QString& k : m_index->keys) wanted = wanted || m_columns.at(i).name.compare(k, Qt::CaseInsensitive) == 0;
+        for (const auto& f : m_fields) wanted = wanted || (f->index() == i && f->visible);
+        if (wanted) columns << i;
+    }
+    QStringList names{"rowid"};
+    for (int i : columns) names << m_columns.at(i).name;
+    return names.join(", ");
+}
+
+QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit)
+{
+    finishRead();  // a list reads what the database holds now
+    QVector<int> columns;
+    QVariantList binds;
+    const QString sql = selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
+    binds << limit;
+    QSqlQuery& q = m_database->cached(sql, binds);
+    QList<Record> rows;
+    while (q.next()) {
+        Record r;
+        r.table = this;
+        r.rowId = q.value(0).toLongLong();
+        r.values.resize(m_columns.size());
+        for (int i = 0; i < columns.size(); ++i) r.values[columns.at(i)] = fromStorage(q.value(i + 1), m_columns.at(columns.at(i)).type);
+        computeCalcFields(r);
+        rows << r;
+    }
+    q.finish();
+    return rows;
+}
+
 QList<Record> Table::fetchBefore(int before)
 {
     requireActive();
-    QList<Record> rows;
-    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return rows;
-    QVariantList binds;
-    const QString sql = selectSql(afterCurrent(false), binds, keyValues(m_current), true) + " LIMIT ?";
-    binds << before;
-    QSqlQuery& q = m_database->cached(sql, binds);
-    while (q.next()) rows << readRecord(q);
-    q.finish();
-    return rows;
+    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
+    return readList(afterCurrent(false), true, before);
 }
 
 QList<Record> Table::fetchFromCurrent(int after)
 {
     requireActive();
-    QList<Record> rows;
-    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return rows;
-    if (m_read) {
-        // The open read stands right after the current row (a search, first()
-        // or next() just read it): read on from it, then let next() start
-        // afresh from the current key.
-        rows << m_current;
-        while (rows.size() < after && m_read->next()) rows << readRecord(*m_read);
-        finishRead();
-        return rows;
-    }
-    QVariantList binds;
-    const QString sql = selectSql(fromKey(">="), binds, keyValues(m_current), false) + " LIMIT ?";
-    binds << after;
-    QSqlQuery& q = m_database->cached(sql, binds);
-    while (q.next()) rows << readRecord(q);
-    q.finish();
-    return rows;
+    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return {};
+    return readList(fromKey(">="), false, after);
 }
 
 // ---- Table: editing ---------------------------------------------------------

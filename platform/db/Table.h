@@ -31,6 +31,7 @@ struct Record {
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
+    QString textAt(int index) const;  // by the field's index, as lists read it
     void setValue(const QString& fieldName, const QVariant& value);  // calculated fields
 };
 
@@ -162,8 +163,11 @@ public:
     KeySample sampleKeys(int count);
 
     int recordCount();
-    // Rows next to the current one, found by key: up to `before` rows before it
-    // (nearest first) and up to `after` rows from it on (the current row first).
+    // Rows next to the current one for a list, found by key: up to `before`
+    // rows before it (nearest first) and up to `after` rows from it on (the
+    // current row first, when it is still there). They hold the visible fields
+    // and the index's keys (every field, with calculated fields), as the
+    // database holds them now.
     QList<Record> fetchBefore(int before);
     QList<Record> fetchFromCurrent(int after);
     const Record& currentRecord() const { return m_current; }
@@ -210,11 +214,14 @@ private:
     QVariantList keyValues(const Record& r) const;
     QString filterWhere(QVariantList& binds) const;
     bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip = 0);
-    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const;
+    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
+                      const QString& columns = {}) const;
     void openRead(const QString& extraWhere, const QVariantList& extraBinds);
     bool readNext();
     QString afterCurrent(bool forward) const;
     QString fromKey(const QString& comparison) const;
+    QString listSelect(QVector<int>& columns) const;
+    QList<Record> readList(const QString& extraWhere, bool descending, int limit);
     Record readRecord(const QSqlQuery& q) const;
     void computeCalcFields(Record& r) const;
     Record blankRecord() const;

@@ -99,7 +99,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const db::Record* r = recordAt(index.row());
     if (!r) return {};
-    return r->text(m_columns.at(index.column())->fieldName());
+    return r->textAt(m_columns.at(index.column())->index());
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -135,7 +135,7 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     sizeColumns();
     connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
     connect(m_table, &db::Table::contentChanged, this, [this] {
-        m_position.forget();  // another order, filter or set of rows
+        m_position.tableChanged();  // closed, or another order or filter
         followCursor();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);

@@ -8,9 +8,22 @@ namespace {
 constexpr int SampleSize = 256;
 }  // namespace
 
+QString ListPosition::orderAndFilter() const
+{
+    return m_table->indexName() + '\n' + (m_table->filtered() ? m_table->filterText() : QString());
+}
+
+void ListPosition::tableChanged()
+{
+    if (!m_table->active() || orderAndFilter() != m_sampledFor) m_sample.reset();
+}
+
 const db::Table::KeySample& ListPosition::sample()
 {
-    if (!m_sample) m_sample = m_table->sampleKeys(SampleSize);
+    if (!m_sample) {
+        m_sample = m_table->sampleKeys(SampleSize);
+        m_sampledFor = orderAndFilter();
+    }
     return *m_sample;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where a row stands in a cursor's order, estimated without counting: a few
 // hundred keys spread over the table are read when first needed after an
-// opening, a new order or filter, or a change of rows, and a key's place
-// among them is its estimated position. Also the other way: the sampled key
+// opening or a new order or filter, and a key's place among them is its
+// estimated position. Also the other way: the sampled key
 // at a given place, for positioning by estimate.
 #include "platform/db/Table.h"
 
@@ -12,7 +12,9 @@ class ListPosition {
 public:
     explicit ListPosition(db::Table* table) : m_table(table) {}
 
-    void forget() { m_sample.reset(); }
+    // Reads the sample afresh when next needed if the table was closed or
+    // its order or filter changed since it was read.
+    void tableChanged();
     // 0 to 1: the share of the sample that lies before the key.
     double fractionOf(const db::Table::RowKey& key);
     // The sampled key at that share of the sample; none for an empty table.
@@ -22,6 +24,8 @@ public:
 
 private:
     const db::Table::KeySample& sample();
+    QString orderAndFilter() const;
     db::Table* m_table;
     std::optional<db::Table::KeySample> m_sample;
+    QString m_sampledFor;
 };
