@@ -739,17 +739,18 @@ int Table::recordCount()
 // calculated fields every column, since they may read any of them.
 QString Table::listSelect(QVector<int>& columns) const
 {
+    QVector<bool> wanted(m_storedCount, m_columns.size() > m_storedCount);
+    if (m_index)
+        for (const QString& k : m_index->keys) wanted[fieldIndex(k)] = true;
+    for (const auto& f : m_fields)
+        if (f->visible && f->index() < m_storedCount) wanted[f->index()] = true;
     columns.clear();
-    const bool everything = m_columns.size() > m_storedCount;
-    for (int i = 0; i < m_storedCount; ++i) {
-        bool wanted = everything;
-        if (m_index)
-            for (const QString& k : m_index->keys) wanted = wanted || m_columns.at(i).name.compare(k, Qt::CaseInsensitive) == 0;
-        for (const auto& f : m_fields) wanted = wanted || (f->index() == i && f->visible);
-        if (wanted) columns << i;
-    }
     QStringList names{"rowid"};
-    for (int i : columns) names << m_columns.at(i).name;
+    for (int i = 0; i < m_storedCount; ++i)
+        if (wanted.at(i)) {
+            columns << i;
+            names << m_columns.at(i).name;
+        }
     return names.join(", ");
 }
 
