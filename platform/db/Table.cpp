@@ -660,20 +660,27 @@ void Table::moveBy(int distance)
     }
 }
 
+std::pair<qint64, qint64> Table::rowIdRange()
+{
+    requireActive();
+    // Each in a query of its own: SQLite finds a lone min() or max() of the
+    // rowid at once, but scans the table for the two together.
+    QSqlQuery& range =
+        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name), {});
+    const bool any = range.next() && !range.value(0).isNull();
+    const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0, any ? range.value(1).toLongLong() : -1};
+    range.finish();
+    return lowHigh;
+}
+
 Table::KeySample Table::sampleKeys(int count)
 {
     requireActive();
     KeySample sample;
     // No current row: nothing passes the filter (and probing would scan).
     if (!m_hasRow) return sample;
-    // Each in a query of its own: SQLite finds a lone min() or max() of the
-    // rowid at once, but scans the table for the two together.
-    QSqlQuery& range =
-        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name), {});
-    const bool any = range.next() && !range.value(0).isNull();
-    const qint64 low = any ? range.value(0).toLongLong() : 0, high = any ? range.value(1).toLongLong() : -1;
-    range.finish();
-    if (!any || count <= 0) return sample;
+    const auto [low, high] = rowIdRange();
+    if (high < low || count <= 0) return sample;
     const qint64 span = high - low + 1;
     const qint64 step = std::max<qint64>(1, (span + count - 1) / count);
     // Probes at evenly spaced rowids; each takes the first row at or after it

@@ -161,6 +161,9 @@ public:
         qint64 rows = 0;  // rows in the table (with the filter), estimated
     };
     KeySample sampleKeys(int count);
+    // The lowest and highest rowid (low > high when the table is empty): with
+    // no filter, high - low + 1 is the number of rows less those deleted.
+    std::pair<qint64, qint64> rowIdRange();
 
     int recordCount();
     // Rows next to the current one for a list, found by key: up to `before`

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QtMath>
@@ -175,7 +176,9 @@ void DBGrid::changeEvent(QEvent* event)
 
 int DBGrid::fullRows() const { return std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize()); }
 
-bool DBGrid::browsing() const { return m_table->active() && m_table->state() != db::TableState::Insert; }
+// Only a browsed row is read around: a row being edited keys on what is typed
+// and a new one is not in the table yet, so the screen stays as it was.
+bool DBGrid::browsing() const { return m_table->active() && m_table->state() == db::TableState::Browse; }
 
 void DBGrid::followCursor()
 {
@@ -193,7 +196,7 @@ void DBGrid::followCursor()
         const int onScreen = m_model->rowOf(m_table->currentRecord().rowId);
         readScreen(asked ? *asked : std::max(onScreen, 0));
     }
-    if (browsing() && m_currentRow >= 0) {
+    if (m_table->active() && m_table->state() != db::TableState::Insert && m_currentRow >= 0) {
         const int column = std::max(currentIndex().column(), 0);
         selectionModel()->setCurrentIndex(m_model->index(m_currentRow, column),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -260,16 +263,28 @@ void DBGrid::showPosition()
     int maximum = 0, value = 0;
     const int shown = m_model->rowCount();
     if (m_table->active() && m_currentRow >= 0 && !(m_atStart && m_atEnd)) {
+        const bool inBetween = !m_atStart && !m_atEnd;
+        const double fraction = inBetween ? m_position.fractionOf(m_table->keyOf(*m_model->recordAt(m_currentRow))) : 0;
         // Beyond the screen there is at least one more row at an end it does not reach.
         const qint64 rows = std::max<qint64>(m_position.rows(), shown + (m_atStart ? 0 : 1) + (m_atEnd ? 0 : 1));
         maximum = int(std::min<qint64>(rows - 1, std::numeric_limits<int>::max() / 2));
+        if (!m_position.sampled() && !m_samplePending) {
+            // At an end no estimate is needed yet: read the sample once the
+            // screen is shown, not while the user waits for it.
+            m_samplePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_samplePending = false;
+                if (!m_table->active() || m_position.sampled()) return;
+                m_position.sampleNow();
+                showPosition();
+            });
+        }
         if (m_atStart) {
             value = m_currentRow;
         } else if (m_atEnd) {
             value = maximum - (shown - 1 - m_currentRow);
         } else {
             // Rows above and below the screen keep it off both ends.
-            const double fraction = m_position.fractionOf(m_table->keyOf(*m_model->recordAt(m_currentRow)));
             value = std::clamp(int(std::lround(fraction * maximum)), m_currentRow + 1, maximum - (shown - m_currentRow));
         }
     }
@@ -386,7 +401,8 @@ void DBGrid::verticalScrollbarAction(int action)
 
 void DBGrid::selectionMoved(const QModelIndex& current)
 {
-    if (m_syncing || !current.isValid() || !browsing()) return;
+    // A click moves the cursor as any move does (a pending edit is posted first).
+    if (m_syncing || !current.isValid() || !m_table->active()) return;
     const db::Record* r = m_model->recordAt(current.row());
     if (!r || r->rowId == m_table->currentRecord().rowId) return;
     const int row = current.row();

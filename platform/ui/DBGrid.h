@@ -76,5 +76,6 @@ private:
     bool m_atStart = false, m_atEnd = false;  // the screen holds the first (last) row
     bool m_syncing = false;
     bool m_placingBar = false;
+    bool m_samplePending = false;
     int m_wheelAngle = 0;
 };

@@ -16,6 +16,7 @@ QString ListPosition::orderAndFilter() const
 void ListPosition::tableChanged()
 {
     if (!m_table->active() || orderAndFilter() != m_sampledFor) m_sample.reset();
+    if (!m_table->active()) m_rowIdSpan.reset();
 }
 
 const db::Table::KeySample& ListPosition::sample()
@@ -48,4 +49,12 @@ std::optional<db::Table::RowKey> ListPosition::keyAt(double fraction)
     return keys.at(i);
 }
 
-qint64 ListPosition::rows() { return sample().rows; }
+qint64 ListPosition::rows()
+{
+    if (m_sample || m_table->filtered()) return sample().rows;
+    if (!m_rowIdSpan) {
+        const auto [low, high] = m_table->rowIdRange();
+        m_rowIdSpan = std::max<qint64>(0, high - low + 1);
+    }
+    return *m_rowIdSpan;
+}

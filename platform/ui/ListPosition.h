@@ -19,7 +19,11 @@ public:
     double fractionOf(const db::Table::RowKey& key);
     // The sampled key at that share of the sample; none for an empty table.
     std::optional<db::Table::RowKey> keyAt(double fraction);
-    // Rows in the table (with its filter), estimated.
+    bool sampled() const { return m_sample.has_value(); }
+    // Reads the sample now if it is missing (the table must be open).
+    void sampleNow() { sample(); }
+    // Rows in the table (with its filter), estimated: before the sample is
+    // needed, an unfiltered table's rowid range answers at once.
     qint64 rows();
 
 private:
@@ -28,4 +32,5 @@ private:
     db::Table* m_table;
     std::optional<db::Table::KeySample> m_sample;
     QString m_sampledFor;
+    std::optional<qint64> m_rowIdSpan;
 };
