@@ -217,9 +217,10 @@ int main(int argc, char** argv)
         if (floorTotal < typingFloor) typingFloor = floorTotal, perFloorKeystroke = floorTimes;
     }
     Bench::report("200 search keystrokes, the screen's cells read", typing, typingFloor, 2.0);
-    std::printf("per keystroke: median %.3f ms, slowest %.3f ms (goal under 5 ms); floor median %.3f ms\n",
-                Bench::median(perKeystroke), *std::max_element(perKeystroke.begin(), perKeystroke.end()),
-                Bench::median(perFloorKeystroke));
+    const auto slowest = std::max_element(perKeystroke.begin(), perKeystroke.end());
+    std::printf("per keystroke: median %.3f ms, slowest %.3f ms (\"%s\", goal under 5 ms); floor median %.3f ms, slowest %.3f ms\n",
+                Bench::median(perKeystroke), *slowest, qPrintable(keystrokes.at(int(slowest - perKeystroke.begin()))),
+                Bench::median(perFloorKeystroke), *std::max_element(perFloorKeystroke.begin(), perFloorKeystroke.end()));
 
     // The same with each screen painted, beside the floor's window painting
     // the screen it read.
