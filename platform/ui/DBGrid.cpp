@@ -137,6 +137,9 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
     connect(m_table, &db::Table::contentChanged, this, [this] {
         m_position.tableChanged();  // closed, or another order or filter
+        // The row that takes the current one's place (a deleted row's
+        // follower, say) stands where it stood.
+        if (browsing() && m_currentRow >= 0) m_nextOffset = m_currentRow;
         followCursor();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);

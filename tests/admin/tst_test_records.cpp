@@ -256,6 +256,12 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Up);
         QCOMPARE(currentSurname(), QString("P1000A"));
         checkScreen(grid);
+        // Deleted here (as the test details form deletes), the next test takes its place on screen.
+        const int place = grid->currentIndex().row();
+        dm->TestFile->deleteRecord();
+        QCOMPARE(currentSurname(), QString("P1006"));
+        QCOMPARE(grid->currentIndex().row(), place);
+        checkScreen(grid);
     }
 
     // Dragging the scroll bar goes to about that place in the list, by key;
