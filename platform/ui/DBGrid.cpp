@@ -137,6 +137,12 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
     connect(m_table, &db::Table::contentChanged, this, [this] {
         m_position.tableChanged();  // closed, or another order or filter
+        if (browsing() && screenKey() == m_screenKey) {
+            // The screen was just read for this row, order and filter (a new
+            // order or filter moves the cursor first).
+            showPosition();
+            return;
+        }
         // The row that takes the current one's place (a deleted row's
         // follower, say) stands where it stood.
         if (browsing() && m_currentRow >= 0) m_nextOffset = m_currentRow;
@@ -189,6 +195,7 @@ void DBGrid::followCursor()
     const QScopedValueRollback guard(m_syncing, true);
     const std::optional<int> asked = std::exchange(m_nextOffset, std::nullopt);
     if (!m_table->active()) {
+        m_screenKey.clear();
         m_model->show({});
         m_currentRow = -1;
         m_atStart = m_atEnd = true;
@@ -254,6 +261,14 @@ void DBGrid::readScreen(int offset)
     screen << after;
     m_currentRow = after.isEmpty() ? -1 : int(before.size());
     m_model->show(std::move(screen));
+    m_screenKey = screenKey();
+}
+
+QString DBGrid::screenKey() const
+{
+    return QString("%1\n%2\n%3")
+        .arg(m_table->currentRecord().rowId)
+        .arg(m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString());
 }
 
 // The scroll bar stands for the current row's place among all rows: exact

@@ -59,6 +59,7 @@ private:
     void sizeColumns();
     void followCursor();
     void readScreen(int offset);
+    QString screenKey() const;  // the row, order and filter a screen is read for
     void showPosition();
     bool browsing() const;
     void move(int offset, const std::function<void()>& how);
@@ -77,5 +78,6 @@ private:
     bool m_syncing = false;
     bool m_placingBar = false;
     bool m_samplePending = false;
+    QString m_screenKey;
     int m_wheelAngle = 0;
 };

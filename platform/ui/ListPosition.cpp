@@ -51,7 +51,10 @@ std::optional<db::Table::RowKey> ListPosition::keyAt(double fraction)
 
 qint64 ListPosition::rows()
 {
-    if (m_sample || m_table->filtered()) return sample().rows;
+    if (m_sample) return m_sample->rows;
+    // Until the sample is read (when idle, or for the first estimate), the
+    // rowid range stands in: exact for a table nobody deleted from, more than
+    // the rows that pass a filter.
     if (!m_rowIdSpan) {
         const auto [low, high] = m_table->rowIdRange();
         m_rowIdSpan = std::max<qint64>(0, high - low + 1);

@@ -22,8 +22,8 @@ public:
     bool sampled() const { return m_sample.has_value(); }
     // Reads the sample now if it is missing (the table must be open).
     void sampleNow() { sample(); }
-    // Rows in the table (with its filter), estimated: before the sample is
-    // needed, an unfiltered table's rowid range answers at once.
+    // Rows in the table (with its filter), estimated; before the sample is
+    // read, from the table's rowid range.
     qint64 rows();
 
 private:
