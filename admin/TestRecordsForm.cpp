@@ -8,11 +8,18 @@
 #include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FolderOpener.h"
 #include "platform/ui/Messages.h"
 #include "registration/TestDetailsForm.h"
+#include "reports/AnswersList.h"
 #include "reports/CertificatePrinting.h"
+#include "reports/DocumentArchive.h"
+#include "reports/QuestionAnalysis.h"
+#include "reports/ScoreSummary.h"
+#include "reports/TestsByDateReport.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +59,8 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     btnAmend = FormKit::makeButton("&Amend", "btnAmend", central);
     btnDelete = FormKit::makeButton("&Delete", "btnDelete", central);
     Button3 = FormKit::makeButton("Questions", "Button3", central);
+    Button4 = FormKit::makeButton("Scores", "Button4", central);
+    Button2 = FormKit::makeButton("Answers", "Button2", central);
     Button1 = FormKit::makeButton("Certificate", "Button1", central);
     btnCancel = FormKit::makeButton("&Cancel", "btnCancel", central);
 
@@ -60,7 +69,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     top->addWidget(teSurname, 1);
     top->addWidget(RadioGroup1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnNew, btnAmend, btnDelete, Button3, Button1}) buttons->addWidget(b);
+    for (QPushButton* b : {btnNew, btnAmend, btnDelete, Button3, Button4, Button2, Button1}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(btnCancel);
     auto* grid = new QGridLayout(central);
@@ -71,8 +80,12 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
 
     QMenu* file = menuBar()->addMenu("File");
     Questions1 = file->addAction("Questions");
+    IssuedDocuments1 = file->addAction("Issued Documents");
     file->addSeparator();
     Exit1 = file->addAction("Exit");
+    QMenu* reports = menuBar()->addMenu("Reports");
+    ByDate1 = reports->addAction("By Date");
+    Question1 = reports->addAction("By Question");
     QMenu* utilities = menuBar()->addMenu("&Utilities");
     Knowledge1 = utilities->addAction("Configure");
     utilities->addSeparator();
@@ -82,7 +95,8 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     QMenu* help = menuBar()->addMenu("&Help");
     Help1 = help->addAction("&About");
     const struct { QAction* a; const char* name; } actions[] = {
-        {Questions1, "Questions1"}, {Exit1, "Exit1"}, {Knowledge1, "Knowledge1"},
+        {Questions1, "Questions1"}, {IssuedDocuments1, "IssuedDocuments1"}, {Exit1, "Exit1"}, {ByDate1, "ByDate1"},
+        {Question1, "Question1"}, {Knowledge1, "Knowledge1"},
         {ChangeAccessPassword1, "ChangeAccessPassword1"}, {Change4thTestPassword1, "Change4thTestPassword1"},
         {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"}, {Help1, "Help1"}};
     for (const auto& a : actions) a.a->setObjectName(a.name);
@@ -93,10 +107,15 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(btnAmend, &QPushButton::clicked, this, &TestRecordsForm::btnAmendClick);
     connect(btnDelete, &QPushButton::clicked, this, &TestRecordsForm::btnDeleteClick);
     connect(Button3, &QPushButton::clicked, this, &TestRecordsForm::Questions1Click);
+    connect(Button4, &QPushButton::clicked, this, &TestRecordsForm::Button4Click);
+    connect(Button2, &QPushButton::clicked, this, &TestRecordsForm::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TestRecordsForm::Button1Click);
     connect(btnCancel, &QPushButton::clicked, this, &TestRecordsForm::btnCancelClick);
     connect(Questions1, &QAction::triggered, this, &TestRecordsForm::Questions1Click);
+    connect(IssuedDocuments1, &QAction::triggered, this, &TestRecordsForm::IssuedDocuments1Click);
     connect(Exit1, &QAction::triggered, this, &TestRecordsForm::Exit1Click);
+    connect(ByDate1, &QAction::triggered, this, &TestRecordsForm::ByDate1Click);
+    connect(Question1, &QAction::triggered, this, &TestRecordsForm::Question1Click);
     connect(Knowledge1, &QAction::triggered, this, &TestRecordsForm::Knowledge1Click);
     connect(ChangeAccessPassword1, &QAction::triggered, this, &TestRecordsForm::ChangeAccessPassword1Click);
     connect(Change4thTestPassword1, &QAction::triggered, this, &TestRecordsForm::Change4thTestPassword1Click);
@@ -181,6 +200,33 @@ void TestRecordsForm::btnDeleteClick()
 
 void TestRecordsForm::Questions1Click() { OpenQuestionBank(this); }
 
+void TestRecordsForm::Button4Click()
+{
+    if (hasSelectedTest("There is no test whose scores could be printed: the list of tests is empty."))
+        PrintScores(*dmDriver->TestFile, DataFolder);
+}
+
+void TestRecordsForm::Button2Click()
+{
+    if (hasSelectedTest("There is no test whose answers could be printed: the list of tests is empty."))
+        PrintAnswers(*dmDriver->TestFile, dmDriver->CalveringDatabase);
+}
+
+void TestRecordsForm::IssuedDocuments1Click()
+{
+    if (!hasSelectedTest("There is no test whose documents could be shown: the list of tests is empty.")) return;
+    const std::optional<qint64> number = DocumentArchive::uniqueNumberOf(*dmDriver->TestFile);
+    const QString folder = DocumentArchive::folderOfTest(DataFolder, number);
+    if (folder.isEmpty()) {
+        Messages::information(QString("No document of %1 has been kept in the archive of issued documents.")
+                                  .arg(number ? QString("test %1").arg(*number) : QString("this test, which has no number,")));
+        return;
+    }
+    if (!FolderOpener::open(folder))
+        Messages::error(QString("The folder %1 could not be shown: this desktop has no program to show folders.")
+                            .arg(QDir::toNativeSeparators(folder)));
+}
+
 void TestRecordsForm::Button1Click()
 {
     // The print target is read afresh on every click, before the question.
@@ -195,6 +241,8 @@ void TestRecordsForm::Button1Click()
 
 void TestRecordsForm::btnCancelClick() { close(); }
 void TestRecordsForm::Exit1Click() { close(); }
+void TestRecordsForm::ByDate1Click() { OpenTestsByDateReport(this); }
+void TestRecordsForm::Question1Click() { OpenQuestionAnalysisReport(this); }
 void TestRecordsForm::Knowledge1Click() { OpenConfiguration(this); }
 void TestRecordsForm::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
 void TestRecordsForm::Change4thTestPassword1Click() { OpenChange4thPassword(this); }

@@ -25,10 +25,15 @@ public:
     QPushButton* btnAmend;
     QPushButton* btnDelete;
     QPushButton* Button3;  // "Questions"
+    QPushButton* Button4;  // "Scores"
+    QPushButton* Button2;  // "Answers"
     QPushButton* Button1;  // "Certificate"
     QPushButton* btnCancel;
     QAction* Questions1;
+    QAction* IssuedDocuments1;  // the archive folder of the current test's documents
     QAction* Exit1;
+    QAction* ByDate1;
+    QAction* Question1;
     QAction* Knowledge1;
     QAction* ChangeAccessPassword1;
     QAction* Change4thTestPassword1;
@@ -43,9 +48,14 @@ public:
     void btnAmendClick();
     void btnDeleteClick();
     void Questions1Click();
+    void Button4Click();
+    void Button2Click();
+    void IssuedDocuments1Click();
     void Button1Click();
     void btnCancelClick();
     void Exit1Click();
+    void ByDate1Click();
+    void Question1Click();
     void Knowledge1Click();
     void ChangeAccessPassword1Click();
     void Change4thTestPassword1Click();

@@ -1,6 +1,4 @@
-// The start form's way into the demo test, until the demo is built.
-#include "platform/ui/Messages.h"
+// The start form's way into the demo test.
+#include "delivery/DemoTestForm.h"
 
-class QWidget;
-
-void OpenDemoTest(QWidget*) { Messages::information("The demo test is not available in this version."); }
+void OpenDemoTest(QWidget* parent) { ShowDemoTest(parent); }

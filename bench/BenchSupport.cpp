@@ -24,6 +24,7 @@ int Bench::sizeArgument(int argc, char** argv, int defaultSize)
     }
     return n;
 }
+#include <ctime>
 
 double Bench::bestOf(int repeats, const std::function<void()>& work)
 {
@@ -56,6 +57,22 @@ double Bench::median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+double Bench::bestCpuOf(int repeats, const std::function<void()>& work)
+{
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const double start = now();
+        work();
+        best = std::min(best, now() - start);
+    }
+    return best;
+}
+
 void Bench::report(const QString& what, double systemMs, double floorMs, double goalRatio)
 {
     const double ratio = floorMs > 0 ? systemMs / floorMs : 0;
@@ -64,14 +81,26 @@ void Bench::report(const QString& what, double systemMs, double floorMs, double 
     std::fflush(stdout);
 }
 
-long Bench::residentKilobytes()
+namespace {
+long statusKilobytes(const QString& field)
 {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QString all = QString::fromLatin1(f.readAll());
     for (const QString& line : all.split('\n'))
-        if (line.startsWith("VmRSS:")) return line.section(':', 1).trimmed().section(' ', 0, 0).toLong();
+        if (line.startsWith(field + ':')) return line.section(':', 1).trimmed().section(' ', 0, 0).toLong();
     return -1;
+}
+}  // namespace
+
+long Bench::residentKilobytes() { return statusKilobytes("VmRSS"); }
+long Bench::peakResidentKilobytes() { return statusKilobytes("VmHWM"); }
+
+void Bench::resetPeak()
+{
+    // Writing 5 here sets the peak back to what is resident now (Linux).
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 QString Bench::installTemporary(const QString& dir)

@@ -14,8 +14,14 @@ double bestOf(int repeats, const std::function<void()>& work);
 // Each run's time, in milliseconds.
 QList<double> eachOf(int runs, const std::function<void(int)>& work);
 double median(QList<double> values);
+// The same in the processor time this process used: steadier than the clock
+// on a machine that other work shares.
+double bestCpuOf(int repeats, const std::function<void()>& work);
 void report(const QString& what, double systemMs, double floorMs, double goalRatio);
 long residentKilobytes();
+// The most memory resident since the last resetPeak() (or the start).
+long peakResidentKilobytes();
+void resetPeak();
 // Installs into dir (data folder "data", working directory "work") and
 // returns the database file's path.
 QString installTemporary(const QString& dir);

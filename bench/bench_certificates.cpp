@@ -1,5 +1,6 @@
-// Producing each of the six certificates and letters to a PDF file, beside
-// QPainter writing the same texts, pictures and lines to a PDF directly.
+// Producing each of the six certificates and letters to a PDF file (and the
+// copy kept in the archive of issued documents), beside QPainter writing the
+// same texts, pictures and lines to the same two PDF files directly.
 #include "BenchSupport.h"
 
 #include "data/InstallationOpener.h"
@@ -19,6 +20,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,13 @@ void writeDirectly(const report::Document& document, const QString& fileName)
     }
 }
 
+// The archive's copy is on the disk before it counts as kept.
+void keptOnDisk(const QString& fileName)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) ::fsync(file.handle());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +103,7 @@ int main(int argc, char** argv)
         {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
     const int repeats = argc > 1 ? QString(argv[1]).toInt() : 20;
     const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
+    const QString floorKeptPdf = dir.filePath("floor-kept.pdf");
     std::printf("Certificates to PDF, best of %d\n", repeats);
     for (const auto& d : documents) {
         report::Document laidOut;
@@ -106,8 +116,12 @@ int main(int argc, char** argv)
         report::setDevice(&toFile);
         const double system = Bench::bestOf(repeats, [&] { d.routine(context); });
         report::setDevice(nullptr);
-        const double floor = Bench::bestOf(repeats, [&] { writeDirectly(laidOut, floorPdf); });
-        Bench::report(QString("%1: fill, lay out and write the PDF").arg(d.name), system, floor, 1.5);
+        const double floor = Bench::bestOf(repeats, [&] {
+            writeDirectly(laidOut, floorPdf);
+            writeDirectly(laidOut, floorKeptPdf);
+            keptOnDisk(floorKeptPdf);
+        });
+        Bench::report(QString("%1: fill, lay out, write the PDF and keep a copy").arg(d.name), system, floor, 1.5);
     }
     tests->close();
     dmDriver = nullptr;

@@ -1,4 +1,5 @@
 // corvane-install: creates a new installation of the Corvane Knowledge System.
+#include "install/DesktopEntry.h"
 #include "install/Installer.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,20 @@ bool readPasswordsFromInput(const QCommandLineParser& parser, const QList<QComma
     return true;
 }
 
+// The installation is complete by now: a menu entry that cannot be written
+// is said as that, not as a failed installation.
+void writeDesktopEntry(const DesktopEntry::Plan& entry, QTextStream& out)
+{
+    try {
+        DesktopEntry::write(entry);
+    } catch (const InstallError& e) {
+        throw InstallError(QString("The installation is complete, but its menu entry was not written: %1. Start the "
+                                   "program from %2.")
+                               .arg(QString::fromUtf8(e.what()), entry.workingDir));
+    }
+    out << "Wrote the menu entry " << entry.file << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,7 +73,12 @@ int main(int argc, char** argv)
     const QCommandLineOption force("force", "Replace an existing database; the old one is kept as a dated backup.");
     const QCommandLineOption replaceSettings("replace-settings", "Replace existing installation settings with the defaults.");
     const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
-    parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample});
+    const QCommandLineOption desktopEntry("desktop-entry", "Write the menu entry of the installation to FILE (default: a "
+                                          "file named after the data folder in $XDG_DATA_HOME/applications, else "
+                                          "~/.local/share/applications).", "FILE");
+    const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
+    parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
+                       desktopEntry, noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -73,6 +93,8 @@ int main(int argc, char** argv)
         return usage("Unexpected argument: " + parser.positionalArguments().join(' '));
     if (!parser.isSet(dataFolder) || !parser.isSet(workingDir))
         return usage("Both --data-folder and --working-dir must be given.");
+    if (parser.isSet(desktopEntry) && parser.isSet(noDesktopEntry))
+        return usage("Give --desktop-entry or --no-desktop-entry, not both.");
 
     InstallOptions options;
     options.dataFolder = parser.value(dataFolder);
@@ -91,7 +113,12 @@ int main(int argc, char** argv)
     options.replaceSettings = parser.isSet(replaceSettings);
     options.sampleBank = parser.isSet(sample);
     try {
+        std::optional<DesktopEntry::Plan> entry;
+        if (!parser.isSet(noDesktopEntry))
+            entry = DesktopEntry::plan(options.dataFolder, options.workingDir, QCoreApplication::applicationDirPath(),
+                                       parser.value(desktopEntry));
         RunInstall(options, out);
+        if (entry) writeDesktopEntry(*entry, out);
     } catch (const std::exception& e) {
         out.flush();
         err << "corvane-install: " << QString::fromUtf8(e.what()) << "\n";

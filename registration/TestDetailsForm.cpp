@@ -10,6 +10,7 @@
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestFormLink.h"
+#include "registration/TestSettings.h"
 #include "registration/DisclaimerForm.h"
 
 #include <QGridLayout>
@@ -144,11 +145,18 @@ void TestDetailsForm::RegisterNewTest()
         Messages::error(decision.refusal);
         return;
     }
+    // A paper with no questions, or a timed one with no time, cannot be taken.
+    const QString testType = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
+    const QString noPaper = TestSettings::read(*dmDriver->KnowledgeConfigFile, testType).refusal(testType, PassedInCourse);
+    if (!noPaper.isEmpty()) {
+        Messages::error(noPaper);
+        return;
+    }
     DisclaimerResult.clear();
     ShowTestDisclaimer(this);
     if (DisclaimerResult != "OK") return;  // declined: the details stay as they are
-    OpenTestForm(this);
-    accept();
+    // A test refused at the draw leaves the details and the pending row as they are.
+    if (OpenTestForm(this)) accept();
 }
 
 void TestDetailsForm::btnDeleteClick()

@@ -8,13 +8,10 @@ TestFormLink::Opener g_opener;
 
 void TestFormLink::setOpener(Opener opener) { g_opener = std::move(opener); }
 
-void OpenTestForm(QWidget* parent)
+bool OpenTestForm(QWidget* parent)
 {
-    if (g_opener) {
-        g_opener(parent);
-        return;
-    }
-    // Until the test form is part of the program no test is taken: the row is
-    // neither marked nor stored here.
-    Messages::information("The test form is not available in this version.");
+    if (g_opener) return g_opener(parent);
+    // Fail closed: without a test form no test is taken and nothing is stored.
+    Messages::error("The test form cannot be opened.");
+    return false;
 }

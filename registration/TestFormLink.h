@@ -5,10 +5,14 @@
 
 class QWidget;
 
-void OpenTestForm(QWidget* parent);
+// True when the test was taken and recorded; false when it was refused before
+// the form showed (its message has been shown) and nothing was stored, so that
+// the details form stays open with the row pending.
+bool OpenTestForm(QWidget* parent);
 
 namespace TestFormLink {
-using Opener = std::function<void(QWidget* parent)>;
-// Replaces what OpenTestForm does (tests); an empty opener restores it.
+using Opener = std::function<bool(QWidget* parent)>;
+// The program sets the opener once at start (tests set their own); an empty
+// opener takes no test.
 void setOpener(Opener opener);
 }  // namespace TestFormLink

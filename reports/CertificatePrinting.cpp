@@ -7,6 +7,8 @@
 #include "data/DataModule.h"
 #include "reports/Certificate.h"
 #include "reports/CertificateChoice.h"
+#include "reports/DocumentArchive.h"
+#include "platform/db/Clock.h"
 
 namespace {
 
@@ -18,6 +20,11 @@ void printFromCurrentTest(const CertificateContext& context, TCertificate&& docu
     if (document.listsFailedCategories()) values.failedCategories = "** You failed on " + GetFailedCategories(context.testFile);
     document.fill(values, CurrentInstallation(), context.dataFolder);
     document.deviceType = DeviceForPrintTarget(context.printTarget);
+    // The very pages printed are kept in the archive too.
+    document.beforeOutput = [&](const report::Document& pages) {
+        DocumentArchive::keepOrTell(pages, {context.dataFolder, Clock::today(), DocumentArchive::uniqueNumberOf(context.testFile),
+                                            document.documentInWords()});
+    };
     document.print();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The certificate and letter routines: each fills its template from the
-// current test row and prints it where the print target says. The marking at
-// the end of a test and the re-print from the test records call the same
-// PrintCertificate.
+// current test row, prints it where the print target says and keeps the same
+// pages in the archive of issued documents. The marking at the end of a test
+// and the re-print from the test records call the same PrintCertificate.
 #include <QString>
 
 namespace db {

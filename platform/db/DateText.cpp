@@ -2,6 +2,7 @@
 
 #include "platform/db/Clock.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -27,10 +28,20 @@ namespace DateText {
 QString format(const QDate& date)
 {
     if (!date.isValid()) return {};
-    QString f = shortFormat();
     // Always show four-digit years, whatever the locale's short form says.
-    if (!f.contains("yyyy")) f.replace(QRegularExpression("y+"), "yyyy");
-    return QLocale::system().toString(date, f);
+    // The workstation's format is read once: long lists format a date on every line.
+    static const QString f = [] {
+        QString shortForm = shortFormat();
+        if (!shortForm.contains("yyyy")) shortForm.replace(QRegularExpression("y+"), "yyyy");
+        return shortForm;
+    }();
+    static const QLocale system = QLocale::system();
+    // Lists print the same few hundred dates over and over.
+    thread_local QHash<qint64, QString> written;
+    const auto known = written.constFind(date.toJulianDay());
+    if (known != written.cend()) return *known;
+    if (written.size() >= 100000) written.clear();
+    return *written.insert(date.toJulianDay(), system.toString(date, f));
 }
 
 int windowYear(int twoDigitYear, int currentYear)

@@ -22,9 +22,30 @@ std::optional<FieldType> columnType(const QString& name)
     return std::nullopt;
 }
 
+QString errorText(const QSqlQuery& q)
+{
+    return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+}
+
 }  // namespace
 
+// SQLite keeps every row's insertion order in its rowid.
+QString insertionOrder(const QString& table) { return QString("\"%1\".rowid").arg(table); }
+
 Query::Query(Database* database) : m_database(database) {}
+Query::~Query() = default;
+
+void Query::setForwardOnly(bool forwardOnly)
+{
+    close();
+    m_forwardOnly = forwardOnly;
+}
+
+int Query::recordCount() const
+{
+    if (m_forwardOnly) throw DatabaseError("A forward-only query has no record count");
+    return m_rows.size();
+}
 
 void Query::setSql(const QStringList& lines)
 {
@@ -43,48 +64,97 @@ void Query::open()
     const QString text = sql();
     if (!text.trimmed().startsWith("select", Qt::CaseInsensitive))
         throw DatabaseError("Only SELECT statements can be run as queries");
-    QSqlQuery q(m_database->connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(text)) throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    auto q = std::make_unique<QSqlQuery>(m_database->connection());
+    q->setForwardOnly(true);
+    if (!q->prepare(text)) throw DatabaseError(errorText(*q));
     static const QRegularExpression placeholder(":([A-Za-z_][A-Za-z0-9_]*)");
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
         const QString name = it.next().captured(1);
         if (!m_params.contains(name.toLower())) throw DatabaseError(QString("Parameter '%1' has no value").arg(name));
-        q.bindValue(":" + name, m_params.value(name.toLower()));
+        q->bindValue(":" + name, m_params.value(name.toLower()));
     }
-    if (!q.exec()) throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
-    m_columns.clear();
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) m_columns << rec.fieldName(i);
+    if (!q->exec()) throw DatabaseError(errorText(*q));
+    readColumns(q->record());
     m_rows.clear();
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < m_columns.size(); ++i) row << q.value(i);
-        m_rows << row;
-    }
     m_row = 0;
+    m_movedOn = false;
+    if (m_forwardOnly) {
+        m_stream = std::move(q);
+        readStreamedRow();
+    } else {
+        while (q->next()) {
+            QVariantList row;
+            for (int i = 0; i < m_columns.size(); ++i) row << q->value(i);
+            m_rows << row;
+        }
+    }
     m_active = true;
+}
+
+void Query::readColumns(const QSqlRecord& record)
+{
+    m_columns.clear();
+    m_columnTypes.clear();
+    m_columnOfName.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        m_columns << record.fieldName(i);
+        const std::optional<FieldType> type = columnType(record.fieldName(i));
+        m_columnTypes << (type ? int(*type) : -1);
+    }
+}
+
+// The one row held is the current row; none at the end.
+void Query::readStreamedRow()
+{
+    m_rows.clear();
+    if (m_stream->next()) {
+        QVariantList row;
+        for (int i = 0; i < m_columns.size(); ++i) row << m_stream->value(i);
+        m_rows << row;
+        return;
+    }
+    const bool failed = m_stream->lastError().isValid();
+    const QString text = errorText(*m_stream);
+    m_stream.reset();
+    if (failed) throw DatabaseError(text);
 }
 
 void Query::close()
 {
     m_active = false;
+    m_stream.reset();
     m_rows.clear();
     m_row = 0;
 }
 
-void Query::first() { m_row = 0; }
+void Query::first()
+{
+    if (m_forwardOnly && m_movedOn) throw DatabaseError("A forward-only query cannot go back to its first row");
+    m_row = 0;
+}
+
 void Query::next()
 {
-    if (m_row < m_rows.size()) ++m_row;
+    if (m_row >= m_rows.size()) return;
+    if (!m_forwardOnly) {
+        ++m_row;
+        return;
+    }
+    m_movedOn = true;
+    if (m_stream) readStreamedRow();
+    else m_rows.clear();
 }
 
 int Query::column(const QString& name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    const auto known = m_columnOfName.constFind(name);
+    if (known != m_columnOfName.cend()) return *known;
+    int found = -1;
+    for (int i = 0; i < m_columns.size() && found < 0; ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) found = i;
+    if (found >= 0) m_columnOfName.insert(name, found);
+    return found;
 }
 
 bool Query::hasField(const QString& name) const { return column(name) >= 0; }
@@ -101,9 +171,9 @@ QString Query::asString(const QString& name) const
 {
     const QVariant v = value(name);
     if (v.isNull()) return {};
-    const auto type = columnType(name);
-    if (type == FieldType::Date) return DateText::format(asDate(name));
-    if (type == FieldType::Float) return QString::number(v.toDouble(), 'g', 15);
+    const int type = m_columnTypes.at(column(name));
+    if (type == int(FieldType::Date)) return DateText::format(QDate::fromString(v.toString(), Qt::ISODate));
+    if (type == int(FieldType::Float)) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 

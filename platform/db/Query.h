@@ -1,22 +1,38 @@
 #pragma once
 // A read-only SELECT with named parameters (":Start"). Its rows are read
-// into memory when it opens, so reports can walk them more than once.
+// into memory when it opens, so reports can walk them more than once; a
+// forward-only query reads one row at a time instead, for a single walk over
+// more rows than memory should hold.
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+class QSqlRecord;
 
 namespace db {
 
 class Database;
 
+// The expression that orders the rows of `table` (a table name or its alias
+// in the query) as they were stored: "order by " + insertionOrder("Test_Ans").
+// Only the data layer knows which hidden key keeps that order.
+QString insertionOrder(const QString& table);
+
 class Query {
 public:
     explicit Query(Database* database);
+    ~Query();
 
     void setSql(const QStringList& lines);
     QString sql() const { return m_lines.join("\n"); }
     void setParam(const QString& name, const QVariant& value);  // QDate values are bound as dates
+    // Set before opening. A forward-only query cannot go back to its first
+    // row once it has moved on, and has no record count.
+    void setForwardOnly(bool forwardOnly);
 
     void open();
     void close();
@@ -24,7 +40,7 @@ public:
     void first();
     void next();
     bool eof() const { return m_row >= m_rows.size(); }
-    int recordCount() const { return m_rows.size(); }
+    int recordCount() const;
 
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
@@ -35,13 +51,20 @@ public:
 
 private:
     int column(const QString& name) const;
+    void readStreamedRow();
+    void readColumns(const QSqlRecord& record);
     Database* m_database;
     QStringList m_lines;
     QMap<QString, QVariant> m_params;
     QStringList m_columns;
+    QList<int> m_columnTypes;                    // a FieldType, or -1 for a column the schema does not name
+    mutable QHash<QString, int> m_columnOfName;  // names as asked for: looked up once per open
     QList<QVariantList> m_rows;
     int m_row = 0;
     bool m_active = false;
+    bool m_forwardOnly = false;
+    std::unique_ptr<QSqlQuery> m_stream;  // forward-only: the open read
+    bool m_movedOn = false;               // forward-only: past the first row
 };
 
 }  // namespace db

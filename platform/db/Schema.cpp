@@ -91,11 +91,12 @@ QList<TableDef> buildSchema()
                 {{"QUESTION_I", {"QUESTION_I"}, false}}});
     all.append(configTable());
     all.append({"Control", {{"NXT_UNIQUE", FieldType::Float}}, {}});
+    // The analysis counts every answer row of a period: more than 16 bits hold.
     all.append({"temp_q",
                 {{"QUESTION", FieldType::Text, 254},
-                 {"ASKED", FieldType::SmallInt},
-                 {"CORRECT", FieldType::SmallInt},
-                 {"WRONG", FieldType::SmallInt},
+                 {"ASKED", FieldType::Integer},
+                 {"CORRECT", FieldType::Integer},
+                 {"WRONG", FieldType::Integer},
                  {"PERC", FieldType::Float}},
                 {{"PERC", {"PERC"}, false}}});
     for (const auto& t : all) {
@@ -109,7 +110,8 @@ QList<TableDef> buildSchema()
 QString sqlType(const ColumnDef& c)
 {
     switch (c.type) {
-    case FieldType::SmallInt: return "INTEGER";
+    case FieldType::SmallInt:
+    case FieldType::Integer: return "INTEGER";
     case FieldType::Float: return "REAL";
     // Text and dates are never NULL: an empty value is '' so that every
     // key compares and sorts without special cases.

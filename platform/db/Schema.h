@@ -7,7 +7,8 @@
 
 namespace db {
 
-enum class FieldType { Text, Memo, SmallInt, Float, Date };
+// SmallInt is 16 bits, Integer 32 bits; both are whole numbers.
+enum class FieldType { Text, Memo, SmallInt, Integer, Float, Date };
 
 struct ColumnDef {
     QString name;

@@ -73,7 +73,8 @@ QString Field::asString() const
     switch (m_def.type) {
     case FieldType::Date: return DateText::format(v.toDate());
     case FieldType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case FieldType::SmallInt: return QString::number(v.toInt());
+    case FieldType::SmallInt:
+    case FieldType::Integer: return QString::number(v.toInt());
     default: return v.toString();
     }
 }
@@ -83,7 +84,8 @@ int Field::asInteger() const
     if (isNull()) return 0;
     switch (m_def.type) {
     case FieldType::Float: return qRound(value().toDouble());
-    case FieldType::SmallInt: return value().toInt();
+    case FieldType::SmallInt:
+    case FieldType::Integer: return value().toInt();
     default: {
         bool ok = false;
         const int n = asString().trimmed().toInt(&ok);
@@ -97,7 +99,8 @@ int Field::asInteger() const
 double Field::asFloat() const
 {
     if (isNull()) return 0.0;
-    if (m_def.type == FieldType::Float || m_def.type == FieldType::SmallInt) return value().toDouble();
+    if (m_def.type == FieldType::Float || m_def.type == FieldType::SmallInt || m_def.type == FieldType::Integer)
+        return value().toDouble();
     bool ok = false;
     const double d = asString().trimmed().toDouble(&ok);
     if (!ok) throw DatabaseError(QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), shownName(*this)),
@@ -266,7 +269,7 @@ QStringList Table::keyExpressions() const
     if (m_index) {
         for (const QString& k : m_index->keys) {
             const ColumnDef* c = m_def->column(k);
-            if (c->type == FieldType::SmallInt || c->type == FieldType::Float)
+            if (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float)
                 keys << QString("ifnull(%1, -1e308)").arg(c->name);
             else
                 keys << QString("%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : "");
@@ -309,9 +312,15 @@ QVariant Table::toStorage(const QVariant& v, FieldType t) const
 {
     switch (t) {
     case FieldType::Text:
-    case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
+    case FieldType::Memo: {
+        // An empty text is stored as '' whatever form it came in: a null
+        // QString would bind as NULL, which the text columns refuse.
+        const QString text = v.toString();
+        return text.isNull() ? QString("") : text;
+    }
     case FieldType::Date: return v.isValid() && v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString("");
-    case FieldType::SmallInt: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toInt());
+    case FieldType::SmallInt:
+    case FieldType::Integer: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toInt());
     case FieldType::Float: return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toDouble());
     }
     return v;
@@ -326,7 +335,8 @@ QVariant Table::fromStorage(const QVariant& v, FieldType t) const
         const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    case FieldType::SmallInt: return v.isNull() ? QVariant() : QVariant(v.toInt());
+    case FieldType::SmallInt:
+    case FieldType::Integer: return v.isNull() ? QVariant() : QVariant(v.toInt());
     case FieldType::Float: return v.isNull() ? QVariant() : QVariant(v.toDouble());
     }
     return v;
@@ -442,7 +452,7 @@ QString Table::fromKey(const QString& comparison) const
     if (m_index) {
         for (const QString& k : m_index->keys) {
             const ColumnDef* c = m_def->column(k);
-            if (c->type == FieldType::SmallInt || c->type == FieldType::Float) {
+            if (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float) {
                 columns << QString("ifnull(%1, -1e308)").arg(c->name);
                 values << "?";
             } else {
@@ -691,7 +701,7 @@ Table::KeySample Table::sampleKeys(int count)
         for (const QString& k : m_index->keys) {
             const ColumnDef* c = m_def->column(k);
             keyColumns << "t." + c->name;
-            order << (c->type == FieldType::SmallInt || c->type == FieldType::Float
+            order << (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float
                           ? QString("ifnull(t.%1, -1e308)").arg(c->name)
                           : QString("t.%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : ""));
         }
@@ -835,7 +845,8 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
         if (!d) throw fail(QString("'%1' is not a valid date for field '%2'").arg(text, shown));
         return *d;
     }
-    case FieldType::SmallInt: {
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
         qlonglong n = 0;
         if (isText) {
             bool ok = false;
@@ -846,9 +857,14 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
         } else {
             n = input.toLongLong();
         }
-        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-            throw fail(QString("'%1' is not a valid value for field '%2'. The allowed range is -32768 to 32767")
-                           .arg(isText ? text : QString::number(n), shown));
+        const bool small = field.dataType() == FieldType::SmallInt;
+        const qlonglong lowest = small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+        const qlonglong highest = small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+        if (n < lowest || n > highest)
+            throw fail(QString("'%1' is not a valid value for field '%2'. The allowed range is %3 to %4")
+                           .arg(isText ? text : QString::number(n), shown)
+                           .arg(lowest)
+                           .arg(highest));
         return int(n);
     }
     case FieldType::Float: {

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <optional>
 
 namespace report {
 namespace {
@@ -18,12 +19,24 @@ namespace {
 QPointF toUnits(const QPointF& mm) { return {mmToUnits(mm.x()), mmToUnits(mm.y())}; }
 QRectF toUnits(const QRectF& mm) { return {toUnits(mm.topLeft()), toUnits(mm.bottomRight())}; }
 
-void drawText(QPainter& painter, const PlacedItem& item)
+// Texts are drawn with the fonts they were measured with, on a painter
+// scaled to match; a font is set only when the style changes.
+void drawTexts(QPainter& painter, const Page& page)
 {
-    painter.setFont(layoutFont(item.style));
-    painter.setPen(item.style.colour);
-    for (const TextLine& line : item.lines)
-        if (!line.text.isEmpty()) painter.drawText(toUnits(line.baselineMm), line.text);
+    painter.save();
+    painter.scale(FontScale, FontScale);
+    std::optional<TextStyle> current;
+    for (const PlacedItem& item : page.items) {
+        if (item.kind != PlacedItem::Kind::Text) continue;
+        if (current != item.style) {
+            painter.setFont(layoutFont(item.style));
+            painter.setPen(item.style.colour);
+            current = item.style;
+        }
+        for (const TextLine& line : item.lines)
+            if (!line.text.isEmpty()) painter.drawText(toUnits(line.baselineMm) / FontScale, line.text);
+    }
+    painter.restore();
 }
 
 void drawLine(QPainter& painter, const PlacedItem& item)
@@ -59,15 +72,14 @@ void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, dou
     painter.scale(deviceDpiX / UnitsPerInch, deviceDpiY / UnitsPerInch);
     painter.translate(mmToUnits(setup.marginsMm.left()), mmToUnits(setup.marginsMm.top()));
     painter.setClipRect(toUnits(QRectF(QPointF(0, 0), setup.printableSizeMm())));
+    // Pictures and lines first, the texts over them.
     for (const PlacedItem& item : page.items) {
-        switch (item.kind) {
-        case PlacedItem::Kind::Text: drawText(painter, item); break;
-        case PlacedItem::Kind::Picture:
+        if (item.kind == PlacedItem::Kind::Picture)
             painter.drawImage(toUnits(fittedPictureRect(item.rectMm, item.image.size())), item.image);
-            break;
-        case PlacedItem::Kind::Line: drawLine(painter, item); break;
-        }
+        else if (item.kind == PlacedItem::Kind::Line)
+            drawLine(painter, item);
     }
+    drawTexts(painter, page);
     painter.restore();
 }
 
@@ -98,19 +110,22 @@ void writePdf(const Document& document, const QString& fileName, Progress* progr
     // Written beside the file and put in its place only when complete.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) throw failed;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setPageLayout(document.setup.pageLayout());
-        writer.setTitle(document.displayTitle());
-        writer.setCreator(QStringLiteral("Corvane Knowledge System"));
-        try {
-            render(document, writer, progress);
-        } catch (const PrintError&) {
-            throw failed;
-        }
+    try {
+        writePdf(document, file, progress);
+    } catch (const PrintError&) {
+        throw failed;
     }
     if (!file.commit()) throw failed;
+}
+
+void writePdf(const Document& document, QIODevice& out, Progress* progress)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(1200);
+    writer.setPageLayout(document.setup.pageLayout());
+    writer.setTitle(document.displayTitle());
+    writer.setCreator(QStringLiteral("Corvane Knowledge System"));
+    render(document, writer, progress);
 }
 
 }  // namespace report

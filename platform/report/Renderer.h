@@ -3,6 +3,7 @@
 // the pages of the preview window. Nothing is drawn past the printable area.
 #include "platform/report/Document.h"
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -20,5 +21,8 @@ void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, dou
 // Writes the document to a PDF file. The file is replaced only once the whole
 // document is written: after an error or a cancel it is as it was.
 void writePdf(const Document& document, const QString& fileName, Progress* progress = nullptr);
+// Writes the document as a PDF into an open device; throws PrintError when
+// it cannot be drawn.
+void writePdf(const Document& document, QIODevice& out, Progress* progress = nullptr);
 
 }  // namespace report

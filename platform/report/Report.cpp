@@ -36,6 +36,7 @@ bool Report::print()
     Progress progress(displayTitle(documentTitle));
     try {
         const Document document = layout(&progress);
+        if (beforeOutput) beforeOutput(document);
         PrintJob job;
         job.type = deviceType;
         job.fileName = outputFileName;

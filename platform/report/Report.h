@@ -46,6 +46,9 @@ public:
     QString outputFileName;  // for DeviceType::File
     // Runs when the preview window has been made, before it shows.
     std::function<void(QWidget*)> previewFormCreate;
+    // Runs with the laid-out pages just before they go to the device, so
+    // that a copy of exactly what is printed can be kept.
+    std::function<void(const Document&)> beforeOutput;
 
     // With a progress, a cancel by the user throws PrintCancelled.
     Document layout(Progress* progress = nullptr);

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <exception>
@@ -96,6 +97,8 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
         save->setToolTip(QString("Save as %1").arg(document.proposedFileName()));
         QObject::connect(save, &QAction::triggered, &dialog, [&] { saveAsPdf(document, &dialog, job.progress); });
     }
+    // Sized to the screen as well, where no window manager acts on "maximised".
+    if (const QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     if (job.previewFormCreate) job.previewFormCreate(&dialog);
     dialog.exec();

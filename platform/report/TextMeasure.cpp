@@ -6,24 +6,37 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace report {
 namespace {
 
-QString styleKey(const TextStyle& s)
-{
-    return QStringLiteral("%1|%2|%3|%4").arg(s.family).arg(s.pointSize).arg(s.bold).arg(s.underline);
-}
+double scaledToMm(double fontPixels) { return unitsToMm(fontPixels * FontScale); }
 
-// Metrics are asked for often and fonts are few: keep one per style.
-const QFontMetricsF& fontMetrics(const TextStyle& style)
+// What a style's font and measurements are kept for: the styles of a
+// report are few, and the same texts (dates, captions) are measured often.
+struct Measured {
+    TextStyle style;
+    QFontMetricsF metrics;
+    FontMetricsMm mm;
+    QHash<QString, double> widthsMm;
+};
+
+constexpr qsizetype WidthsKept = 50000;  // per style: a long list's names come and go
+
+Measured& measured(const TextStyle& style)
 {
-    static QHash<QString, QFontMetricsF> cache;
-    const QString key = styleKey(style);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, QFontMetricsF(layoutFont(style)));
-    return *it;
+    static std::vector<std::unique_ptr<Measured>> styles;
+    for (const auto& m : styles)
+        if (m->style.pointSize == style.pointSize && m->style.bold == style.bold && m->style.underline == style.underline &&
+            m->style.family == style.family)
+            return *m;
+    const QFontMetricsF metrics(layoutFont(style));
+    const FontMetricsMm mm{scaledToMm(metrics.ascent()), scaledToMm(metrics.height()), scaledToMm(metrics.lineSpacing())};
+    styles.push_back(std::make_unique<Measured>(Measured{style, metrics, mm, {}}));
+    return *styles.back();
 }
 
 constexpr QChar NoBreakSpace(0x00A0);
@@ -78,7 +91,7 @@ QFont layoutFont(const TextStyle& style)
 {
     QFont font(style.family);
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(int(std::lround(style.pointSize * UnitsPerInch / 72.0)));
+    font.setPixelSize(int(std::lround(style.pointSize * UnitsPerInch / 72.0 / FontScale)));
     font.setBold(style.bold);
     font.setUnderline(style.underline);
     // Unhinted glyphs keep their design widths at every resolution.
@@ -87,22 +100,24 @@ QFont layoutFont(const TextStyle& style)
     return font;
 }
 
-FontMetricsMm metricsOf(const TextStyle& style)
-{
-    const QFontMetricsF& m = fontMetrics(style);
-    return {unitsToMm(m.ascent()), unitsToMm(m.height()), unitsToMm(m.lineSpacing())};
-}
+FontMetricsMm metricsOf(const TextStyle& style) { return measured(style).mm; }
 
 double textWidthMm(const TextStyle& style, const QString& text)
 {
-    return unitsToMm(fontMetrics(style).horizontalAdvance(text));
+    Measured& m = measured(style);
+    const auto known = m.widthsMm.constFind(text);
+    if (known != m.widthsMm.cend()) return *known;
+    if (m.widthsMm.size() >= WidthsKept) m.widthsMm.clear();
+    const double width = scaledToMm(m.metrics.horizontalAdvance(text));
+    m.widthsMm.insert(text, width);
+    return width;
 }
 
 QStringList wrapText(const TextStyle& style, const QString& text, double widthMm, const QStringList& unbreakable)
 {
     QStringList lines;
     const QFont font = layoutFont(style);
-    const double width = mmToUnits(widthMm);
+    const double width = mmToUnits(widthMm) / FontScale;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QString normalised = text;

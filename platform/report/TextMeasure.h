@@ -7,7 +7,14 @@
 
 namespace report {
 
-// The font of a style, sized in layout units (one point = 100 units).
+// Fonts are made at a FontScale-th of their size in layout units, and what is
+// measured with them is scaled up (drawing scales the painter alike). At the
+// full 100 units a point FreeType keeps no glyph in its cache and loads every
+// glyph afresh for every measurement; unhinted widths scale exactly.
+constexpr double FontScale = 8.0;
+
+// The font of a style, sized in layout units divided by FontScale (one point
+// = 100 / FontScale pixels).
 QFont layoutFont(const TextStyle& style);
 
 struct FontMetricsMm {

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
 Messages::Handler g_handler;
+QPointer<QMessageBox> g_openConfirmation;
 
 QString displayed(const QString& text)
 {
@@ -35,6 +37,7 @@ bool show(Messages::Kind kind, const QString& text)
         box.setWindowTitle("Confirm");
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        g_openConfirmation = &box;
         return box.exec() == QMessageBox::Yes;
     case Messages::Kind::Plain:
         box.setWindowTitle("Corvane Knowledge System");
@@ -53,3 +56,8 @@ void Messages::error(const QString& text) { show(Kind::Error, text); }
 void Messages::information(const QString& text) { show(Kind::Information, text); }
 bool Messages::confirm(const QString& text) { return show(Kind::Confirmation, text); }
 void Messages::plain(const QString& text) { show(Kind::Plain, text); }
+
+void Messages::withdrawConfirmation()
+{
+    if (g_openConfirmation) g_openConfirmation->done(QMessageBox::No);
+}

@@ -16,6 +16,10 @@ void clearHandler();
 void error(const QString& text);
 void information(const QString& text);
 bool confirm(const QString& text);  // Yes / No
+// Closes the confirmation on screen, if any, as if "No" had been pressed: for
+// a question that an event made pointless while it was open (a test that its
+// countdown ended meanwhile).
+void withdrawConfirmation();
 void plain(const QString& text);    // text and OK, no icon
 
 }  // namespace Messages

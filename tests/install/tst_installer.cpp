@@ -252,6 +252,9 @@ private slots:
         QTemporaryDir dir;
         if (exitCode == 0) arguments << "--data-folder" << dir.filePath("d") << "--working-dir" << dir.filePath("w");
         QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));  // its menu entry stays out of the user's menu
+        p.setProcessEnvironment(environment);
         p.start(CORVANE_INSTALL_BIN, arguments);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), exitCode);

@@ -178,6 +178,7 @@ private slots:
             courseAtTestForm = dmDriver->TestFile->fieldByName("NEW_COURSE")->asString();
             flagsAtTestForm.clear();
             for (int n = 1; n <= 12; ++n) flagsAtTestForm += PassedInCourse[n] ? 'x' : '.';
+            return true;
         });
     }
     void init()

@@ -1,0 +1,212 @@
+// Delivering a test beside plain SQL doing the same work on the same SQLite
+// file: building the default 60-question knowledge paper from the bank, and
+// marking and recording a taken paper (the number, the test row and its 60
+// answer rows in one transaction).
+//
+//     bench_delivery [questions]    default 5,000 questions, with 20 tests per
+//                                   question and 20 answer rows per test
+#include "BenchSupport.h"
+#include "data/Categories.h"
+#include "data/DataModule.h"
+#include "data/SharedValues.h"
+#include "delivery/Marking.h"
+#include "delivery/TestStore.h"
+#include "platform/ui/RandomSource.h"
+#include "registration/TestSettings.h"
+
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void fill(QSqlDatabase& c, int questions)
+{
+    const int tests = questions * 20, answers = tests * 20;
+    QSqlQuery q(c);
+    q.exec("BEGIN");
+    q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
+              "VALUES (?, 'FORENAME', 'AB123456C', ?, ?, ?, ?, ?, 'N')");
+    for (int i = 0; i < tests; ++i) {
+        q.addBindValue(QString("SURNAME%1").arg(i % 997));
+        q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
+        q.addBindValue(i % 3 == 0 ? "S" : "K");
+        q.addBindValue(QDate(2015, 1, 1).addDays(i % 3650).toString(Qt::ISODate));
+        q.addBindValue(double(i));
+        q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
+        q.exec();
+    }
+    q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'An answer', ?)");
+    for (int i = 0; i < answers; ++i) {
+        q.addBindValue(double(i / 20));
+        q.addBindValue(QString("Question number %1 of the bank").arg(i % questions));
+        q.addBindValue(i % 3 ? "C" : "W");
+        q.exec();
+    }
+    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+              "VALUES (?, ?, 'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, '')");
+    for (int i = 0; i < questions; ++i) {
+        const QString text = QString("Question number %1 of the bank, with a realistic length of text to read").arg(i);
+        q.addBindValue(text);
+        q.addBindValue(text);
+        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
+        q.exec();
+    }
+    q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
+    q.addBindValue(double(tests));
+    q.exec();
+    q.exec("COMMIT");
+}
+
+void run(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql)) std::fprintf(stderr, "floor: %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// The draw's reads in plain SQL: every row's category in index order, then the
+// texts of `drawn` rows picked at random, in one transaction.
+void plainDraw(QSqlDatabase& c, int drawn)
+{
+    QSqlQuery q(c);
+    run(q, "BEGIN IMMEDIATE");
+    QList<qint64> rows;
+    QSqlQuery scan(c);
+    scan.setForwardOnly(true);
+    run(scan, "SELECT rowid, Q_CATEGORY FROM Questions ORDER BY QUESTION_I, rowid");
+    int counts[17] = {};
+    while (scan.next()) {
+        rows << scan.value(0).toLongLong();
+        ++counts[Categories::position(scan.value(1).toString().front())];
+    }
+    QSqlQuery read(c);
+    read.setForwardOnly(true);
+    read.prepare("SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE rowid = ?");
+    for (int i = 0; i < drawn; ++i) {
+        read.addBindValue(rows.at(RandomSource::between(0, int(rows.size()) - 1)));
+        read.exec();
+        read.next();
+        read.finish();
+    }
+    run(q, "COMMIT");
+}
+
+// The recording in plain SQL: the number taken, the test row with its marks,
+// one answer row per question, in one transaction.
+void plainRecord(QSqlDatabase& c, const Marking::Marks& marks)
+{
+    QSqlQuery q(c);
+    run(q, "BEGIN IMMEDIATE");
+    run(q, "SELECT NXT_UNIQUE FROM Control");
+    q.next();
+    const double number = q.value(0).toDouble();
+    q.finish();
+    q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
+    q.addBindValue(number + 1);
+    q.exec();
+    QStringList columns{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "NEW_COURSE", "UNIQUE_NO"};
+    QVariantList values{"SMITH", "JOHN", "AB123456C", "1980-01-01", "SMITH701234AB9CD", "K", "2024-06-15", "N", number};
+    for (const Marking::FieldValue& f : marks.testRowFields()) {
+        columns << f.field;
+        values << f.value;
+    }
+    q.prepare(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")));
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) std::fprintf(stderr, "floor: the test row: %s\n", qPrintable(q.lastError().text()));
+    QSqlQuery answer(c);
+    answer.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)");
+    for (const Marking::AnswerRow& row : marks.answers) {
+        answer.addBindValue(number);
+        answer.addBindValue(row.QUESTION);
+        answer.addBindValue(row.ANSWER.isNull() ? QString("") : row.ANSWER);  // the column takes no NULL
+        answer.addBindValue(row.RESULT);
+        if (!answer.exec()) std::fprintf(stderr, "floor: an answer row: %s\n", qPrintable(answer.lastError().text()));
+    }
+    run(q, "COMMIT");
+}
+
+// The pending new row that the registration leaves in TestFile.
+void registerPendingTest(DataModule& dm)
+{
+    db::Table& tests = *dm.TestFile;
+    tests.open();
+    tests.append();
+    tests.fieldByName("SURNAME")->setAsString("SMITH");
+    tests.fieldByName("FORENAME")->setAsString("JOHN");
+    tests.fieldByName("NI_NO")->setAsString("AB123456C");
+    tests.fieldByName("DOB")->setAsDate(QDate(1980, 1, 1));
+    tests.fieldByName("DVLA_NO")->setAsString("SMITH701234AB9CD");
+    tests.fieldByName("TEST_TYPE")->setAsString("K");
+    tests.fieldByName("TEST_DATE")->setAsDate(QDate(2024, 6, 15));
+    tests.fieldByName("NEW_COURSE")->setAsString("N");
+}
+
+// Best of `repeats`, timing only `work`, with `prepare` before each run.
+double bestOf(int repeats, const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        prepare();
+        best = std::min(best, Bench::bestOf(1, work));
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int questions = argc > 1 ? std::max(160, QString(argv[1]).toInt()) : 5000;
+    QTemporaryDir dir;
+    const QString path = Bench::installTemporary(dir.path());
+    std::printf("Building %d questions, %d tests and %d answer rows...\n", questions, questions * 20, questions * 400);
+    std::fflush(stdout);
+    {
+        QSqlDatabase c = Bench::openPlain(path, "fill");
+        fill(c, questions);
+    }
+    QSqlDatabase::removeDatabase("fill");
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    RandomSource::setFixedSeed(1);
+
+    DataModule dm;
+    dm.CalveringDatabase.setLocation(path);
+    PassedInCourse.fill(false);
+    const TestSettings settings = TestSettings::read(*dm.KnowledgeConfigFile, "K");
+    const PaperPlan plan = settings.plan("K", PassedInCourse);
+    QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(dm, plan);
+    if (!drawn.go()) {
+        std::printf("the paper cannot be drawn: %s\n", qPrintable(drawn.refusal));
+        return 1;
+    }
+    const int total = drawn.paper.PaperTotal();
+    std::printf("default knowledge paper: %d questions in %d minutes\n", total, plan.startingMinutes);
+
+    const double draw = Bench::bestOf(30, [&] {
+        const QuestionDraw::DrawnPaper p = DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", PassedInCourse));
+        if (p.paper.PaperTotal() != total) std::printf("a paper of the wrong size\n");
+    });
+    const double drawFloor = Bench::bestOf(30, [&] { plainDraw(plain, total); });
+    Bench::report(QString("building the paper (%1 questions from %2)").arg(total).arg(questions), draw, drawFloor, 2.0);
+    std::printf("%-58s %10.3f ms  goal < 50 ms  %s\n", "  building the paper, absolute", draw, draw < 50 ? "ok" : "OVER");
+
+    // A paper with every other answer right.
+    for (int i = 1; i <= total; ++i)
+        drawn.paper.question(i).ChosenAnswer = i % 2 ? drawn.paper.question(i).CorrectAnswer : 0;
+    const Marking::Marks marks = Marking::mark(drawn.paper, PassedInCourse);
+    const double record = bestOf(20, [&] { registerPendingTest(dm); },
+                                 [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); });
+    const double recordFloor = Bench::bestOf(20, [&] { plainRecord(plain, marks); });
+    Bench::report(QString("marking and recording (test row and %1 answer rows)").arg(total), record, recordFloor, 2.0);
+
+    QSqlQuery check(plain);
+    check.exec("SELECT COUNT(*) FROM Test_Ans WHERE TEST_NO >= " + QString::number(questions * 20));
+    check.next();
+    std::printf("answer rows recorded by the benchmark: %d (expected %d)\n", check.value(0).toInt(), 40 * total);
+    return 0;
+}

@@ -1,0 +1,262 @@
+// The period reports over a large installation (by default 100,000 tests and
+// 2,000,000 answer rows; the number of tests may be given, twenty answers
+// each). The tests-by-date report of one year, laid out and written to PDF,
+// beside QPainter writing the same texts straight to PDF from a plain query;
+// temp_q built for the same year beside one SQL GROUP BY filling it with the
+// same figures. Times are the best of three, by the clock and in processor
+// time; also the memory the list takes, the whole analysis report and the
+// answers list of one test.
+#include "BenchSupport.h"
+#include "data/DataModule.h"
+#include "install/Installer.h"
+#include "platform/db/DateText.h"
+#include "platform/db/Table.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Messages.h"
+#include "reports/AnswersList.h"
+#include "reports/QuestionAnalysis.h"
+#include "reports/TestsByDateReport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher", "Graham", "Hughes", "Irving",
+                              "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker", "Quinn", "Reid",
+                              "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
+constexpr int AnswersPerTest = 20;
+constexpr int BankSize = 2000;
+const QDate FirstDay(2021, 1, 1);
+constexpr int Days = 5 * 365;  // five years of tests: one year holds a fifth of them
+const QDate YearStart(2024, 1, 1), YearEnd(2024, 12, 31);
+
+QString questionText(int n)
+{
+    return QString("Question %1: which of these describes the route or rule asked about in the bank").arg(n);
+}
+
+void fill(const QString& path, int tests)
+{
+    QSqlDatabase c = Bench::openPlain(path, "fill");
+    {
+        QSqlQuery q(c);
+        q.exec("BEGIN");
+        q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
+                  "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
+        for (int i = 0; i < tests; ++i) {
+            q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 997));
+            q.addBindValue(QString("Forename%1").arg(i % 50));
+            q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
+            q.addBindValue(i % 3 == 0 ? "S" : "K");
+            q.addBindValue(FirstDay.addDays(qint64(i) * 7919 % Days).toString(Qt::ISODate));  // dates spread, not in order
+            q.addBindValue(double(i));
+            q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
+            q.exec();
+        }
+        q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'An answer given', ?)");
+        for (qint64 i = 0; i < qint64(tests) * AnswersPerTest; ++i) {
+            q.addBindValue(double(i / AnswersPerTest));
+            q.addBindValue(questionText(int(i * 104729 % BankSize)));
+            q.addBindValue(i % 3 ? "C" : "W");
+            q.exec();
+        }
+        q.exec("COMMIT");
+    }
+    c.close();
+}
+
+// Every document handed to it goes to one PDF file.
+class PdfFileDevice : public report::ReportDevice {
+public:
+    explicit PdfFileDevice(QString fileName) : m_fileName(std::move(fileName)) {}
+    void output(const report::Document& document, const report::PrintJob&) override
+    {
+        report::writePdf(document, m_fileName);
+        pages = int(document.pages.size());
+    }
+    int pages = 0;
+
+private:
+    QString m_fileName;
+};
+
+void runTestsByDate()
+{
+    auto* form = new TestsByDateReportForm;
+    form->show();
+    form->teStartDate->setText(DateText::format(YearStart));
+    form->teEndDate->setText(DateText::format(YearEnd));
+    form->btnReportClick();
+    delete form;
+}
+
+// The floor: the same rows by plain SQL, the same texts drawn where the
+// report draws them, 37 lines to a page under the same page header.
+int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
+{
+    QSqlQuery q(plain);
+    q.setForwardOnly(true);
+    q.prepare("SELECT TEST_DATE, SURNAME, FORENAME, TEST_TYPE, RESULT FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ? "
+              "ORDER BY TEST_DATE, SURNAME, FORENAME");
+    q.addBindValue(YearStart.toString(Qt::ISODate));
+    q.addBindValue(YearEnd.toString(Qt::ISODate));
+    q.exec();
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setPageLayout(report::PageSetup{{210.1, 296.9}}.pageLayout());
+    QPainter p(&writer);
+    const double perMm = writer.resolution() / 25.4;
+    auto at = [&](double top, double left) { return QPointF((6.35 + left) * perMm, (6.35 + top + 3.5) * perMm); };
+    QFont text("Arial"), heading("Arial"), title("Arial");
+    text.setPointSizeF(10);
+    heading.setPointSizeF(10);
+    heading.setUnderline(true);
+    title.setPointSizeF(12);
+    const QString titleText = "Tests taken between " + DateText::format(YearStart) + " and " + DateText::format(YearEnd);
+    int line = 0, pages = 1, counts[4] = {0, 0, 0, 0};
+    const int linesPerPage = 37;
+    while (q.next()) {
+        if (line % linesPerPage == 0) {
+            if (line > 0) writer.newPage(), ++pages;
+            p.setFont(title);
+            p.drawText(at(2.4, 12.2), titleText);
+            p.setFont(heading);
+            p.drawText(at(11.1, 0.3), "Test Date");
+            p.drawText(at(11.1, 21.2), "Name");
+            p.drawText(at(11.1, 92.3), "Type");
+            p.drawText(at(11.1, 152.1), "Result");
+            p.setFont(text);
+        }
+        const double top = 16.7 + (line % linesPerPage) * 7.1 + 1.6;
+        const bool suitability = q.value(3).toString() == "S";
+        const QString result = q.value(4).toString();
+        p.drawText(at(top, 0.3), DateText::format(QDate::fromString(q.value(0).toString(), Qt::ISODate)));
+        p.drawText(at(top, 21.2), q.value(1).toString() + " " + q.value(2).toString());
+        p.drawText(at(top, 92.1), suitability ? "Suitability" : "Knowledge");
+        p.drawText(at(top, 152.1), result);
+        if (result == "Pass" || result == "Fail") ++counts[(suitability ? 0 : 2) + (result == "Fail")];
+        ++line;
+    }
+    const double top = 16.7 + (line % linesPerPage) * 7.1;
+    p.drawText(at(top + 1.6, 42.6), "Summary");
+    p.drawText(at(top + 7.4, 42.6), "Suitability");
+    p.drawText(at(top + 12.4, 42.6), "Knowledge");
+    for (int i = 0; i < 4; ++i) p.drawText(at(top + (i < 2 ? 7.4 : 12.4), i % 2 ? 85 : 70), QString::number(counts[i]));
+    return pages;
+}
+
+// The floor of the analysis: one statement groups and stores the same figures.
+void groupBySql(QSqlDatabase& plain)
+{
+    QSqlQuery q(plain);
+    q.exec("BEGIN IMMEDIATE");
+    q.exec("DELETE FROM temp_q");
+    q.prepare("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) "
+              "SELECT a.Question, count(*), sum(a.Result = 'C'), sum(a.Result <> 'C'), sum(a.Result = 'C') * 100.0 / count(*) "
+              "FROM Tests t JOIN Test_Ans a ON t.Unique_No = a.Test_No "
+              "WHERE t.Test_Date >= ? AND t.Test_Date <= ? GROUP BY a.Question");
+    q.addBindValue(YearStart.toString(Qt::ISODate));
+    q.addBindValue(YearEnd.toString(Qt::ISODate));
+    q.exec();
+    q.exec("COMMIT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The dialogs read the dates typed in the workstation's short date format: one that reads back what it writes.
+    qputenv("LC_ALL", "en_GB.UTF-8");
+    Application app(argc, argv);
+    // A message would wait for a click: print it and stop.
+    Messages::setHandler([](Messages::Kind, const QString& text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        std::exit(1);
+        return false;
+    });
+    const int tests = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    if (tests <= 0) {
+        std::fprintf(stderr, "usage: bench_reports [number of tests, default 100000]\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString path = Bench::installTemporary(dir.path());
+    std::printf("Filling %d tests and %lld answer rows ...\n", tests, qint64(tests) * AnswersPerTest);
+    std::fflush(stdout);
+    fill(path, tests);
+
+    DataModule dm;
+    dmDriver = &dm;
+    dm.CalveringDatabase.setLocation(path);
+    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    {
+        QSqlQuery q(plain);
+        q.prepare("SELECT count(*) FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ?");
+        q.addBindValue(YearStart.toString(Qt::ISODate));
+        q.addBindValue(YearEnd.toString(Qt::ISODate));
+        q.exec();
+        q.next();
+        std::printf("one year: %d tests, %d answer rows\n\n", q.value(0).toInt(), q.value(0).toInt() * AnswersPerTest);
+    }
+
+    const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
+    PdfFileDevice toFile(systemPdf);
+    report::setDevice(&toFile);
+    // Measured first, before other work leaves freed memory behind to reuse.
+    const long before = Bench::residentKilobytes();
+    Bench::resetPeak();
+    runTestsByDate();
+    const long growth = Bench::peakResidentKilobytes() - before;
+    const double list = Bench::bestOf(3, runTestsByDate);
+    const double listCpu = Bench::bestCpuOf(3, runTestsByDate);
+    int floorPages = 0;
+    const auto listDirectly = [&] { floorPages = writeTestsByDateDirectly(plain, floorPdf); };
+    const double listFloor = Bench::bestOf(3, listDirectly);
+    const double listFloorCpu = Bench::bestCpuOf(3, listDirectly);
+    Bench::report(QString("tests by date, one year: %1 pages to PDF").arg(toFile.pages), list, listFloor, 1.5);
+    Bench::report("  the same in processor time", listCpu, listFloorCpu, 1.5);
+    std::printf("  (the floor wrote %d pages)\n", floorPages);
+    std::printf("%-58s %10.1f MB  goal < 200 MB  %s\n", "  memory taken while the report is made", growth / 1024.0,
+                growth < 200 * 1024 ? "ok" : "OVER");
+
+    const auto analyse = [&] { AnalyseQuestions(dm.CalveringDatabase, *dm.TempQuestionFile, YearStart, YearEnd); };
+    const auto groupBy = [&] { groupBySql(plain); };
+    Bench::report("temp_q for the same year", Bench::bestOf(3, analyse), Bench::bestOf(3, groupBy), 2.0);
+    Bench::report("  the same in processor time", Bench::bestCpuOf(3, analyse), Bench::bestCpuOf(3, groupBy), 2.0);
+
+    const double analysisReport = Bench::bestOf(1, [&] {
+        auto* form = new QuestionAnalysisReportForm;
+        form->show();
+        form->teStartDate->setText(DateText::format(YearStart));
+        form->teEndDate->setText(DateText::format(YearEnd));
+        form->btnReportClick();
+        delete form;
+    });
+    std::printf("%-58s %10.3f ms  (%d pages)\n", "the whole question analysis to PDF", analysisReport, toFile.pages);
+
+    // One test's answers: Test_Ans has no index on TEST_NO, so every list reads the whole table.
+    db::Table* testFile = dm.TestFile;
+    testFile->open();
+    const double answers = Bench::bestOf(3, [&] { PrintAnswers(*testFile, dm.CalveringDatabase); });
+    const double answersQuery = Bench::bestOf(3, [&] {
+        QSqlQuery q(plain);
+        q.prepare("SELECT * FROM Test_Ans WHERE Test_No = ? ORDER BY rowid");
+        q.addBindValue(testFile->fieldByName("UNIQUE_NO")->asFloat());
+        q.exec();
+        while (q.next()) q.value(1).toString();
+    });
+    std::printf("%-58s %10.3f ms  (its query alone %.3f ms)\n", "answers list of one test to PDF", answers, answersQuery);
+    testFile->close();
+    report::setDevice(nullptr);
+    dmDriver = nullptr;
+    return 0;
+}

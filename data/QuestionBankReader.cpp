@@ -1,0 +1,57 @@
+#include "data/QuestionBankReader.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Schema.h"
+
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+
+// The order of QuestionFile on "QUESTION_I": its keys, then the row id.
+QString indexOrder()
+{
+    const db::TableDef* table = db::findTable("Questions");
+    const db::IndexDef* index = table ? table->index("QUESTION_I") : nullptr;
+    if (!index) throw std::logic_error("the schema has no index QUESTION_I on Questions");
+    QStringList keys;
+    for (const QString& key : index->keys) keys << QString("\"%1\"%2").arg(key, index->noCase ? " COLLATE NOCASE" : "");
+    keys << "rowid";
+    return keys.join(", ");
+}
+
+}  // namespace
+
+QuestionBankReader::QuestionBankReader(db::Database& database) : m_database(database) {}
+
+QStringList QuestionBankReader::readCategories()
+{
+    static const QString scan = "SELECT rowid, \"Q_CATEGORY\" FROM \"Questions\" ORDER BY " + indexOrder();
+    QStringList categories;
+    m_rowIds.clear();
+    QSqlQuery& q = m_database.cached(scan, {});
+    while (q.next()) {
+        m_rowIds << q.value(0).toLongLong();
+        categories << q.value(1).toString();
+    }
+    q.finish();
+    return categories;
+}
+
+QuestionBankReader::Texts QuestionBankReader::readRow(int r)
+{
+    if (r < 1 || r > m_rowIds.size())
+        throw db::DatabaseError(QString("The question bank has no row %1").arg(r), "Questions");
+    QSqlQuery& q = m_database.cached("SELECT \"QUESTION\", \"FILE_NAME\", \"GOOD_ANS\", \"BAD_ANS_1\", \"BAD_ANS_2\", "
+                                     "\"BAD_ANS_3\" FROM \"Questions\" WHERE rowid = ?",
+                                     {m_rowIds.at(r - 1)});
+    if (!q.next()) {
+        q.finish();
+        throw db::DatabaseError("A question of the bank was deleted while the paper was being drawn", "Questions");
+    }
+    Texts t{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+    q.finish();
+    return t;
+}

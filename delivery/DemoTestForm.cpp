@@ -1,0 +1,131 @@
+#include "delivery/DemoTestForm.h"
+
+#include "data/DataModule.h"
+#include "data/InstallationFiles.h"
+#include "data/SharedValues.h"
+#include "platform/ui/Messages.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+
+namespace {
+
+// The places of the controls, as the demo's layout gives them.
+const ScreenLayout Layout{
+    "TDemoTestForm",
+    {41, 188},
+    {928, 486},
+    {
+        // name           left  top  width height
+        {"Memo1",            8,   8,  857, 121},
+        {"GroupBox1",        8, 136,  681, 345},
+        {"cbAnswer1",        8,  24,   17,  17},
+        {"cbAnswer2",        8, 104,   17,  17},
+        {"cbAnswer3",        8, 184,   17,  17},
+        {"cbAnswer4",        8, 264,   17,  17},
+        {"MemoA1",          24,  24,  649,  65},
+        {"MemoA2",          24, 104,  649,  65},
+        {"MemoA3",          24, 184,  649,  65},
+        {"MemoA4",          24, 264,  649,  65},
+        {"Image1",         696, 144,  225, 113},
+        {"Label1",         744, 264,    0,   0},
+        {"btnNext",        704, 296,  201,  41},
+        {"btnPrevious",    704, 360,  201,  41},
+        {"btnFinished",    704, 424,  201,  41},
+    },
+    16,        // Memo1
+    16,        // MemoA1..4
+    "MemoA",
+    true,      // the applicant can type into the boxes
+    {"btnNext", "btnPrevious", "btnFinished", "Memo1", "GroupBox1"},
+};
+
+// Two minutes, the reminder at one minute, whatever the configuration says.
+ScreenSettings demoSettings(int selectedTextColour, int selectedBackColour)
+{
+    return {2, true, true, 1, selectedTextColour, selectedBackColour};
+}
+
+PaperQuestion demoQuestion(const QString& text, const QStringList& answers, int correct, const QString& picture = {})
+{
+    PaperQuestion q;
+    q.QuestionText = text;
+    q.PictureFile = picture;
+    for (int p = 1; p <= 4; ++p) q.AnswerText[p] = answers.at(p - 1);
+    q.CorrectAnswer = correct;
+    return q;
+}
+
+}  // namespace
+
+Paper DemoTestForm::DemoPaper()
+{
+    Paper paper;
+    paper.questions = {
+        demoQuestion("In which sport would you normally find a goalkeeper ?", {"Rugby", "Football", "Tennis", "Cricket"}, 2),
+        demoQuestion("Which method of transport is shown in this traffic sign ?",
+                     {"Hovercraft", "Airplane", "Glider", "Helicopter"}, 4, InstallationFiles::DemoPicture),
+        demoQuestion("What is the capital of France ?", {"London", "Sydney", "Paris", "Madrid"}, 3),
+    };
+    return paper;
+}
+
+DemoTestForm::DemoTestForm(int selectedTextColour, int selectedBackColour, QWidget* parent)
+    : TestScreen(Layout, DemoPaper(), demoSettings(selectedTextColour, selectedBackColour), parent), SingleInstance(this)
+{
+    setWindowTitle("Demo Test Form");
+    MemoA1 = answerText(1);
+    MemoA2 = answerText(2);
+    MemoA3 = answerText(3);
+    MemoA4 = answerText(4);
+    connectAnswerText(1, [this] { MemoA1Click(); });
+    connectAnswerText(2, [this] { MemoA2Click(); });
+    connectAnswerText(3, [this] { MemoA3Click(); });
+    connectAnswerText(4, [this] { MemoA4Click(); });
+}
+
+void DemoTestForm::MemoA1Click() { answerTextClick(1); }
+void DemoTestForm::MemoA2Click() { answerTextClick(2); }
+void DemoTestForm::MemoA3Click() { answerTextClick(3); }
+void DemoTestForm::MemoA4Click() { answerTextClick(4); }
+
+QString DemoTestForm::questionLine() const
+{
+    return "Question " + QString::number(CurrentQuestion) + "/3 : " + paper().question(CurrentQuestion).QuestionText;
+}
+
+QString DemoTestForm::applicantCaption() const
+{
+    // The applicant of the test registered last, if any since start-up.
+    const db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
+    QString name;
+    if (tests && tests->active() && tests->hasCurrentRow())
+        name = tests->fieldByName("FORENAME")->asString() + " " + tests->fieldByName("SURNAME")->asString();
+    return name.trimmed().isEmpty() ? QString("Demo Test Form") : name;
+}
+
+// The picture lies in the directory the program started in, whatever the
+// working directory has become since.
+QString DemoTestForm::picturePath(const QString& pictureFile) const { return QDir(StartDirectory).filePath(pictureFile); }
+
+void DemoTestForm::MarkTest()
+{
+    int score = 0;
+    for (const PaperQuestion& q : paper().questions)
+        if (q.isCorrect()) ++score;
+    const QString outcome = score >= 3 ? " and passed the test" : " and have failed the test";
+    Messages::information("You have scored " + QString::number(score) + " out of " + QString::number(3) + outcome);
+    closeAfterMarking();
+}
+
+void ShowDemoTest(QWidget* parent)
+{
+    db::Table& config = *dmDriver->KnowledgeConfigFile;
+    config.open();
+    const auto closeAfterReading = qScopeGuard([&] { config.close(); });
+    const int text = config.fieldByName("F_COLOUR")->asInteger();
+    const int back = config.fieldByName("B_COLOUR")->asInteger();
+    config.close();
+    FormKit::execSingle<DemoTestForm>(text, back, parent);
+}

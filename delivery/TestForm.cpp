@@ -1,0 +1,135 @@
+#include "delivery/TestForm.h"
+
+#include "data/DataModule.h"
+#include "data/SharedValues.h"
+#include "delivery/TestStore.h"
+#include "platform/ui/Messages.h"
+#include "reports/CertificatePrinting.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+// The places of the controls, as the test form's layout gives them.
+const ScreenLayout Layout{
+    "TActualTestForm",
+    {197, 111},
+    {1028, 575},
+    {
+        // name           left  top  width height
+        {"Memo1",            8,   8,  841,  89},
+        {"GroupBox1",        8, 104,  553, 417},
+        {"cbAnswer1",        8,  24,   17,  17},
+        {"cbAnswer2",        8, 120,   17,  17},
+        {"cbAnswer3",        8, 216,   17,  17},
+        {"cbAnswer4",        8, 312,   17,  17},
+        {"MemAns1",         32,  24,  505,  89},
+        {"MemAns2",         32, 120,  505,  89},
+        {"MemAns3",         32, 216,  505,  89},
+        {"MemAns4",         32, 312,  505,  89},
+        {"Image1",         568, 112,  457, 273},
+        {"Label1",         664, 392,    0,   0},
+        {"btnNext",        624, 416,  201,  41},
+        {"btnPrevious",    624, 472,  201,  41},
+        {"btnFinished",    624, 528,  201,  41},
+    },
+    13,        // Memo1
+    13,        // MemAns1..4
+    "MemAns",
+    false,     // read-only texts
+    {"GroupBox1", "btnNext", "btnPrevious", "btnFinished", "Memo1"},
+};
+
+ScreenSettings screenSettings(const Paper& paper, const TestSettings& s)
+{
+    return {paper.plan.startingMinutes, s.TimerOn,           s.ReminderOn,
+            s.ReminderMinutes,          s.SelectedTextColour, s.SelectedBackColour};
+}
+
+const QChar CR(13);
+
+}  // namespace
+
+TestForm::TestForm(Paper paper, const TestSettings& settings, const PaperPlan::SlotFlags& passedInCourse, QWidget* parent)
+    : TestScreen(Layout, paper, screenSettings(paper, settings), parent), SingleInstance(this),
+      m_passedInCourse(passedInCourse)
+{
+    setWindowTitle("Test Form");
+    MemAns1 = answerText(1);
+    MemAns2 = answerText(2);
+    MemAns3 = answerText(3);
+    MemAns4 = answerText(4);
+    connectAnswerText(1, [this] { MemAns1Click(); });
+    connectAnswerText(2, [this] { MemAns2Click(); });
+    connectAnswerText(3, [this] { MemAns3Click(); });
+    connectAnswerText(4, [this] { MemAns4Click(); });
+}
+
+void TestForm::MemAns1Click() { answerTextClick(1); }
+void TestForm::MemAns2Click() { answerTextClick(2); }
+void TestForm::MemAns3Click() { answerTextClick(3); }
+void TestForm::MemAns4Click() { answerTextClick(4); }
+
+QString TestForm::questionLine() const
+{
+    return QString("Question %1/%2 : ").arg(CurrentQuestion).arg(paper().PaperTotal()) +
+           paper().question(CurrentQuestion).QuestionText;
+}
+
+QString TestForm::applicantCaption() const
+{
+    const db::Table& tests = *dmDriver->TestFile;
+    return tests.fieldByName("FORENAME")->asString() + " " + tests.fieldByName("SURNAME")->asString();
+}
+
+void TestForm::MarkTest()
+{
+    if (m_recorded) return;
+    // The answers are frozen from here: a second attempt records the same marking.
+    if (!m_marks) m_marks = Marking::mark(paper(), m_passedInCourse);
+    try {
+        RecordTest(*dmDriver, *m_marks);
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromUtf8(e.what()) + CR + CR +
+                        "The test has not been recorded. Press \"Finished\" to record it again.");
+        return;
+    }
+    m_recorded = true;
+    Messages::information(m_marks->scoreMessage);
+    try {
+        PrintCertificate(CertificateContext::current());
+    } catch (const std::exception& e) {
+        Messages::error("The test has been recorded, but its document could not be printed: " +
+                        QString::fromUtf8(e.what()) + CR + "It can be printed again from the test records form.");
+    }
+    closeAfterMarking();
+}
+
+bool TakeRegisteredTest(QWidget* parent)
+{
+    try {
+        db::Table& tests = *dmDriver->TestFile;
+        if (tests.state() != db::TableState::Insert) {
+            Messages::error("There is no newly registered test to take.");
+            return false;
+        }
+        const QString testType = tests.fieldByName("TEST_TYPE")->asString();
+        const TestSettings settings = TestSettings::read(*dmDriver->KnowledgeConfigFile, testType);
+        // The configuration may have changed since the registration checked it.
+        if (const QString why = settings.refusal(testType, PassedInCourse); !why.isEmpty()) {
+            Messages::error(why);
+            return false;
+        }
+        const QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(*dmDriver, settings.plan(testType, PassedInCourse));
+        if (!drawn.go()) {
+            Messages::error(drawn.refusal);
+            return false;
+        }
+        PrintTarget = settings.PrintTarget;
+        // The form closes with Accepted only once the test is recorded.
+        return FormKit::execSingle<TestForm>(drawn.paper, settings, PassedInCourse, parent) == QDialog::Accepted;
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}

@@ -1,0 +1,428 @@
+#include "delivery/TestScreen.h"
+
+#include "data/SharedValues.h"
+#include "platform/ui/FormKit.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QFont arial(int pixels)
+{
+    QFont font("Arial");
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A click in an answer's text box; for a read-only box also Space or Enter,
+// so that the test can be taken with the keyboard alone.
+class AnswerTextClicks : public QObject {
+public:
+    AnswerTextClicks(QPlainTextEdit* box, bool keys, std::function<void()> click)
+        : QObject(box), m_box(box), m_click(std::move(click))
+    {
+        box->viewport()->installEventFilter(this);
+        if (keys) box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box->viewport() && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_click();
+            return false;
+        }
+        if (watched == m_box && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit* m_box;
+    std::function<void()> m_click;
+};
+
+QPlainTextEdit* makeTextBox(QWidget* parent, const QString& name, bool editable)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(!editable);
+    if (!editable) {
+        // Read-only, but still reached by Tab and read out by a screen reader.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setFocusPolicy(Qt::StrongFocus);
+    }
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+void setTextColour(QWidget* box, const QColor& colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+void setBackColour(QWidget* box, const QColor& colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+// The system's background of a text box: the look of an answer not selected.
+QColor windowColour() { return QApplication::palette().color(QPalette::Base); }
+
+}  // namespace
+
+TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSettings& settings, QWidget* parent)
+    : QDialog(parent), m_paper(std::move(paper)), m_settings(settings), m_editableTexts(layout.editableTexts)
+{
+    setObjectName(layout.objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A title bar and a sizable frame, but no system menu and no buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(arial(13));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+
+    Memo1 = makeTextBox(this, "Memo1", layout.editableTexts);
+    Memo1->setAccessibleName("Question");
+    GroupBox1 = new QGroupBox(" Your answer (click anywhere in the answer box) ", this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setAccessibleName("Your answer");
+    for (int p = 1; p <= 4; ++p) {
+        m_boxes[p] = new QCheckBox(GroupBox1);
+        m_boxes[p]->setObjectName(QString("cbAnswer%1").arg(p));
+        m_texts[p] = makeTextBox(GroupBox1, QString("%1%2").arg(layout.answerTextName).arg(p), layout.editableTexts);
+        m_texts[p]->setVerticalScrollBarPolicy(layout.editableTexts ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        m_texts[p]->setFont(arial(layout.answerFontPx));
+    }
+    cbAnswer1 = m_boxes[1];
+    cbAnswer2 = m_boxes[2];
+    cbAnswer3 = m_boxes[3];
+    cbAnswer4 = m_boxes[4];
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setAccessibleName("Picture of the question");
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // at its own size, cut off at the frame
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setAccessibleDescription("Time left for the test");
+    btnNext = FormKit::makeButton("Next Question >>", "btnNext", this, "Next question");
+    btnPrevious = FormKit::makeButton("<< Previous Question", "btnPrevious", this, "Previous question");
+    btnFinished = FormKit::makeButton("Finished", "btnFinished", this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    Memo1->setFont(arial(layout.questionFontPx));
+    GroupBox1->setFont(arial(16));
+    Label1->setFont(arial(16));
+    for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setFont(arial(19));
+    placeControls(layout);
+    // Enter in a box must not press a button the applicant did not choose.
+    FormKit::enterPressesFocusedButtonOnly(this);
+
+    connect(btnNext, &QPushButton::clicked, this, &TestScreen::btnNextClick);
+    connect(btnPrevious, &QPushButton::clicked, this, &TestScreen::btnPreviousClick);
+    connect(btnFinished, &QPushButton::clicked, this, &TestScreen::btnFinishedClick);
+    // The rule runs whenever the tick changes, also when the form changes it.
+    connect(cbAnswer1, &QCheckBox::toggled, this, &TestScreen::cbAnswer1Click);
+    connect(cbAnswer2, &QCheckBox::toggled, this, &TestScreen::cbAnswer2Click);
+    connect(cbAnswer3, &QCheckBox::toggled, this, &TestScreen::cbAnswer3Click);
+    connect(cbAnswer4, &QCheckBox::toggled, this, &TestScreen::cbAnswer4Click);
+    connect(Timer1, &QTimer::timeout, this, &TestScreen::Timer1Timer);
+    FormKit::onShow(this, [this] { FormShow(); });
+}
+
+void TestScreen::placeControls(const ScreenLayout& layout)
+{
+    move(layout.position);
+    resize(layout.clientSize);
+    for (const ControlPlace& place : layout.places) {
+        auto* control = findChild<QWidget*>(place.name);
+        if (!control) continue;
+        if (place.width > 0) {
+            control->setGeometry(place.left, place.top, place.width, place.height);
+        } else {
+            control->move(place.left, place.top);
+            control->adjustSize();
+        }
+    }
+    QList<QWidget*> chain;
+    for (const QString& name : layout.tabOrder) {
+        if (name == "GroupBox1") {
+            for (int p = 1; p <= 4; ++p) chain << m_boxes[p];
+            for (int p = 1; p <= 4; ++p) chain << m_texts[p];
+        } else if (auto* control = findChild<QWidget*>(name)) {
+            chain << control;
+        }
+    }
+    FormKit::setTabChain(chain);
+    m_firstInChain = chain.value(0);
+}
+
+void TestScreen::FormShow()
+{
+    setWindowTitle(applicantCaption());
+    Flashing = false;
+    FlashPhase = true;
+    CurrentQuestion = 1;
+    ShowQuestion();
+    if (m_settings.TimerOn) {
+        m_countdown.start(m_settings.startingMinutes, m_settings.ReminderOn, m_settings.ReminderMinutes);
+        MinutesLeft = m_countdown.MinutesLeft();
+        SecondsLeft = m_countdown.SecondsLeft();
+        Timer1->start();
+        ShowTimeLeft();
+    } else {
+        Label1->hide();  // no time limit
+    }
+    if (m_firstInChain) m_firstInChain->setFocus();
+}
+
+// ---- Moving between the questions --------------------------------------------
+
+void TestScreen::btnNextClick()
+{
+    if (m_marked || CurrentQuestion >= m_paper.PaperTotal()) return;
+    RecordTicked();
+    ++CurrentQuestion;
+    ShowQuestion();
+}
+
+void TestScreen::btnPreviousClick()
+{
+    if (m_marked || CurrentQuestion <= 1) return;
+    RecordTicked();
+    --CurrentQuestion;
+    ShowQuestion();
+}
+
+void TestScreen::RecordTicked()
+{
+    if (m_marked || m_paper.PaperTotal() == 0) return;
+    int chosen = 0;
+    for (int p = 4; p >= 1; --p)
+        if (answerBox(p)->isChecked()) chosen = p;
+    m_paper.question(CurrentQuestion).ChosenAnswer = chosen;
+}
+
+void TestScreen::ShowQuestion()
+{
+    if (m_paper.PaperTotal() == 0) return;
+    const PaperQuestion& q = m_paper.question(CurrentQuestion);
+    Memo1->setPlainText(questionLine());
+    btnNext->setEnabled(CurrentQuestion != m_paper.PaperTotal());
+    btnPrevious->setEnabled(CurrentQuestion != 1);
+    for (int p = 1; p <= 4; ++p) answerBox(p)->setChecked(false);
+    for (int p = 1; p <= 4; ++p) setTextColour(answerText(p), AnswerBlack);
+    for (int p = 1; p <= 4; ++p) {
+        answerText(p)->setPlainText(q.AnswerText[p]);
+        const QString spoken = QString("Answer %1: %2").arg(p).arg(q.AnswerText[p]);
+        answerBox(p)->setAccessibleName(spoken);
+        answerText(p)->setAccessibleName(spoken);
+    }
+    const int k = q.ChosenAnswer;
+    if (k >= 1 && k <= 4) {
+        answerBox(k)->setChecked(true);
+        setTextColour(answerText(k), selectedText());
+    }
+    // Last, so that the question and its answers are on show whatever the picture does.
+    showPicture(q.PictureFile);
+}
+
+void TestScreen::showPicture(const QString& pictureFile)
+{
+    if (pictureFile.isEmpty()) {
+        Image1->hide();
+        return;
+    }
+    Image1->show();
+    const QString path = picturePath(pictureFile);
+    QImageReader reader(path);  // the format by the file's extension first
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // Never leave another question's picture beside this one.
+        Image1->clear();
+        Messages::error(
+            QString("The picture \"%1\" cannot be shown: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+// ---- Selecting an answer -------------------------------------------------------
+
+void TestScreen::cbAnswer1Click() { answerBoxClick(1); }
+void TestScreen::cbAnswer2Click() { answerBoxClick(2); }
+void TestScreen::cbAnswer3Click() { answerBoxClick(3); }
+void TestScreen::cbAnswer4Click() { answerBoxClick(4); }
+
+void TestScreen::answerBoxClick(int p)
+{
+    if (!answerBox(p)->isChecked()) {
+        setAnswerLook(p, false);
+        return;
+    }
+    for (int other = 1; other <= 4; ++other)
+        if (other != p) answerBox(other)->setChecked(false);  // each runs its own rule
+    for (int q = 1; q <= 4; ++q) setAnswerLook(q, q == p);
+}
+
+void TestScreen::connectAnswerText(int p, std::function<void()> handler)
+{
+    new AnswerTextClicks(answerText(p), !m_editableTexts, std::move(handler));
+}
+
+void TestScreen::answerTextClick(int p)
+{
+    if (m_marked) return;
+    // The colour of its text tells whether the answer shows as selected; with
+    // "Black" as the selected text colour a click selects it again.
+    if (answerText(p)->palette().color(QPalette::Text) != AnswerBlack) {
+        answerBox(p)->setChecked(false);
+        setAnswerLook(p, false);
+        return;
+    }
+    answerBox(p)->setChecked(true);
+    for (int other = 1; other <= 4; ++other)
+        if (other != p) answerBox(other)->setChecked(false);
+    for (int q = 1; q <= 4; ++q) setAnswerLook(q, q == p);
+}
+
+void TestScreen::setAnswerLook(int p, bool selected)
+{
+    setTextColour(answerText(p), selected ? selectedText() : AnswerBlack);
+    setBackColour(answerText(p), selected ? selectedBack() : windowColour());
+}
+
+// A stored position outside the colour list is never looked up: the system's
+// own colours of a selection stand in for it.
+QColor TestScreen::selectedText() const
+{
+    const int position = m_settings.SelectedTextColour;
+    return IsColourPosition(position) ? ColourTable[position] : QApplication::palette().color(QPalette::HighlightedText);
+}
+
+QColor TestScreen::selectedBack() const
+{
+    const int position = m_settings.SelectedBackColour;
+    return IsColourPosition(position) ? ColourTable[position] : QApplication::palette().color(QPalette::Highlight);
+}
+
+// ---- Finishing -----------------------------------------------------------------
+
+void TestScreen::btnFinishedClick()
+{
+    if (m_marked) {
+        MarkTest();  // an earlier marking left the form open: the same marking again
+        return;
+    }
+    RecordTicked();
+    QStringList unanswered;
+    for (int i = 1; i <= m_paper.PaperTotal(); ++i)
+        if (m_paper.question(i).ChosenAnswer <= 0) unanswered << QString::number(i);
+    const QString question = unanswered.isEmpty()
+                                 ? QString("Are you sure you've finished ?")
+                                 : "Question(s) " + unanswered.join(',') + " are not answered.  Are you sure you've finished ?";
+    m_confirming = true;
+    const bool yes = Messages::confirm(question);
+    m_confirming = false;
+    // The countdown may have ended the test while the question was open.
+    if (!yes || m_marked) return;
+    goToMarking();
+}
+
+void TestScreen::goToMarking()
+{
+    Timer1->stop();
+    m_marked = true;
+    GroupBox1->setEnabled(false);
+    btnNext->setEnabled(false);
+    btnPrevious->setEnabled(false);
+    btnFinished->setFocus();
+    MarkTest();
+}
+
+void TestScreen::closeAfterMarking()
+{
+    m_mayClose = true;
+    Timer1->stop();
+    accept();
+}
+
+void TestScreen::closeEvent(QCloseEvent* event)
+{
+    // The window system cannot end a test: only its marking closes the form.
+    if (!m_mayClose) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TestScreen::reject()
+{
+    if (m_mayClose) QDialog::reject();  // Esc never ends a test
+}
+
+// ---- The countdown -------------------------------------------------------------
+
+void TestScreen::Timer1Timer()
+{
+    if (m_marked) return;
+    const Countdown::Step step = m_countdown.tick();
+    if (!step.changed) return;
+    MinutesLeft = m_countdown.MinutesLeft();
+    SecondsLeft = m_countdown.SecondsLeft();
+    ShowTimeLeft();
+    if (step.reachesReminder) {
+        setLabelColour(QColor(255, 0, 0));
+        Flashing = true;
+    }
+    if (step.timeUp) {
+        // A finishing question still open has lost its point: the test ends now.
+        if (m_confirming) Messages::withdrawConfirmation();
+        RecordTicked();
+        goToMarking();
+    }
+}
+
+void TestScreen::ShowTimeLeft()
+{
+    Label1->setText(QString("Time Left = %1:%2").arg(MinutesLeft).arg(SecondsLeft, 2, 10, QChar('0')));
+    Label1->adjustSize();
+    if (!Flashing) return;
+    FlashPhase = !FlashPhase;
+    setLabelColour(FlashPhase ? QColor(255, 0, 0) : QColor(0, 0, 255));
+}
+
+void TestScreen::setLabelColour(const QColor& colour)
+{
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    Label1->setPalette(palette);
+}

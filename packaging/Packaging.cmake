@@ -1,0 +1,52 @@
+# The Debian package: `cpack -G DEB` in the build folder. Both programs go to
+# /usr/bin with their man pages and the icon; tests and benchmarks are never
+# installed.
+include(GNUInstallDirs)
+
+set(CORVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+install(TARGETS corvane-knowledge corvane-install RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CORVANE_PACKAGING_DIR}/corvane-knowledge.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Man pages are shipped compressed; -n keeps the package the same from build to build.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(man_pages)
+foreach(page corvane-knowledge.1 corvane-install.1)
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CORVANE_PACKAGING_DIR}/${page} > ${compressed}
+    DEPENDS ${CORVANE_PACKAGING_DIR}/${page}
+    VERBATIM)
+  list(APPEND man_pages ${compressed})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME corvane-knowledge)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "Fennacre Software Works Ltd")
+set(CPACK_PACKAGE_CONTACT "Fennacre Software Works Ltd <support@fennacre-software.example.co.uk>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sets, marks and records the written tests for a taxi driver's licence")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The Corvane Knowledge System is the desktop program with which a council's licensing section
+registers applicants, delivers the knowledge and suitability tests on screen, marks them, prints
+the certificates and letters and keeps the test records. corvane-install creates an installation
+and its menu entry.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries the programs link to are found by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What shlibdeps cannot see: plug-ins Qt loads at run time and the document font.
+set(CORVANE_RUNTIME_PACKAGES
+    fonts-liberation  # "Arial" on the documents, with its widths
+    libqt6sql6-sqlite # the database driver
+    qt6-qpa-plugins   # the window system plug-ins (xcb, wayland)
+    # Further database drivers go here (e.g. libqt6sql6-psql).
+)
+list(JOIN CORVANE_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+
+include(CPack)

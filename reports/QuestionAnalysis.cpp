@@ -1,0 +1,184 @@
+#include "reports/QuestionAnalysis.h"
+
+#include "data/DataModule.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/DataPipeline.h"
+#include "reports/ReportParts.h"
+
+#include <QScopeGuard>
+
+using report::TextStyle;
+
+namespace {
+
+const TextStyle Text = TextStyle::arial(10);
+
+void emptyTempQ(db::Table& tempQuestionFile)
+{
+    tempQuestionFile.close();
+    tempQuestionFile.emptyTable();
+    tempQuestionFile.open();
+}
+
+void append(db::Table& tempQuestionFile, const QuestionFigures& f)
+{
+    tempQuestionFile.append();
+    tempQuestionFile.fieldByName("QUESTION")->setAsString(f.question);
+    tempQuestionFile.fieldByName("ASKED")->setAsInteger(f.asked);
+    tempQuestionFile.fieldByName("CORRECT")->setAsInteger(f.correct);
+    tempQuestionFile.fieldByName("WRONG")->setAsInteger(f.wrong);
+    tempQuestionFile.fieldByName("PERC")->setAsFloat(f.perc);
+    tempQuestionFile.post();
+}
+
+// Walks the answer rows of the period in question order: a group ends at
+// the first row whose text differs, and is appended to temp_q.
+void fill(db::Database& database, db::Table& tempQuestionFile, const QDate& start, const QDate& end)
+{
+    db::Query source(&database);
+    source.setSql({"select t.Test_Date,", "  t.Unique_No,", "", "  a.Test_No,", "  a.Question,", "  a.Result",
+                   "from Tests t, Test_Ans a", "where t.Unique_No = a.Test_No", "and t.Test_Date >= :Start",
+                   "and t.Test_Date <= :End", "order by Question"});
+    source.setParam("Start", start);
+    source.setParam("End", end);
+    source.setForwardOnly(true);  // a year's answer rows, read once
+    source.open();
+    source.first();
+    while (!source.eof()) {
+        QuestionFigures group;
+        group.question = source.asString("QUESTION");
+        while (!source.eof() && source.asString("QUESTION") == group.question) {
+            ++group.asked;
+            if (source.asString("RESULT") == "C") ++group.correct;
+            else ++group.wrong;
+            source.next();
+        }
+        group.perc = group.asked != 0 ? double(group.correct) / group.asked * 100 : 0;
+        append(tempQuestionFile, group);
+    }
+}
+
+QList<QuestionFigures> readBack(db::Table& tempQuestionFile)
+{
+    QList<QuestionFigures> rows;
+    for (tempQuestionFile.first(); !tempQuestionFile.eof(); tempQuestionFile.next()) {
+        QuestionFigures f;
+        f.question = tempQuestionFile.fieldByName("QUESTION")->asString();
+        f.asked = tempQuestionFile.fieldByName("ASKED")->asInteger();
+        f.correct = tempQuestionFile.fieldByName("CORRECT")->asInteger();
+        f.wrong = tempQuestionFile.fieldByName("WRONG")->asInteger();
+        f.perc = tempQuestionFile.fieldByName("PERC")->asFloat();
+        rows << f;
+    }
+    return rows;
+}
+
+// The figures read back, row by row, as the report's data.
+class FiguresPipeline : public report::DataPipeline {
+public:
+    explicit FiguresPipeline(const QList<QuestionFigures>& rows) : m_rows(rows) {}
+    void first() override { m_row = 0; }
+    bool eof() const override { return m_row >= m_rows.size(); }
+    void next() override { ++m_row; }
+    QString text(const QString& fieldName, int decimals) const override
+    {
+        const QuestionFigures& f = m_rows.at(m_row);
+        if (fieldName == "QUESTION") return f.question;
+        if (fieldName == "PERC") return decimals >= 0 ? QString::number(f.perc, 'f', decimals) : QString::number(f.perc, 'g', 15);
+        if (fieldName == "ASKED") return QString::number(f.asked);
+        if (fieldName == "CORRECT") return QString::number(f.correct);
+        if (fieldName == "WRONG") return QString::number(f.wrong);
+        return {};
+    }
+
+private:
+    const QList<QuestionFigures>& m_rows;
+    qsizetype m_row = 0;
+};
+
+}  // namespace
+
+QList<QuestionFigures> AnalyseQuestions(db::Database& database, db::Table& tempQuestionFile, const QDate& start,
+                                        const QDate& end)
+{
+    QList<QuestionFigures> figures;
+    // The cursor is left closed however the work ends: no read of it outlives the transaction.
+    const auto closeAfter = qScopeGuard([&] {
+        if (tempQuestionFile.isEditing()) tempQuestionFile.cancel();
+        tempQuestionFile.close();
+    });
+    db::inTransaction(database, [&] {
+        emptyTempQ(tempQuestionFile);
+        fill(database, tempQuestionFile, start, end);
+        figures = readBack(tempQuestionFile);
+    });
+    return figures;
+}
+
+QString NoQuestionsNote() { return QStringLiteral("No questions were posed in tests taken between these dates."); }
+
+QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
+    : report::Report("QuestionAnalysis"), m_figures(std::move(figures))
+{
+    page.paperMm = QSizeF(210.1, 296.9);
+    page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    twoPass = true;
+
+    pageHeader.heightMm = 16.7;
+    title = pageHeader.addLabel("lblTitle", 2.4, 22.8, QString(), TextStyle::arial(12));
+    const struct { const char* name; double top, left; const char* caption; } headings[] = {
+        {"lblQuestion", 11.1, 3.7, "Question"}, {"lblAsked", 11.1, 146.1, "Asked"}, {"lblCorrect", 11.1, 157.2, "Correct"},
+        {"lblWrong", 10.8, 170.1, "Wrong"},     {"lblPerc", 10.8, 181.5, "% Correct"}};
+    for (const auto& h : headings) pageHeader.addLabel(h.name, h.top, h.left, h.caption, Text.withUnderline());
+
+    // A long question makes its line taller and may continue on the next
+    // page, where its four figures are printed again beside it.
+    detail.heightMm = 10.6;
+    detail.keepTogether = false;
+    report::Memo* question = detail.addMemo("memQuestion", 3.2, 4.0, 142.3, QString(), Text);
+    question->fieldName = "QUESTION";
+    question->stretch = true;
+    const struct { const char* field; double left, width; int decimals; } figuresAt[] = {
+        {"ASKED", 147.1, 8.7, -1}, {"CORRECT", 158.2, 8.7, -1}, {"WRONG", 170.7, 8.7, -1}, {"PERC", 183.4, 11.6, 2}};
+    for (const auto& f : figuresAt) {
+        report::DataText* figure = detail.addDataText(QString("txt%1").arg(f.field), 3.7, f.left, f.field, Text);
+        figure->widthMm = f.width;
+        figure->alignment = report::Alignment::Right;
+        figure->decimals = f.decimals;
+        figure->reprintOnOverflow = true;
+    }
+
+    // Only when the period posed no question does the report say so.
+    summary.heightMm = 7.1;
+    summary.addLabel("lblNoQuestions", 1.6, 3.7, NoQuestionsNote(), Text);
+    summary.visible = m_figures.isEmpty();
+
+    setData(std::make_unique<FiguresPipeline>(m_figures));
+    previewFormCreate = &ReportParts::MaximisePreview;  // ppReport1PreviewFormCreate
+}
+
+QuestionAnalysisReportForm::QuestionAnalysisReportForm(QWidget* parent)
+    : PeriodReportDialog(parent, "TQuestionReportForm", "Question Report Form", "Analyse Questions posed in tests",
+                         QSize(336, 79)),
+      SingleInstance(this)
+{
+}
+
+void QuestionAnalysisReportForm::btnReportClick()
+{
+    // Emptied first: a period that cannot be read leaves no figures of an earlier run behind.
+    emptyTempQ(*dmDriver->TempQuestionFile);
+    dmDriver->TempQuestionFile->close();
+    const std::optional<Period> period = typedPeriod();
+    if (!period) return;
+    QuestionAnalysisList list(AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start, period->end));
+    list.title->text = "Question analysis of tests taken between " + period->startText + " and " + period->endText;
+    list.documentTitle = ReportParts::titleForPeriod("Question Analysis", period->start, period->end);
+    list.deviceType = report::DeviceType::Screen;
+    list.print();
+    close();
+}
+
+void OpenQuestionAnalysisReport(QWidget* parent) { FormKit::execSingle<QuestionAnalysisReportForm>(parent); }

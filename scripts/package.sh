@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Debian package from build/ and checks what it holds, without
+# installing it: both programs, their man pages and the icon, and nothing else.
+set -euo pipefail
+cd "$(dirname "$0")/../build"
+
+rm -f corvane-knowledge_*.deb
+cpack -G DEB >/dev/null
+shopt -s nullglob
+debs=(corvane-knowledge_*.deb)
+if [ ${#debs[@]} -ne 1 ]; then
+  echo "package.sh: expected one corvane-knowledge .deb, found ${#debs[@]}" >&2
+  exit 1
+fi
+deb="${debs[0]}"
+
+dpkg-deb -c "$deb"
+expected="./usr/bin/corvane-install
+./usr/bin/corvane-knowledge
+./usr/share/icons/hicolor/scalable/apps/corvane-knowledge.svg
+./usr/share/man/man1/corvane-install.1.gz
+./usr/share/man/man1/corvane-knowledge.1.gz"
+# Every entry that is not a folder, by its path (the sixth column).
+actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
+if [ "$actual" != "$expected" ]; then
+  echo "package.sh: $deb holds other files than expected" >&2
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  exit 1
+fi
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+# The last two come from shlibdeps, whose names may carry a suffix (t64).
+for p in fonts-liberation libqt6sql6-sqlite qt6-qpa-plugins libqt6widgets6 libsodium; do
+  if ! grep -Eq "(^|, )$p[a-z0-9]*( |,|$)" <<<"$depends"; then
+    echo "package.sh: $deb does not depend on $p (Depends: $depends)" >&2
+    exit 1
+  fi
+done
+echo "package.sh: $deb is complete"

@@ -1,0 +1,113 @@
+// Queries in the order rows were stored, queries read forward only, and the
+// 32-bit whole-number columns of temp_q.
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestSupport.h"
+
+class TestDbQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    DataModule* dm = nullptr;
+
+    // Answer rows of test 7, stored in this order: neither the text nor the result sorts them so.
+    const QStringList stored{"Where is the bus station?", "A question", "Zebra crossings", "Kerb markings"};
+
+    void storeAnswers()
+    {
+        for (const QString& question : stored)
+            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (7, ?, 'x', 'C')", {question});
+        inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (8, 'Another test', 'x', 'W')");
+    }
+
+    void askForAnswersOfTest7(db::Query& q)
+    {
+        q.setSql({"select * from Test_Ans", "where Test_No = :TestNo", "order by " + db::insertionOrder("Test_Ans")});
+        q.setParam("TestNo", 7);
+    }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        dm = inst->startDataModule();
+    }
+    void cleanup() { inst.reset(); }
+
+    void rowsComeInTheOrderTheyWereStored()
+    {
+        storeAnswers();
+        // A row rewritten later keeps its place.
+        inst->sql("UPDATE Test_Ans SET QUESTION = 'A question, reworded' WHERE QUESTION = 'A question'");
+        db::Query q(&dm->CalveringDatabase);
+        askForAnswersOfTest7(q);
+        q.open();
+        QStringList read;
+        for (q.first(); !q.eof(); q.next()) read << q.asString("QUESTION");
+        QCOMPARE(read, QStringList({stored[0], "A question, reworded", stored[2], stored[3]}));
+        // Read in memory, the rows can be walked again.
+        q.first();
+        QCOMPARE(q.asString("QUESTION"), stored[0]);
+        QCOMPARE(q.recordCount(), 4);
+    }
+
+    void aForwardOnlyQueryWalksOnceAndNeverGoesBack()
+    {
+        storeAnswers();
+        db::Query q(&dm->CalveringDatabase);
+        askForAnswersOfTest7(q);
+        q.setForwardOnly(true);
+        q.open();
+        q.first();  // still at the first row: allowed
+        QStringList read;
+        for (; !q.eof(); q.next()) read << q.asString("QUESTION");
+        QCOMPARE(read, stored);
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.first());
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.recordCount());
+        // Opened again, it reads from the start; an empty result is at its end at once.
+        q.close();
+        q.open();
+        QCOMPARE(q.asString("QUESTION"), stored[0]);
+        q.close();
+        q.setParam("TestNo", 99);
+        q.open();
+        QVERIFY(q.eof());
+    }
+
+    void countsOfTheAnalysisAreNotLimitedTo16Bits_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<qlonglong>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("temp_q ASKED 40000") << "temp_q" << "ASKED" << 40000LL << true;
+        QTest::newRow("temp_q WRONG 2147483647") << "temp_q" << "WRONG" << 2147483647LL << true;
+        QTest::newRow("temp_q CORRECT 2147483648") << "temp_q" << "CORRECT" << 2147483648LL << false;
+        QTest::newRow("Questions ASKED stays 16 bits") << "Questions" << "ASKED" << 40000LL << false;
+    }
+    void countsOfTheAnalysisAreNotLimitedTo16Bits()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(qlonglong, value);
+        QFETCH(bool, fits);
+        db::Table* t = table == "temp_q" ? dm->TempQuestionFile : dm->QuestionFile;
+        t->open();
+        t->append();
+        const QString typed = QString::number(value);
+        if (!fits) {
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->fieldByName(field)->setAsString(typed));
+            t->cancel();
+            return;
+        }
+        t->fieldByName(field)->setAsString(typed);
+        t->post();
+        QCOMPARE(t->fieldByName(field)->asString(), typed);
+        QSqlQuery q = inst->sql(QString("SELECT %1 FROM %2").arg(field, table));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), value);
+    }
+};
+
+CORVANE_TEST_MAIN(TestDbQuery)
+#include "tst_db_query.moc"

@@ -1,0 +1,147 @@
+#pragma once
+// A test installation with a small known bank and configuration, a pending
+// new test row as the details form leaves it, and the test form taken through
+// its real controls. The countdown's clock stands still until a test moves it.
+#include "data/SharedValues.h"
+#include "delivery/TestForm.h"
+#include "platform/db/Clock.h"
+#include "platform/ui/RandomSource.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace FormFixture {
+
+inline const QDate Today(2024, 6, 15);
+
+// Questions of one category: "<letter> question k", right answer
+// "Right <letter>k", wrong answers "Wrong <letter>k a/b/c".
+inline void addQuestions(TestInstallation& inst, QChar letter, int count, const QString& pictureOfFirst = {})
+{
+    for (int k = 1; k <= count; ++k) {
+        const QString id = QString("%1%2").arg(letter).arg(k, 3, 10, QChar('0'));
+        const QString file = k == 1 && !pictureOfFirst.isEmpty() ? pictureOfFirst : QStringLiteral("");
+        inst.sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, "
+                 "FILE_NAME) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 {id, QString("%1 question %2").arg(letter).arg(k), "Right " + id, "Wrong " + id + " a",
+                  "Wrong " + id + " b", "Wrong " + id + " c", QString(letter), file});
+    }
+}
+
+// A knowledge paper of 3 Signage and 2 Highway Code questions (pass marks 2
+// and 1) in 8 minutes, the reminder at 5, White on Navy Blue, to the screen;
+// every other slot configured with nothing.
+inline void configureSmallPaper(TestInstallation& inst)
+{
+    QStringList sets;
+    for (int n = 1; n <= 12; ++n) sets << QString("K_%1_QS = 0, K_%1_PASS = 0, K_%1_TIME = 0").arg(n);
+    for (int n = 1; n <= 4; ++n) sets << QString("SU_%1_QS = 0, SU_%1_PASS = 0, SU_%1_TIME = 0").arg(n);
+    inst.sql("UPDATE K_Config SET " + sets.join(", "));
+    inst.sql("UPDATE K_Config SET K_1_QS = 3, K_1_PASS = 2, K_1_TIME = 3, K_2_QS = 2, K_2_PASS = 1, K_2_TIME = 5, "
+             "USE_TIMER = 'Y', USE_REMIND = 'Y', REM_MINS = 5, F_COLOUR = 16, B_COLOUR = 10, PRINT_TO = 'S'");
+}
+
+// The pending new row that the details form hands over.
+inline void registerPendingTest(const QString& testType = "K")
+{
+    db::Table& tests = *dmDriver->TestFile;
+    if (tests.isEditing()) tests.cancel();
+    tests.open();
+    tests.append();
+    tests.fieldByName("SURNAME")->setAsString("Smith");
+    tests.fieldByName("FORENAME")->setAsString("John");
+    tests.fieldByName("DOB")->setAsDate(QDate(1980, 1, 1));
+    tests.fieldByName("NI_NO")->setAsString("AB123456C");
+    tests.fieldByName("DVLA_NO")->setAsString("SMITH701234AB9CD");
+    tests.fieldByName("TEST_TYPE")->setAsString(testType);
+    tests.fieldByName("NEW_COURSE")->setAsString("N");
+    tests.fieldByName("TEST_DATE")->setAsDate(Today);
+    PassedInCourse.fill(false);
+}
+
+// Clicks box p as the applicant does.
+inline void tick(TestScreen* form, int p) { QTest::mouseClick(form->answerBox(p), Qt::LeftButton); }
+// Clicks into the text of answer p.
+inline void clickText(TestScreen* form, int p)
+{
+    QWidget* viewport = form->answerText(p)->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, 10));
+}
+inline int correctAt(const TestScreen* form, int i) { return form->paper().question(i).CorrectAnswer; }
+inline int wrongAt(const TestScreen* form, int i) { return correctAt(form, i) % 4 + 1; }
+
+// Seconds go by on the countdown's clock, then the timer ticks.
+inline void secondsPass(TestScreen* form, int seconds)
+{
+    Clock::advanceMonotonicMs(seconds * 1000);
+    form->Timer1Timer();
+}
+
+// Answers the next confirmation and presses "Finished".
+inline void finish(TestScreen* form, MessageLog& log, bool yes = true)
+{
+    log.answers.enqueue(yes);
+    QTest::mouseClick(form->btnFinished, Qt::LeftButton);
+}
+
+// whenModal for windows that may never open: once the scope has ended, a
+// window that opens later (in another test) is left alone, so that no action
+// runs on the dead locals of a finished test.
+class ModalScope {
+public:
+    ~ModalScope() { *m_alive = false; }
+    void when(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 5000)
+    {
+        whenModal(
+            objectName, [alive = m_alive, action = std::move(action)](QWidget* window) {
+                if (*alive) action(window);
+            },
+            timeoutMs);
+    }
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Runs action on the shown form of type Form (object name `name`), and opens
+// it with `open`. A form the action leaves open is ended without marking, so
+// that the test never hangs; `shown` tells whether the form appeared.
+template <class Form>
+bool runForm(const QString& name, const std::function<void(Form*)>& action, const std::function<bool()>& open,
+             bool* shown = nullptr)
+{
+    bool appeared = false;
+    ModalScope scope;
+    scope.when(name, [&](QWidget* window) {
+        appeared = true;
+        QPointer<Form> form = qobject_cast<Form*>(window);
+        action(form);
+        if (form && form->isVisible()) form->done(-1);
+    });
+    const bool result = open();
+    flushDeletions();
+    if (shown) *shown = appeared;
+    return result;
+}
+
+inline bool takeTest(const std::function<void(TestForm*)>& action, bool* shown = nullptr)
+{
+    return runForm<TestForm>("TActualTestForm", action, [] { return TakeRegisteredTest(nullptr); }, shown);
+}
+
+inline int count(TestInstallation& inst, const QString& table)
+{
+    QSqlQuery q = inst.sql("SELECT COUNT(*) FROM " + table);
+    q.next();
+    return q.value(0).toInt();
+}
+
+inline QColor textColour(QWidget* w) { return w->palette().color(QPalette::Text); }
+inline QColor backColour(QWidget* w) { return w->palette().color(QPalette::Base); }
+inline QColor labelColour(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+}  // namespace FormFixture

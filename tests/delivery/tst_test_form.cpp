@@ -1,0 +1,411 @@
+// The test form as the applicant uses it: questions and moving between them,
+// the look of the selected answer, the unanswered list, the countdown, the
+// picture, closing, the keyboard and a screen reader.
+#include "delivery/Countdown.h"
+#include "platform/report/ReportDevice.h"
+#include "tests/delivery/TestFormFixture.h"
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QImage>
+
+using namespace FormFixture;
+
+class TestTestForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    std::unique_ptr<MessageLog> log;
+    QTemporaryDir pictureFolder;
+
+    // The four answers the form shows for question i, as a set.
+    QSet<QString> answersOnShow(TestForm* form)
+    {
+        QSet<QString> shown;
+        for (int p = 1; p <= 4; ++p) shown << form->answerText(p)->toPlainText();
+        return shown;
+    }
+    // Moves the keyboard focus with Tab until it reaches target.
+    static bool tabTo(QWidget* target)
+    {
+        for (int presses = 0; presses < 20; ++presses) {
+            if (QApplication::focusWidget() == target) return true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == target;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::setToday(Today);
+        inst = std::make_unique<TestInstallation>();
+        inst->startDataModule();
+        addQuestions(*inst, 'E', 5);
+        addQuestions(*inst, 'F', 4);
+        // Rows of no category are never drawn.
+        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) VALUES ('E000', 'Stray', 'x', 'e'), "
+                  "('E0000', 'Stray too', 'x', '')");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(pictureFolder.filePath("sign.png")));
+    }
+    void init()
+    {
+        RandomSource::setFixedSeed(7);
+        Clock::setMonotonicMs(0);
+        configureSmallPaper(*inst);
+        registerPendingTest();
+        log = std::make_unique<MessageLog>();
+    }
+    void cleanup()
+    {
+        flushDeletions();
+        log.reset();
+        if (dmDriver->TestFile->isEditing()) dmDriver->TestFile->cancel();
+    }
+    void cleanupTestCase()
+    {
+        Clock::useSystemClock();
+        RandomSource::useClock();
+        inst.reset();
+    }
+
+    void opensOnTheFirstQuestionWithTheApplicantsName()
+    {
+        bool shown = false;
+        takeTest(
+            [&](TestForm* form) {
+                QCOMPARE(form->windowTitle(), QString("John Smith"));
+                QCOMPARE(form->paper().PaperTotal(), 5);
+                // Signage first, then Highway Code; each question with its own bank row's answers.
+                for (int i = 1; i <= 5; ++i) {
+                    const QString line = form->Memo1->toPlainText();
+                    const QChar letter = i <= 3 ? 'E' : 'F';
+                    QVERIFY2(line.startsWith(QString("Question %1/5 : %2 question ").arg(i).arg(letter)), qPrintable(line));
+                    const QString id = QString("%1%2").arg(letter).arg(line.section(' ', -1).toInt(), 3, 10, QChar('0'));
+                    QCOMPARE(answersOnShow(form), QSet<QString>({"Right " + id, "Wrong " + id + " a", "Wrong " + id + " b",
+                                                                 "Wrong " + id + " c"}));
+                    if (i < 5) QTest::mouseClick(form->btnNext, Qt::LeftButton);
+                }
+                QVERIFY(form->Label1->isVisible());
+                QCOMPARE(form->Label1->text(), QString("Time Left = 8:00"));
+                QVERIFY(form->Timer1->isActive());
+                QVERIFY(form->Image1->isHidden());
+                const Qt::WindowFlags flags = form->windowFlags();
+                QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
+            },
+            &shown);
+        QVERIFY(shown);
+        QVERIFY(log->entries.isEmpty());
+    }
+
+    void navigationAndAnswersKept()
+    {
+        takeTest([&](TestForm* form) {
+            QVERIFY(!form->btnPrevious->isEnabled());
+            QVERIFY(form->btnNext->isEnabled());
+            const int chosen = wrongAt(form, 1);
+            tick(form, chosen);
+            for (int i = 2; i <= 5; ++i) QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            QCOMPARE(form->CurrentQuestion, 5);
+            QVERIFY(!form->btnNext->isEnabled());
+            QVERIFY(form->btnPrevious->isEnabled());
+            for (int p = 1; p <= 4; ++p) QVERIFY(!form->answerBox(p)->isChecked());  // nothing carried over
+            for (int i = 4; i >= 1; --i) QTest::mouseClick(form->btnPrevious, Qt::LeftButton);
+            // Back on an answered question: its answer ticked, in the selected colours.
+            QVERIFY(form->answerBox(chosen)->isChecked());
+            QCOMPARE(textColour(form->answerText(chosen)), ColourTable[16]);
+            QCOMPARE(backColour(form->answerText(chosen)), ColourTable[10]);
+            QCOMPARE(form->paper().question(1).ChosenAnswer, chosen);
+            QCOMPARE(form->paper().question(2).ChosenAnswer, 0);   // visited, nothing ticked
+            QCOMPARE(form->paper().question(5).ChosenAnswer, 0);
+        });
+    }
+
+    void paperOfOneQuestionHasNowhereToGo()
+    {
+        inst->sql("UPDATE K_Config SET K_1_QS = 1, K_2_QS = 0");
+        takeTest([&](TestForm* form) {
+            QCOMPARE(form->Memo1->toPlainText().left(16), QString("Question 1/1 : E"));
+            QVERIFY(!form->btnNext->isEnabled());
+            QVERIFY(!form->btnPrevious->isEnabled());
+        });
+    }
+
+    void selectionLooks_data()
+    {
+        QTest::addColumn<int>("textColour");
+        QTest::addColumn<int>("backColour");
+        QTest::addColumn<bool>("secondClickDeselects");
+        QTest::newRow("White on Navy Blue") << 16 << 10 << true;
+        // Black text reads as "not selected": a click in it selects it again.
+        QTest::newRow("Black on Yellow") << 1 << 17 << false;
+    }
+    void selectionLooks()
+    {
+        QFETCH(int, textColour);
+        QFETCH(int, backColour);
+        QFETCH(bool, secondClickDeselects);
+        inst->sql("UPDATE K_Config SET F_COLOUR = ?, B_COLOUR = ?", {textColour, backColour});
+        const QColor selectedText = ColourTable[textColour], selectedBack = ColourTable[backColour];
+        const QColor window = QApplication::palette().color(QPalette::Base);
+        takeTest([&](TestForm* form) {
+            // The boxes as ticked and the look of each answer: S selected, n not.
+            const auto looks = [&](const QString& ticked, const QString& selected) {
+                for (int p = 1; p <= 4; ++p) {
+                    QPlainTextEdit* text = form->answerText(p);
+                    const bool isSelected = selected.at(p - 1) == 'S';
+                    if (form->answerBox(p)->isChecked() != (ticked.at(p - 1) == 'x')) return false;
+                    if (FormFixture::textColour(text) != (isSelected ? selectedText : QColor(Qt::black))) return false;
+                    if (FormFixture::backColour(text) != (isSelected ? selectedBack : window)) return false;
+                }
+                return true;
+            };
+            QVERIFY(looks("....", "nnnn"));
+            tick(form, 1);
+            QVERIFY(looks("x...", "Snnn"));
+            tick(form, 2);  // the first answer loses its look
+            QVERIFY(looks(".x..", "nSnn"));
+            clickText(form, 3);
+            QVERIFY(looks("..x.", "nnSn"));
+            clickText(form, 3);
+            QVERIFY(secondClickDeselects ? looks("....", "nnnn") : looks("..x.", "nnSn"));
+            clickText(form, 4);
+            QVERIFY(looks("...x", "nnnS"));
+            tick(form, 4);  // clearing the box always deselects
+            QVERIFY(looks("....", "nnnn"));
+        });
+    }
+
+    void unansweredQuestionsAreListed()
+    {
+        inst->sql("UPDATE K_Config SET K_1_QS = 4, K_2_QS = 3");
+        takeTest([&](TestForm* form) {
+            // 2 and 5 visited and left clear, 7 never reached.
+            for (int i = 1; i <= 6; ++i) {
+                if (i != 2 && i != 5) tick(form, wrongAt(form, i));
+                if (i < 6) QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            }
+            finish(form, *log, false);
+            QCOMPARE(log->lastKind(), Messages::Kind::Confirmation);
+            QCOMPARE(log->lastText(), QString("Question(s) 2,5,7 are not answered.  Are you sure you've finished ?"));
+            // "No": the applicant carries on where he was, the countdown still running.
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->CurrentQuestion, 6);
+            QVERIFY(form->answerBox(wrongAt(form, 6))->isChecked());
+            QVERIFY(form->Timer1->isActive());
+            QVERIFY(form->GroupBox1->isEnabled());
+            QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            tick(form, 1);
+            for (int i = 6; i >= 2; --i) {
+                QTest::mouseClick(form->btnPrevious, Qt::LeftButton);
+                if (i == 5 || i == 2) tick(form, 1);
+            }
+            finish(form, *log, false);
+            QCOMPARE(log->lastText(), QString("Are you sure you've finished ?"));
+        });
+    }
+
+    void countdownShowsTheTimeAndFlashesFromTheReminder()
+    {
+        takeTest([&](TestForm* form) {
+            QLabel* label = form->Label1;
+            const QColor windowText = label->palette().color(QPalette::WindowText);
+            QCOMPARE(label->text(), QString("Time Left = 8:00"));
+            form->Timer1Timer();  // a tick with no time gone by shows nothing new
+            QCOMPARE(label->text(), QString("Time Left = 8:00"));
+            secondsPass(form, 1);
+            QCOMPARE(label->text(), QString("Time Left = 7:59"));
+            secondsPass(form, 178);
+            QCOMPARE(label->text(), QString("Time Left = 5:01"));
+            QCOMPARE(labelColour(label), windowText);
+            const QColor red(255, 0, 0), blue(0, 0, 255);
+            secondsPass(form, 1);
+            QCOMPARE(label->text(), QString("Time Left = 5:00"));
+            QCOMPARE(labelColour(label), red);
+            form->Timer1Timer();
+            QCOMPARE(labelColour(label), red);  // flashing goes with the seconds, not the ticks
+            secondsPass(form, 1);
+            QCOMPARE(label->text(), QString("Time Left = 4:59"));
+            QCOMPARE(labelColour(label), blue);
+            secondsPass(form, 1);
+            QCOMPARE(labelColour(label), red);
+            secondsPass(form, 3);  // a late tick
+            QCOMPARE(label->text(), QString("Time Left = 4:55"));
+            QCOMPARE(labelColour(label), blue);
+            QVERIFY(log->entries.isEmpty());
+        });
+    }
+
+    // The count itself, tick by tick: each entry the clock's reading at a
+    // tick (ms) and what that tick shows: the time, "R" the reminder reached,
+    // "T" the time up, "-" nothing new.
+    void countdownRules_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("reminder");  // -1: reminder off
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one second a tick") << 2 << 1 << "1000 2000 60000" << "1:59 1:58 1:00R";
+        QTest::newRow("a late tick passes the reminder") << 8 << 5 << "179000 182000 183000" << "5:01 4:58R 4:57";
+        QTest::newRow("reminder off") << 2 << -1 << "60000 120000" << "1:00 0:00T";
+        QTest::newRow("reminder at the starting minutes") << 5 << 5 << "1000 300000" << "4:59 0:00T";
+        QTest::newRow("reminder above the starting minutes") << 5 << 9 << "1000" << "4:59";
+        QTest::newRow("reminder 0 turns red and ends in one tick") << 1 << 0 << "59000 60000" << "0:01 0:00RT";
+        QTest::newRow("a late tick passes zero") << 1 << -1 << "30000 95000" << "0:30 0:00T";
+        QTest::newRow("a tick a little early still counts") << 1 << -1 << "950 1950" << "0:59 0:58";
+        QTest::newRow("ticks within one second") << 1 << -1 << "400 1000 1500" << "- 0:59 -";
+        QTest::newRow("asleep for longer than the test") << 45 << 5 << "3600000" << "0:00RT";
+    }
+    void countdownRules()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, reminder);
+        QFETCH(QString, ticks);
+        QFETCH(QString, shown);
+        Clock::setMonotonicMs(5000);
+        Countdown countdown;
+        countdown.start(minutes, reminder >= 0, reminder);
+        QCOMPARE(countdown.MinutesLeft(), minutes);
+        QStringList seen;
+        for (const QString& at : ticks.split(' ')) {
+            Clock::setMonotonicMs(5000 + at.toLongLong());
+            const Countdown::Step step = countdown.tick();
+            if (!step.changed) {
+                seen << "-";
+                continue;
+            }
+            seen << QString("%1:%2%3%4")
+                        .arg(countdown.MinutesLeft())
+                        .arg(countdown.SecondsLeft(), 2, 10, QChar('0'))
+                        .arg(step.reachesReminder ? "R" : "")
+                        .arg(step.timeUp ? "T" : "");
+        }
+        QCOMPARE(seen.join(' '), shown);
+    }
+
+    void withoutTheTimerNoTimeIsShownOrKept()
+    {
+        inst->sql("UPDATE K_Config SET USE_TIMER = 'N'");
+        takeTest([&](TestForm* form) {
+            QVERIFY(form->Label1->isHidden());
+            QVERIFY(!form->Timer1->isActive());
+            secondsPass(form, 3600);
+            QVERIFY(form->isVisible());
+            QVERIFY(form->GroupBox1->isEnabled());
+            QVERIFY(log->entries.isEmpty());
+        });
+    }
+
+    void theWindowSystemCannotEndTheTest()
+    {
+        takeTest([&](TestForm* form) {
+            QVERIFY(!form->close());
+            QCloseEvent byWindowManager;
+            QApplication::sendEvent(form, &byWindowManager);
+            QVERIFY(!byWindowManager.isAccepted());
+            QTest::keyClick(form, Qt::Key_Escape);
+            QTest::keyClick(form, Qt::Key_F4, Qt::AltModifier);
+            QVERIFY(form->isVisible());
+            QVERIFY(form->Timer1->isActive());
+            QVERIFY(log->entries.isEmpty());
+        });
+        QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);  // still pending, nothing stored
+        QCOMPARE(count(*inst, "Tests"), 0);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("unreadableFirst");
+        QTest::newRow("unreadable picture on opening") << true;
+        QTest::newRow("unreadable picture after a readable one") << false;
+    }
+    void pictures()
+    {
+        QFETCH(bool, unreadableFirst);
+        const QString readable = pictureFolder.filePath("sign.png");
+        const QString missing = pictureFolder.filePath("missing.jpg");
+        inst->sql("DELETE FROM Questions WHERE Q_CATEGORY IN ('G', 'H')");
+        addQuestions(*inst, 'G', 1, unreadableFirst ? missing : readable);
+        addQuestions(*inst, 'H', 1, unreadableFirst ? readable : missing);
+        inst->sql("UPDATE K_Config SET K_1_QS = 0, K_2_QS = 0, K_3_QS = 1, K_4_QS = 1");
+        takeTest([&](TestForm* form) {
+            const auto showsReadable = [&] {
+                QVERIFY(form->Image1->isVisible());
+                QCOMPARE(form->Image1->pixmap().size(), QSize(40, 30));
+            };
+            const auto showsMissing = [&] {
+                QCOMPARE(log->entries.size(), 1);
+                QCOMPARE(log->lastKind(), Messages::Kind::Error);
+                QVERIFY2(log->lastText().contains("missing.jpg"), qPrintable(log->lastText()));
+                QVERIFY(form->Image1->pixmap().isNull());  // never another question's picture
+                QVERIFY(!form->answerText(1)->toPlainText().isEmpty());
+            };
+            if (unreadableFirst) {
+                showsMissing();
+                // The opening went on: the countdown runs.
+                QVERIFY(form->Timer1->isActive());
+                QCOMPARE(form->Label1->text(), QString("Time Left = 8:00"));
+            } else {
+                showsReadable();
+            }
+            QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            if (unreadableFirst) showsReadable();
+            else showsMissing();
+            tick(form, 1);
+            QVERIFY(form->answerBox(1)->isChecked());
+        });
+    }
+
+    void keyboardAloneAndScreenReader()
+    {
+        report::RecordingDevice device;
+        takeTest([&](TestForm* form) {
+            QCOMPARE(QApplication::focusWidget(), form->cbAnswer1);
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+            QCOMPARE(window->role(), QAccessible::Window);
+            QCOMPARE(window->text(QAccessible::Name), QString("John Smith"));
+            const QString first = form->answerText(1)->toPlainText();
+            QCOMPARE(form->cbAnswer1->accessibleName(), "Answer 1: " + first);
+            QCOMPARE(form->answerText(1)->accessibleName(), "Answer 1: " + first);
+            QAccessibleInterface* time = QAccessible::queryAccessibleInterface(form->Label1);
+            QVERIFY(time);
+            QCOMPARE(time->text(QAccessible::Name), QString("Time Left = 8:00"));
+            // The keyboard order: boxes, answer texts, buttons, the question.
+            QList<QWidget*> order;
+            for (int presses = 0; presses < 10; ++presses) {
+                order << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(order, (QList<QWidget*>{form->cbAnswer1, form->cbAnswer2, form->cbAnswer3, form->cbAnswer4,
+                                             form->MemAns1, form->MemAns2, form->MemAns3, form->MemAns4, form->btnNext,
+                                             form->btnFinished}));  // "Previous" is off on the first question
+            // Every question answered with keys alone: Space on a box or on an answer's text.
+            for (int i = 1; i <= 5; ++i) {
+                const int right = correctAt(form, i);
+                QVERIFY(tabTo(i % 2 ? static_cast<QWidget*>(form->answerBox(right)) : form->answerText(right)));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QVERIFY(form->answerBox(right)->isChecked());
+                if (i < 5) {
+                    QVERIFY(tabTo(form->btnNext));
+                    QTest::keyClick(form->btnNext, Qt::Key_Space);
+                }
+            }
+            QVERIFY(tabTo(form->btnFinished));
+            log->answers.enqueue(true);
+            QTest::keyClick(form->btnFinished, Qt::Key_Space);
+        });
+        QSqlQuery stored = inst->sql("SELECT RESULT, SCORE_1, SCORE_2 FROM Tests");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("Pass"));
+        QCOMPARE(stored.value(1).toInt(), 3);
+        QCOMPARE(stored.value(2).toInt(), 2);
+        inst->sql("DELETE FROM Tests");
+        inst->sql("DELETE FROM Test_Ans");
+    }
+};
+
+CORVANE_TEST_MAIN(TestTestForm)
+#include "tst_test_form.moc"

@@ -1,0 +1,336 @@
+// The archive of issued documents: every certificate or letter printed at the
+// end of a test or on a re-print is also kept as a PDF of the same pages, under
+// a name of its own; a document that cannot be kept is reported each time and
+// stops neither the printing nor the recording.
+#include "admin/TestRecordsForm.h"
+#include "data/SharedValues.h"
+#include "platform/db/Clock.h"
+#include "platform/db/Table.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FolderOpener.h"
+#include "reports/CertificatePrinting.h"
+#include "reports/DocumentArchive.h"
+#include "tests/delivery/TestFormFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDirIterator>
+#include <algorithm>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QDate TestDay(2026, 3, 12);
+
+// Root writes into a read-only folder all the same: for as long as this
+// lives, file access is checked as for an ordinary user.
+class ActingAsOrdinaryUser {
+public:
+    ActingAsOrdinaryUser() : m_previous(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
+    ~ActingAsOrdinaryUser()
+    {
+        if (m_previous >= 0) ::setfsuid(m_previous);
+    }
+
+private:
+    int m_previous;
+};
+
+// Every file below a folder, hidden ones included, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QString pdfText(const QString& fileName)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-raw", "-enc", "UTF-8", fileName, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString("pdftotext failed on %1").arg(fileName);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// What the printed pages show, line by line in drawing order.
+QString printedText(const report::Document& document)
+{
+    QStringList lines;
+    for (const report::Page& page : document.pages)
+        for (const report::PlacedItem& item : page.items)
+            for (const report::TextLine& line : item.lines) lines << line.text;
+    return lines.join(' ').simplified();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? (s.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+class DocumentArchiveTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    DataModule* dm = nullptr;
+
+    QString archive() const { return DocumentArchive::folder(inst->dataFolder()); }
+
+    // A test as the marking leaves it: stored, with its unique number, current.
+    qint64 recordTest(const QString& surname, const QString& type, const QString& result, const QMap<int, QString>& results = {})
+    {
+        db::Table* tests = dm->TestFile;
+        if (!tests->active()) tests->open();
+        tests->append();
+        tests->fieldByName("FORENAME")->setAsString("JOHN");
+        tests->fieldByName("SURNAME")->setAsString(surname);
+        tests->fieldByName("DVLA_NO")->setAsString(surname.toUpper() + "801234J99AB");
+        tests->fieldByName("TEST_TYPE")->setAsString(type);
+        tests->fieldByName("TEST_DATE")->setAsDate(Clock::today());
+        tests->fieldByName("NEW_COURSE")->setAsString("N");
+        tests->fieldByName("RESULT")->setAsString(result);
+        for (auto it = results.begin(); it != results.end(); ++it)
+            tests->fieldByName(QString("RES_%1").arg(it.key()))->setAsString(it.value());
+        const int number = dm->TakeUniqueNumber();
+        tests->fieldByName("UNIQUE_NO")->setAsFloat(number);
+        tests->post();
+        return number;
+    }
+
+    // As the marking does once the row is stored: inside an event handler.
+    void printAtTheEndOfTheTest()
+    {
+        bool done = false;
+        QTimer::singleShot(0, dm, [&] {
+            PrintCertificate(CertificateContext::current());
+            done = true;
+        });
+        QTRY_VERIFY(done);
+    }
+
+    // "Certificate" on the test records form, answered Yes, for the test
+    // found by its surname.
+    void reprintFromTheTestRecords(const QString& surname, MessageLog& log)
+    {
+        OpenTestRecords(nullptr);
+        TestRecordsForm* form = TestRecordsForm::existing();
+        replaceText(form->teSurname, surname);
+        QCOMPARE(dm->TestFile->fieldByName("SURNAME")->asString(), surname);
+        log.answers.enqueue(true);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        dm = inst->startDataModule();
+        Clock::setToday(TestDay);
+        PrintTarget = "S";
+    }
+    void cleanup()
+    {
+        FolderOpener::clearOverride();
+        delete TestRecordsForm::existing();
+        QCoreApplication::processEvents();
+        inst.reset();
+        Clock::useSystemClock();
+        RandomSource::useClock();
+    }
+
+    void nameTellsTheDayTheTestAndTheDocument_data()
+    {
+        QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("numbered") << QVariant(qint64(1234)) << "Knowledge Second Failure Notice"
+                                  << "2026-03-12_0001234_knowledge-second-failure-notice";
+        QTest::newRow("the first number, 0") << QVariant(qint64(0)) << "Suitability Pass Certificate"
+                                             << "2026-03-12_0000000_suitability-pass-certificate";
+        QTest::newRow("no number") << QVariant() << "Knowledge Pass Certificate"
+                                   << "2026-03-12_unnumbered_knowledge-pass-certificate";
+    }
+    void nameTellsTheDayTheTestAndTheDocument()
+    {
+        QFETCH(QVariant, number);
+        QFETCH(QString, words);
+        QFETCH(QString, name);
+        const std::optional<qint64> uniqueNo = number.isValid() ? std::optional(number.toLongLong()) : std::nullopt;
+        QCOMPARE(DocumentArchive::baseName({inst->dataFolder(), TestDay, uniqueNo, words}), name);
+    }
+
+    // The end of a test, a re-print the same day and one a year later: three
+    // files, none replacing another, each holding the pages that were printed.
+    void everyPrintIsKeptUnderItsOwnName()
+    {
+        const qint64 number = recordTest("SMITH", "K", "Fail", {{2, "Fail"}, {12, "Fail"}});
+        report::RecordingDevice device;
+        MessageLog log;
+        printAtTheEndOfTheTest();
+        const QString first = archive() + "/2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf";
+        QCOMPARE(number, qint64(1));
+        QCOMPARE(filesBelow(archive()), QStringList{"2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf"});
+        QFile firstFile(first);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        const QByteArray firstBytes = firstFile.readAll();
+        firstFile.close();
+
+        reprintFromTheTestRecords("SMITH", log);
+        Clock::setToday(QDate(2027, 1, 5));
+        reprintFromTheTestRecords("SMITH", log);
+        QCOMPARE(log.texts(), QStringList(2, "Do you want to re-print the certificate ?"));  // nothing else was said
+        QCOMPARE(filesBelow(archive()), QStringList({"2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf",
+                                                     "2026/2026-03-12_0000001_knowledge-first-failure-notice_2.pdf",
+                                                     "2027/2027-01-05_0000001_knowledge-first-failure-notice.pdf"}));
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        QCOMPARE(firstFile.readAll(), firstBytes);
+
+        // Readable by the owner and the group only; the group may add to the folders.
+        const QStringList kept = {first, archive() + "/2026/2026-03-12_0000001_knowledge-first-failure-notice_2.pdf",
+                                  archive() + "/2027/2027-01-05_0000001_knowledge-first-failure-notice.pdf"};
+        for (const QString& file : kept) QCOMPARE(modeOf(file), mode_t(0440));
+        for (const QString& folder : {archive(), archive() + "/2026", archive() + "/2027"}) QCOMPARE(modeOf(folder), mode_t(0770));
+
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QCOMPARE(device.printed.size(), 3);
+        for (int i = 0; i < kept.size(); ++i) {
+            const QString printed = printedText(device.printed.at(i).document);
+            QVERIFY(printed.contains("** You failed on Highway Code, Conditions, Law & Equality"));
+            QCOMPARE(pdfText(kept.at(i)), printed);
+        }
+    }
+
+    // The test form's own ending prints through the same path: its document
+    // is kept, and a re-print of it gets a name of its own.
+    void aTestTakenOnTheTestFormKeepsItsDocument()
+    {
+        using namespace FormFixture;
+        RandomSource::setFixedSeed(11);
+        Clock::setMonotonicMs(0);
+        addQuestions(*inst, 'E', 3);
+        addQuestions(*inst, 'F', 2);
+        configureSmallPaper(*inst);
+        registerPendingTest();
+        report::RecordingDevice device;
+        MessageLog log;
+        QVERIFY(takeTest([&](TestForm* form) {
+            for (int i = 1; i <= 5; ++i) {
+                tick(form, correctAt(form, i));
+                if (i < 5) QTest::mouseClick(form->btnNext, Qt::LeftButton);
+            }
+            finish(form, log);
+        }));
+        QCOMPARE(device.printed.size(), 1);
+        QCOMPARE(filesBelow(archive()), QStringList{"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"});
+
+        reprintFromTheTestRecords("Smith", log);
+        QCOMPARE(filesBelow(archive()), QStringList({"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf",
+                                                     "2026/2026-03-12_0000001_knowledge-pass-certificate_2.pdf"}));
+        QVERIFY2(std::none_of(log.entries.begin(), log.entries.end(),
+                              [](const auto& entry) { return entry.kind == Messages::Kind::Error; }),
+                 qPrintable(log.texts().join(" | ")));
+
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QCOMPARE(pdfText(archive() + "/2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"),
+                 printedText(device.printed.at(0).document));
+    }
+
+    void theMenuOpensTheFolderOfTheCurrentTestsLatestDocument()
+    {
+        report::RecordingDevice device;
+        recordTest("ADAMS", "S", "Pass");
+        printAtTheEndOfTheTest();
+        recordTest("BAKER", "S", "Fail");
+        printAtTheEndOfTheTest();
+        Clock::setToday(QDate(2027, 2, 1));
+        MessageLog log;
+        reprintFromTheTestRecords("BAKER", log);
+
+        QStringList opened;
+        FolderOpener::setOverride([&](const QString& folder) {
+            opened << QDir(archive()).relativeFilePath(folder);
+            return true;
+        });
+        TestRecordsForm* form = TestRecordsForm::existing();
+        form->IssuedDocuments1->trigger();  // BAKER, re-printed in 2027
+        replaceText(form->teSurname, "ADAMS");
+        form->IssuedDocuments1->trigger();
+        QCOMPARE(opened, QStringList({"2027", "2026"}));
+
+        recordTest("CLARK", "S", "Pass");  // recorded, never printed
+        replaceText(form->teSurname, "CLARK");
+        log.clear();
+        form->IssuedDocuments1->trigger();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(log.texts(), QStringList{"No document of test 3 has been kept in the archive of issued documents."});
+        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+    }
+
+    void aDocumentThatCannotBeKeptIsReportedAndStillPrinted_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only archive folder") << "read-only" << "Permission denied";
+        QTest::newRow("a file where the archive belongs") << "file" << "a file of that name is in the way";
+        QTest::newRow("data folder gone, as a share that went away") << "gone" << "cannot be reached";
+    }
+    void aDocumentThatCannotBeKeptIsReportedAndStillPrinted()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        recordTest("SMITH", "K", "Pass");
+        const QString data = inst->dataFolder();
+        std::optional<ActingAsOrdinaryUser> ordinaryUser;
+        if (obstacle == "read-only") {
+            QVERIFY(QDir().mkpath(archive() + "/2026"));
+            // Others may look in, so that the ordinary user reaches the folder and finds it read-only.
+            for (const QString& folder : {QFileInfo(data).path(), data, archive()}) QVERIFY(::chmod(QFile::encodeName(folder), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(archive() + "/2026"), 0555) == 0);
+            ordinaryUser.emplace();
+        } else if (obstacle == "file") {
+            QFile blocking(archive());
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+        } else {
+            DataFolder = QFileInfo(data).path() + "/gone";
+        }
+
+        report::RecordingDevice device;
+        MessageLog log;
+        printAtTheEndOfTheTest();
+        printAtTheEndOfTheTest();
+        ordinaryUser.reset();
+
+        // Told each time, clearly; printed each time.
+        QCOMPARE(log.entries.size(), 2);
+        for (const auto& entry : log.entries) {
+            QCOMPARE(entry.kind, Messages::Kind::Error);
+            QVERIFY2(entry.text.startsWith("The Knowledge Pass Certificate of test 1 could not be kept in the archive of "
+                                           "issued documents: "),
+                     qPrintable(entry.text));
+            QVERIFY2(entry.text.contains(reason), qPrintable(entry.text));
+            QVERIFY(entry.text.contains("\rIt is printed all the same, and the test record is not affected.\r"));
+        }
+        QCOMPARE(device.printed.size(), 2);
+        QCOMPARE(device.last().document.name, QString("KnowPass"));
+        // The test stays recorded; nothing of the document is left behind, and
+        // a data folder that went away is not made again.
+        QSqlQuery q = inst->sql("SELECT COUNT(*), MAX(UNIQUE_NO), MAX(RESULT) FROM Tests");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toString(), QString("Pass"));
+        if (obstacle == "read-only") QCOMPARE(filesBelow(archive()), QStringList());
+        if (obstacle == "gone") QVERIFY(!QFileInfo::exists(DataFolder));
+    }
+};
+
+CORVANE_TEST_MAIN(DocumentArchiveTest)
+#include "tst_document_archive.moc"

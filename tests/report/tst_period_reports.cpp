@@ -1,0 +1,527 @@
+// The two period reports: the tests-by-date list with its summary and the
+// question analysis through temp_q, with their dialogs.
+#include "admin/TestRecordsForm.h"
+#include "platform/db/Clock.h"
+#include "platform/report/ReportDevice.h"
+#include "platform/report/TextMeasure.h"
+#include "reports/QuestionAnalysis.h"
+#include "reports/TestsByDateReport.h"
+#include "tests/report/PdfWords.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlError>
+
+using report::PlacedItem;
+
+namespace {
+
+bool near(double a, double b) { return qAbs(a - b) <= 0.3; }
+
+const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
+{
+    for (const PlacedItem& item : page.items)
+        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) && near(item.rectMm.left(), left))
+            return &item;
+    return nullptr;
+}
+
+double printedRight(const PlacedItem& item)
+{
+    return item.lines.first().baselineMm.x() + report::textWidthMm(item.style, item.lines.first().text);
+}
+
+// The texts of the items of this name on every page, in order.
+QStringList column(const report::Document& d, const QString& name)
+{
+    QStringList out;
+    for (const report::Page& page : d.pages)
+        for (const PlacedItem& item : page.items)
+            if (item.name == name) out << item.text;
+    return out;
+}
+
+// A right-aligned figure of the summary: its text and where it ends.
+struct Figure {
+    QString text;
+    double top, rightEdge;
+};
+
+struct Answer {
+    QString question, result;
+};
+
+}  // namespace
+
+class TestPeriodReports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> inst;
+    DataModule* dm = nullptr;
+    double nextUnique = 100;
+
+    double addTest(const QString& date, const QString& surname, const QString& type, const QString& result,
+                   const QString& forename = "Ann")
+    {
+        const double unique = nextUnique++;
+        inst->sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) VALUES (?, ?, ?, ?, ?, ?)",
+                  {surname, forename, type, date, result, unique});
+        return unique;
+    }
+
+    void addAnswers(const QString& date, const QList<Answer>& answers)
+    {
+        const double unique = addTest(date, "SMITH", "K", "Pass");
+        for (const Answer& a : answers)
+            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'x', ?)", {unique, a.question, a.result});
+    }
+
+    template <class Dialog>
+    QPointer<Dialog> openDialog()
+    {
+        QPointer<Dialog> dialog = new Dialog;
+        dialog->show();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    // Types the two dates and presses "&Report"; what was printed.
+    QList<report::RecordingDevice::Printed> run(PeriodReportDialog* dialog, const QString& start, const QString& end)
+    {
+        for (auto [box, text] : {std::pair{dialog->teStartDate, start}, std::pair{dialog->teEndDate, end}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, text);
+        }
+        report::RecordingDevice device;
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        flushDeletions();
+        return device.printed;
+    }
+
+    report::Document byDate(const QString& start, const QString& end)
+    {
+        const auto printed = run(openDialog<TestsByDateReportForm>(), start, end);
+        if (printed.size() != 1) qFatal("expected one document, got %d", int(printed.size()));
+        return printed.first().document;
+    }
+
+    report::Document analysis(const QString& start, const QString& end)
+    {
+        const auto printed = run(openDialog<QuestionAnalysisReportForm>(), start, end);
+        if (printed.size() != 1) qFatal("expected one document, got %d", int(printed.size()));
+        return printed.first().document;
+    }
+
+    struct TempQRow {
+        QString question;
+        int asked, correct, wrong;
+        double perc;
+        bool operator==(const TempQRow&) const = default;
+    };
+    QList<TempQRow> tempQ()
+    {
+        QList<TempQRow> rows;
+        QSqlQuery q = inst->sql("SELECT QUESTION, ASKED, CORRECT, WRONG, PERC FROM temp_q ORDER BY QUESTION");
+        while (q.next()) rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toDouble()});
+        return rows;
+    }
+
+    void checkFigures(const report::Page& page, const QList<Figure>& figures)
+    {
+        for (const Figure& f : figures) {
+            const PlacedItem* item = nullptr;
+            for (const PlacedItem& i : page.items)
+                if (i.text == f.text && near(i.rectMm.top(), f.top) && near(printedRight(i), f.rightEdge)) item = &i;
+            QVERIFY2(item, qPrintable(QString("%1 at %2 ending at %3").arg(f.text).arg(f.top).arg(f.rightEdge)));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setToday(QDate(2026, 3, 17));
+        inst = std::make_unique<TestInstallation>();
+        dm = inst->startDataModule();
+    }
+    void cleanup()
+    {
+        delete TestsByDateReportForm::existing();
+        delete QuestionAnalysisReportForm::existing();
+        delete TestRecordsForm::existing();
+        QCoreApplication::processEvents();
+        inst.reset();
+        Clock::useSystemClock();
+    }
+
+    void eachDialogProposesTheFirstOfThePreviousMonth_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("by date, in March") << true << QDate(2026, 3, 31) << "01/02/2026";
+        QTest::newRow("by date, in January") << true << QDate(2026, 1, 9) << "01/12/2025";
+        QTest::newRow("by question, in March") << false << QDate(2026, 3, 1) << "01/02/2026";
+        QTest::newRow("by question, in January") << false << QDate(2026, 1, 31) << "01/12/2025";
+    }
+    void eachDialogProposesTheFirstOfThePreviousMonth()
+    {
+        QFETCH(bool, byDate);
+        QFETCH(QDate, today);
+        QFETCH(QString, start);
+        Clock::setToday(today);
+        QPointer<PeriodReportDialog> dialog;
+        if (byDate) dialog = openDialog<TestsByDateReportForm>().data();
+        else dialog = openDialog<QuestionAnalysisReportForm>().data();
+        QCOMPARE(dialog->objectName(), QString(byDate ? "TKnowledgeReportForm" : "TQuestionReportForm"));
+        QCOMPARE(dialog->windowTitle(), QString(byDate ? "Knowledge Report Form" : "Question Report Form"));
+        QCOMPARE(dialog->size(), byDate ? QSize(345, 79) : QSize(336, 79));
+        QCOMPARE(dialog->Label1->text(), QString(byDate ? "Analyse Tests" : "Analyse Questions posed in tests"));
+        QCOMPARE(dialog->teStartDate->text(), start);
+        QCOMPARE(dialog->teEndDate->text(), today.toString("dd/MM/yyyy"));
+        QCOMPARE(dialog->teStartDate->width(), 73);
+        QCOMPARE(dialog->btnReport->text(), QString("&Report"));
+        QCOMPARE(dialog->BitBtn1->text(), QString("&Cancel"));
+        QVERIFY(dialog->btnReport->y() < dialog->BitBtn1->y());
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        flushDeletions();
+        QVERIFY(dialog.isNull());
+    }
+
+    void theReportsMenuOpensBothDialogs()
+    {
+        OpenTestRecords(nullptr);
+        QCoreApplication::processEvents();
+        TestRecordsForm* form = TestRecordsForm::existing();
+        QStringList menus;
+        for (QAction* a : form->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus.mid(0, 3), QStringList({"File", "Reports", "&Utilities"}));
+        QCOMPARE(form->ByDate1->text(), QString("By Date"));
+        QCOMPARE(form->Question1->text(), QString("By Question"));
+        QStringList opened;
+        for (QAction* item : {form->ByDate1, form->Question1}) {
+            onNextModal([&opened](QWidget* dialog) {
+                opened << dialog->objectName();
+                dialog->close();
+            });
+            item->trigger();
+        }
+        QCOMPARE(opened, QStringList({"TKnowledgeReportForm", "TQuestionReportForm"}));
+        QVERIFY(!TestsByDateReportForm::existing() && !QuestionAnalysisReportForm::existing());
+    }
+
+    void theListTakesBothEndsInDateSurnameAndForenameOrder()
+    {
+        addTest("2026-01-31", "BEFORE", "K", "Pass");
+        addTest("2026-02-14", "TURNER", "S", "Pass");
+        addTest("2026-02-01", "YOUNG", "K", "Fail");
+        addTest("2026-02-14", "ADAMS", "K", "Pass", "Zoe");
+        addTest("2026-02-14", "ADAMS", "K", "Pass", "Bob");
+        addTest("2026-02-28", "LAST", "X", "Pass");
+        addTest("2026-03-01", "AFTER", "K", "Pass");
+        // Typed in a shorter form that reads as the same dates: the title repeats the texts as typed.
+        const report::Document d = byDate("1/2/26", "28/2/26");
+        QCOMPARE(d.title, QString("Tests by Date - 2026-02-01 to 2026-02-28"));
+        QCOMPARE(d.name, QString("TestsByDate"));
+        QCOMPARE(d.setup.pageSizeMm(), QSizeF(210.1, 296.9));
+        QCOMPARE(column(d, "lblNameSlot"), QStringList({"YOUNG Ann", "ADAMS Bob", "ADAMS Zoe", "TURNER Ann", "LAST Ann"}));
+        QCOMPARE(column(d, "txtTestDate"), QStringList({"01/02/2026", "14/02/2026", "14/02/2026", "14/02/2026", "28/02/2026"}));
+        QCOMPARE(column(d, "lblTypeSlot"), QStringList({"Knowledge", "Knowledge", "Knowledge", "Suitability", "Knowledge"}));
+
+        const report::Page& page = d.pages.first();
+        const PlacedItem* title = textAt(page, "Tests taken between 1/2/26 and 28/2/26", 2.4, 12.2);
+        QVERIFY(title);
+        QCOMPARE(title->style.pointSize, 12.0);
+        for (const auto& [caption, left] : {std::pair{"Test Date", 0.3}, std::pair{"Name", 21.2}, std::pair{"Type", 92.3},
+                                            std::pair{"Result", 152.1}})
+            QVERIFY2(textAt(page, caption, 11.1, left) && textAt(page, caption, 11.1, left)->style.underline, caption);
+        // The first line below the 16.7 mm page header, the next 7.1 mm on.
+        QVERIFY(textAt(page, "01/02/2026", 16.7 + 1.6, 0.3));
+        QVERIFY(textAt(page, "YOUNG Ann", 16.7 + 1.6, 21.2));
+        QVERIFY(textAt(page, "Knowledge", 16.7 + 1.6, 92.1));
+        QVERIFY(textAt(page, "Fail", 16.7 + 1.6, 152.1));
+        QVERIFY(textAt(page, "ADAMS Bob", 16.7 + 1.6 + 7.1, 21.2));
+    }
+
+    void theSummaryCountsEachTestOnceAcrossBothPasses()
+    {
+        for (int i = 0; i < 3; ++i) addTest("2026-02-10", "SPASS", "S", "Pass");
+        addTest("2026-02-10", "SFAIL", "S", "Fail");
+        addTest("2026-02-11", "KFAIL", "K", "Fail");
+        addTest("2026-02-11", "KFAIL", "", "Fail");      // no type: a knowledge test
+        addTest("2026-02-12", "UNMARKED", "K", "");      // listed, counted nowhere
+        addTest("2026-02-12", "SMALL", "S", "pass");     // listed, counted nowhere
+        const report::Document d = byDate("01/02/2026", "28/02/2026");
+        QCOMPARE(column(d, "lblNameSlot").size(), 8);
+        const report::Page& last = d.pages.last();
+        const PlacedItem* summary = last.findText("Summary");
+        QVERIFY(summary);
+        const double top = summary->rectMm.top() - 1.6;  // the summary band's top
+        QVERIFY(near(summary->rectMm.left(), 42.6));
+        for (const auto& [caption, left] : {std::pair{"Passes", 68.5}, std::pair{"Failures", 83.9}, std::pair{"Total", 104.0}})
+            QVERIFY2(textAt(last, caption, top + 1.6, left)->style.underline, caption);
+        QVERIFY(textAt(last, "Suitability", top + 7.4, 42.6));
+        QVERIFY(textAt(last, "Knowledge", top + 12.4, 42.6));
+        checkFigures(last, {{"3", top + 7.4, 77.5}, {"1", top + 7.4, 93.4}, {"4", top + 7.4, 110.1},
+                            {"0", top + 12.4, 77.5}, {"2", top + 12.4, 93.4}, {"2", top + 12.4, 110.1}});
+        QVERIFY(!last.findText(NoTestsNote()));
+    }
+
+    void aLongListCountsOnceAndRepeatsItsHeaderOnEveryPage()
+    {
+        for (int i = 0; i < 90; ++i) addTest("2026-02-10", QString("NAME%1").arg(i, 3, 10, QChar('0')), i % 3 ? "K" : "S", "Pass");
+        const report::Document d = byDate("01/02/2026", "28/02/2026");
+        QVERIFY(d.pages.size() >= 3);
+        for (const report::Page& page : d.pages) QVERIFY(page.findText("Tests taken between 01/02/2026 and 28/02/2026"));
+        QCOMPARE(column(d, "lblNameSlot").size(), 90);
+        const double top = d.pages.last().findText("Summary")->rectMm.top() - 1.6;
+        checkFigures(d.pages.last(), {{"30", top + 7.4, 77.5}, {"60", top + 12.4, 77.5}, {"60", top + 12.4, 110.1}});
+    }
+
+    void aPeriodWithoutTestsSaysSoInItsSummary_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("nothing in the period") << "01/01/2026" << "31/01/2026";
+        QTest::newRow("start after the end") << "28/02/2026" << "01/02/2026";
+    }
+    void aPeriodWithoutTestsSaysSoInItsSummary()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        addTest("2026-02-10", "INSIDE", "K", "Pass");
+        addAnswers("2026-02-10", {{"A question", "C"}});
+        const report::Document list = byDate(start, end);
+        QCOMPARE(list.pages.size(), 1);
+        QVERIFY(column(list, "lblNameSlot").isEmpty());
+        QVERIFY(list.pages[0].findText("Summary"));
+        QVERIFY(list.pages[0].findText(NoTestsNote()));
+        const report::Document questions = analysis(start, end);
+        QCOMPARE(questions.pages.size(), 1);
+        QVERIFY(column(questions, "memQuestion").isEmpty());
+        QVERIFY(questions.pages[0].findText(NoQuestionsNote()));
+        QVERIFY(tempQ().isEmpty());
+    }
+
+    void aLongNameShrinksBeforeTheTypeColumn()
+    {
+        addTest("2026-02-10", "WOLSTENHOLME-MONTMORENCYS", "K", "Pass", "BARTHOLOMEW-MAXIMILIAN-JO");
+        const report::Page page = byDate("01/02/2026", "28/02/2026").pages.first();
+        const PlacedItem* name = page.findName("lblNameSlot");
+        QCOMPARE(name->lines.first().text, QString("WOLSTENHOLME-MONTMORENCYS BARTHOLOMEW-MAXIMILIAN-JO"));
+        QVERIFY(name->style.pointSize < 10);
+        QVERIFY(printedRight(*name) < 92.1);
+    }
+
+    void aDateThatIsNoDateIsRefusedAndTheDialogStaysOpen_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("by date: no such day") << true << "31/02/2026" << "01/03/2026" << "31/02/2026";
+        QTest::newRow("by date: empty end") << true << "01/02/2026" << "" << "";
+        QTest::newRow("by question: letters") << false << "01/02/2026" << "soon" << "soon";
+        QTest::newRow("by question: no such month") << false << "01/13/2026" << "01/03/2026" << "01/13/2026";
+    }
+    void aDateThatIsNoDateIsRefusedAndTheDialogStaysOpen()
+    {
+        QFETCH(bool, byDate);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, named);
+        addAnswers("2026-02-10", {{"A question", "C"}});
+        inst->sql("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('an earlier run', 1, 1, 0, 100)");
+        QPointer<PeriodReportDialog> dialog;
+        if (byDate) dialog = openDialog<TestsByDateReportForm>().data();
+        else dialog = openDialog<QuestionAnalysisReportForm>().data();
+        MessageLog log;
+        QVERIFY(run(dialog, start, end).isEmpty());
+        QCOMPARE(log.texts(), QStringList{"'" + named + "' is not a valid date"});
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY(!dialog.isNull() && dialog->isVisible());
+        QCOMPARE(dialog->teStartDate->text(), start);
+        QCOMPARE(dialog->teEndDate->text(), end);
+        // The analysis empties temp_q before it reads the dates; the list leaves it alone.
+        QCOMPARE(tempQ().size(), byDate ? 1 : 0);
+    }
+
+    void theAnalysisCountsEachQuestionTextExactly()
+    {
+        const QString signs = "Which sign means no entry?";
+        const QString speed = "What is the speed limit on a dual carriageway?";
+        addAnswers("2026-02-01", {{signs, "C"}, {speed, "C"}, {"Sign lights.png", "C"}});
+        addAnswers("2026-02-10", {{signs, "C"}, {speed, "W"}, {"Sign Lights.png", "W"}});
+        addAnswers("2026-02-20", {{signs, "W"}, {speed, ""}});
+        addAnswers("2026-02-28", {{signs, "C"}});
+        addAnswers("2026-01-31", {{signs, "W"}, {speed, "W"}});  // outside the period
+        addAnswers("2026-03-01", {{signs, "W"}});
+        const report::Document d = analysis("01/02/2026", "28/02/2026");
+
+        // Stored: texts that differ only in case are two questions; 1 of 3 keeps its full precision.
+        const QList<TempQRow> expected{{"Sign Lights.png", 1, 0, 1, 0.0},
+                                       {"Sign lights.png", 1, 1, 0, 100.0},
+                                       {speed, 3, 1, 2, 1.0 / 3 * 100},
+                                       {signs, 4, 3, 1, 75.0}};
+        QCOMPARE(tempQ(), expected);
+
+        // Printed in the order of the index "PERC", lowest first, with two decimals.
+        QCOMPARE(d.title, QString("Question Analysis - 2026-02-01 to 2026-02-28"));
+        QCOMPARE(d.name, QString("QuestionAnalysis"));
+        QCOMPARE(column(d, "memQuestion"), QStringList({"Sign Lights.png", speed, signs, "Sign lights.png"}));
+        QCOMPARE(column(d, "txtPERC"), QStringList({"0.00", "33.33", "75.00", "100.00"}));
+        const report::Page& page = d.pages.first();
+        QVERIFY(textAt(page, "Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4, 22.8));
+        const struct { const char* caption; double top, left; } headings[] = {
+            {"Question", 11.1, 3.7}, {"Asked", 11.1, 146.1}, {"Correct", 11.1, 157.2}, {"Wrong", 10.8, 170.1}, {"% Correct", 10.8, 181.5}};
+        for (const auto& h : headings) QVERIFY2(textAt(page, h.caption, h.top, h.left)->style.underline, h.caption);
+        // The third line: the question at 3.2 mm into its 10.6 mm band, its figures at 3.7 mm.
+        const double band = 16.7 + 2 * 10.6;
+        QVERIFY(textAt(page, signs, band + 3.2, 4.0));
+        checkFigures(page, {{"4", band + 3.7, 147.1 + 8.7}, {"3", band + 3.7, 158.2 + 8.7}, {"1", band + 3.7, 170.7 + 8.7},
+                            {"75.00", band + 3.7, 183.4 + 11.6}});
+    }
+
+    void runningTheAnalysisTwiceGivesTheSameTable()
+    {
+        addAnswers("2026-02-10", {{"One", "C"}, {"Two", "W"}});
+        addAnswers("2026-02-11", {{"One", "W"}});
+        analysis("01/02/2026", "28/02/2026");
+        const QList<TempQRow> first = tempQ();
+        QCOMPARE(first.size(), 2);
+        analysis("01/02/2026", "28/02/2026");
+        QCOMPARE(tempQ(), first);
+    }
+
+    void countsBeyond16BitsAreKept()
+    {
+        const double unique = addTest("2026-02-10", "MANY", "K", "Pass");
+        inst->sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                  "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) SELECT ?, 'Often asked', 'x', "
+                  "CASE WHEN i % 4 = 0 THEN 'W' ELSE 'C' END FROM n",
+                  {unique});
+        const report::Document d = analysis("01/02/2026", "28/02/2026");
+        QCOMPARE(tempQ(), (QList<TempQRow>{{"Often asked", 40000, 30000, 10000, 75.0}}));
+        QCOMPARE(column(d, "txtASKED"), QStringList{"40000"});
+    }
+
+    void aLongQuestionContinuesWithItsFiguresBesideIt()
+    {
+        QList<Answer> answers;
+        // A page of one-line questions, then questions of three lines: the first
+        // of them meets the end of the page with room for two of its lines.
+        for (int i = 0; i < 28; ++i) {
+            const QString text = QString("Question %1: ").arg(i, 2, 10, QChar('0')) +
+                                 QString("about the conditions of a licence that wraps over several lines ").repeated(i < 24 ? 1 : 4);
+            answers << Answer{text.left(254), "C"};
+        }
+        addAnswers("2026-02-10", answers);
+        const report::Document d = analysis("01/02/2026", "28/02/2026");
+        QVERIFY(d.pages.size() > 1);
+        int continuations = 0;
+        for (const report::Page& page : d.pages) {
+            for (const PlacedItem& part : page.items) {
+                if (part.name != "memQuestion") continue;
+                continuations += !part.text.startsWith("Question ");
+                // Every part of a question, also a continued one, has its four figures beside it.
+                for (const QString figure : {"txtASKED", "txtCORRECT", "txtWRONG", "txtPERC"}) {
+                    const bool beside = std::any_of(page.items.begin(), page.items.end(), [&](const PlacedItem& item) {
+                        return item.name == figure && near(item.rectMm.top(), part.rectMm.top() + 0.5);
+                    });
+                    QVERIFY2(beside, qPrintable(figure + " beside " + part.text.left(20)));
+                }
+            }
+        }
+        QVERIFY(continuations > 0);
+    }
+
+    void noTransactionStaysOpenWhileTheReportIsShown()
+    {
+        addAnswers("2026-02-10", {{"One", "C"}});
+        // Shown while another workstation runs its own analysis: that one can write at
+        // once, and what is shown stays this run's figures.
+        class AnotherWorkstation : public report::ReportDevice {
+        public:
+            AnotherWorkstation(TestInstallation& inst, DataModule& dm) : m_inst(inst), m_dm(dm) {}
+            void output(const report::Document& document, const report::PrintJob&) override
+            {
+                openWhileShown = m_dm.CalveringDatabase.inTransaction();
+                QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-workstation");
+                other.setDatabaseName(m_inst.databasePath());
+                other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+                other.open();
+                QSqlQuery q(other);
+                wrote = q.exec("BEGIN IMMEDIATE") && q.exec("DELETE FROM temp_q") &&
+                        q.exec("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('Theirs', 9, 0, 9, 0)") &&
+                        q.exec("COMMIT");
+                q = QSqlQuery();
+                other.close();
+                shown = document;
+            }
+            bool openWhileShown = true, wrote = false;
+            report::Document shown;
+
+        private:
+            TestInstallation& m_inst;
+            DataModule& m_dm;
+        };
+        AnotherWorkstation device(*inst, *dm);
+        report::setDevice(&device);
+        QPointer<QuestionAnalysisReportForm> dialog = openDialog<QuestionAnalysisReportForm>();
+        replaceText(dialog->teStartDate, "01/02/2026");
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        report::setDevice(nullptr);
+        QSqlDatabase::removeDatabase("other-workstation");
+        QVERIFY(!device.openWhileShown);
+        QVERIFY(device.wrote);
+        QCOMPARE(column(device.shown, "memQuestion"), QStringList{"One"});
+    }
+
+    void aDatabaseErrorIsShownAndNothingIsPrinted()
+    {
+        addAnswers("2026-02-10", {{"One", "C"}});
+        inst->sql("DROP TABLE Test_Ans");
+        QPointer<QuestionAnalysisReportForm> dialog = openDialog<QuestionAnalysisReportForm>();
+        MessageLog log;
+        QVERIFY(run(dialog, "01/02/2026", "28/02/2026").isEmpty());
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY2(log.lastText().contains("Test_Ans"), qPrintable(log.lastText()));
+        QVERIFY(!dialog.isNull() && dialog->isVisible());
+        QVERIFY(!dm->CalveringDatabase.inTransaction());
+        QVERIFY(!dm->TempQuestionFile->active());
+    }
+
+    void thePdfsPlaceTheTextsWhereDescribed()
+    {
+        addTest("2026-02-10", "SMITH", "S", "Pass", "John");
+        addAnswers("2026-02-11", {{"Which sign means no entry?", "C"}});
+        struct Expected {
+            QString text;
+            double top, left;
+        };
+        const QList<Expected> list{{"Tests taken between 01/02/2026 and 28/02/2026", 2.4, 12.2},
+                                   {"Test Date", 11.1, 0.3}, {"Name", 11.1, 21.2}, {"Type", 11.1, 92.3}, {"Result", 11.1, 152.1},
+                                   {"10/02/2026", 18.3, 0.3}, {"SMITH John", 18.3, 21.2}, {"Suitability", 18.3, 92.1},
+                                   {"Summary", 16.7 + 2 * 7.1 + 1.6, 42.6}};
+        const QList<Expected> questions{{"Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4, 22.8},
+                                        {"Question", 11.1, 3.7}, {"Asked", 11.1, 146.1}, {"% Correct", 10.8, 181.5},
+                                        {"Which sign means no entry?", 16.7 + 3.2, 4.0}};
+        for (const auto& [document, expected] :
+             {std::pair{byDate("01/02/2026", "28/02/2026"), list}, std::pair{analysis("01/02/2026", "28/02/2026"), questions}}) {
+            const std::optional<QList<PdfWord>> words = pdfWordsOf(document);
+            if (!words) QSKIP("pdftotext (poppler-utils) is not installed");
+            for (const Expected& e : expected) {
+                QString where;
+                QVERIFY2(standsAt(*words, e.text, e.top, e.left, &where), qPrintable(where));
+            }
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestPeriodReports)
+#include "tst_period_reports.moc"
