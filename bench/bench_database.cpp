@@ -1,5 +1,6 @@
 // The database layer beside plain SQL on the same SQLite file: a synthetic
-// installation of 100,000 tests, 2,000,000 answer rows and 5,000 questions.
+// installation of many tests (first argument, default 100,000), twenty
+// answer rows for each and 5,000 questions.
 #include "BenchSupport.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
@@ -22,40 +23,26 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
                               "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker", "Quinn", "Reid",
                               "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
 
-void fill(QSqlDatabase& c)
+// `tests` tests (five per applicant), twenty answer rows for each, and a bank
+// of 5,000 questions, written by SQLite itself in large transactions.
+void fill(QSqlDatabase& c, qint64 tests)
 {
-    QSqlQuery q(c);
-    q.exec("BEGIN");
-    q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
-              "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
-    for (int i = 0; i < 100000; ++i) {
-        q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 997));
-        q.addBindValue(QString("F%1").arg(i % 50));
-        q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));  // five tests per applicant
-        q.addBindValue(i % 3 == 0 ? "S" : "K");
-        q.addBindValue(QDate(2015, 1, 1).addDays(i % 3650).toString(Qt::ISODate));
-        q.addBindValue(double(i));
-        q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
-        q.exec();
-    }
-    q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)");
-    for (int i = 0; i < 2000000; ++i) {
-        q.addBindValue(double(i / 20));
-        q.addBindValue(QString("Question number %1 of the bank").arg(i % 5000));
-        q.addBindValue("An answer");
-        q.addBindValue(i % 3 ? "C" : "W");
-        q.exec();
-    }
-    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-              "VALUES (?, ?, 'good', 'bad 1', 'bad 2', 'bad 3', ?, '')");
-    for (int i = 0; i < 5000; ++i) {
-        const QString text = QString("Question number %1 of the bank").arg(i);
-        q.addBindValue(text);
-        q.addBindValue(text);
-        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
-        q.exec();
-    }
-    q.exec("COMMIT");
+    Bench::wordTable(c, "Surnames", Surnames);
+    Bench::fillByCounter(c, "Tests",
+                         "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
+                         "s.word || (i % 997), 'F' || (i % 50), 'AB123456C', printf('DVLA%08d', i / 5), "
+                         "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, date('2015-01-01', '+' || (i % 3650) || ' days'), "
+                         "CAST(i AS REAL), CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, 'N'",
+                         "JOIN Surnames s ON s.id = i % 24", tests);
+    Bench::fillByCounter(c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
+                         "CAST(i / 20 AS REAL), 'Question number ' || (i % 5000) || ' of the bank', 'An answer', "
+                         "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END",
+                         "", tests * 20);
+    Bench::fillByCounter(c, "Questions",
+                         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+                         "'Question number ' || i || ' of the bank', 'Question number ' || i || ' of the bank', "
+                         "'good', 'bad 1', 'bad 2', 'bad 3', substr('" + Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+                         "", 5000);
 }
 
 }  // namespace
@@ -64,14 +51,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const int tests = Bench::sizeArgument(argc, argv);
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
-    std::printf("Building 100,000 tests, 2,000,000 answer rows, 5,000 questions...\n");
+    std::printf("Building %d tests, %lld answer rows, 5,000 questions...\n", tests, qint64(tests) * 20);
     std::fflush(stdout);
+    QElapsedTimer filling;
+    filling.start();
     {
         QSqlDatabase c = Bench::openPlain(path, "fill");
-        fill(c);
+        fill(c, tests);
     }
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     QSqlDatabase::removeDatabase("fill");
 
     QSqlDatabase plain = Bench::openPlain(path, "plain");
@@ -117,7 +108,7 @@ int main(int argc, char** argv)
     Bench::report("1,000 keyed positionings by surname prefix", seek, seekFloor, 2.0);
 
     // 3. The history walk of one applicant through "DVLA_No".
-    const QString dvla = "DVLA00012345";
+    const QString dvla = QString("DVLA%1").arg(tests / 10, 8, 10, QChar('0'));  // an applicant in the middle
     const double walk = Bench::bestOf(20, [&] {
         db::Table* t = dm.CheckTestFile;
         t->open();

@@ -1,5 +1,5 @@
 // The question bank's browser beside plain SQL on the same SQLite file: with
-// 5,000 questions, opening the browser's cursor on one category and switching
+// a bank of many questions (first argument, default 5,000), opening the browser's cursor on one category and switching
 // the category 100 times, each time reading the rows a grid shows.
 #include "BenchSupport.h"
 #include "data/Categories.h"
@@ -17,20 +17,19 @@
 
 namespace {
 
-constexpr int Questions = 5000;
 constexpr int Switches = 100;
 constexpr int VisibleRows = 20;  // what the browser's list shows at once
 
-void fill(const QString& path)
+void fill(const QString& path, int questionCount)
 {
     QSqlDatabase c = Bench::openPlain(path, "fill");
     QSqlQuery q(c);
     q.exec("BEGIN");
     q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
               "VALUES (?, ?, 'The correct answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, ?)");
-    for (int i = 0; i < Questions; ++i) {
+    for (int i = 0; i < questionCount; ++i) {
         // Texts of different lengths, some with pictures, in no particular order.
-        const QString text = QString("Question %1 about the district: ").arg((i * 7919) % Questions) +
+        const QString text = QString("Question %1 about the district: ").arg((i * 7919) % questionCount) +
                              QString("what would a licensed driver do here? ").repeated(1 + i % 4);
         q.addBindValue(text.left(100));
         q.addBindValue(text);
@@ -51,10 +50,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int questionCount = Bench::sizeArgument(argc, argv, 5000);
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
-    fill(path);
-    std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", Questions, Switches,
+    fill(path, questionCount);
+    std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", questionCount, Switches,
                 VisibleRows);
 
     DataModule dm;

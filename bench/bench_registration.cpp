@@ -1,6 +1,6 @@
 // The registration checks of one press of "Start Test" beside plain SQL doing
-// the same reads: an applicant with 20 earlier tests among 100,000 tests, and a
-// bank of 5,000 questions.
+// the same reads: an applicant with 20 earlier tests among many tests (first
+// argument, default 100,000), and a bank of 5,000 questions.
 #include "BenchSupport.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
@@ -18,62 +18,56 @@
 namespace {
 
 const QDate Today(2024, 6, 15);
-const QString Applicant = "APPL0000002500XY";  // one of 5,000 applicants, in the middle of the key order
 
-QString applicantNumber(int i) { return QString("APPL%1XY").arg(i, 10, 10, QChar('0')); }
+QString applicantNumber(qint64 i) { return QString("APPL%1XY").arg(i, 10, 10, QChar('0')); }
 
-// 5,000 applicants with 20 tests each. Every applicant's history: a suitability
-// failure and pass, then knowledge tests in courses of four, failures with a
-// category or two failed, the last one long enough ago to be allowed.
-void fill(QSqlDatabase& c)
+// Applicants with 20 tests each (`tests` in all), written by SQLite itself.
+// Every applicant's history: a suitability failure and pass, then knowledge
+// tests in courses of four, failures with a category or two failed, the last
+// one long enough ago to be allowed. Then a bank of 5,000 questions.
+void fill(QSqlDatabase& c, qint64 tests)
 {
-    QSqlQuery q(c);
-    q.exec("BEGIN");
-    QStringList cols{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "UNIQUE_NO", "RESULT",
-                     "NEW_COURSE"};
-    for (int n = 1; n <= 12; ++n) cols << QString("RES_%1").arg(n);
-    q.prepare(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(cols.join(", "), QStringList(cols.size(), "?").join(", ")));
-    for (int i = 0; i < 100000; ++i) {
-        const int applicant = i / 20, k = i % 20;
-        const bool suitability = k < 2;
-        const bool failed = suitability ? k == 0 : k % 4 != 3;
-        q.addBindValue(QString("SURNAME%1").arg(applicant % 997));
-        q.addBindValue("FORENAME");
-        q.addBindValue("AB123456C");
-        q.addBindValue("1980-01-01");
-        q.addBindValue(applicantNumber(applicant));
-        q.addBindValue(suitability ? "S" : "K");
-        q.addBindValue(Today.addDays(-60 * (20 - k)).toString(Qt::ISODate));
-        q.addBindValue(double(i));
-        q.addBindValue(failed ? "Fail" : "Pass");
-        q.addBindValue(!suitability && k % 4 == 2 ? "Y" : "N");
-        for (int n = 1; n <= 12; ++n) q.addBindValue(suitability && n > 4 ? "" : failed && n == 1 + k % 12 ? "Fail" : "Pass");
-        q.exec();
+    QStringList columns{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "UNIQUE_NO", "RESULT",
+                        "NEW_COURSE"};
+    // k is the test's place in its applicant's history.
+    const QString k = "(i % 20)";
+    const QString failed = QString("(CASE WHEN %1 < 2 THEN %1 = 0 ELSE %1 % 4 <> 3 END)").arg(k);
+    QStringList values{"'SURNAME' || ((i / 20) % 997)", "'FORENAME'", "'AB123456C'", "'1980-01-01'",
+                       "printf('APPL%010dXY', i / 20)",
+                       QString("CASE WHEN %1 < 2 THEN 'S' ELSE 'K' END").arg(k),
+                       QString("date('%1', '-' || (60 * (20 - %2)) || ' days')").arg(Today.toString(Qt::ISODate), k),
+                       "CAST(i AS REAL)",
+                       QString("CASE WHEN %1 THEN 'Fail' ELSE 'Pass' END").arg(failed),
+                       QString("CASE WHEN %1 >= 2 AND %1 % 4 = 2 THEN 'Y' ELSE 'N' END").arg(k)};
+    for (int n = 1; n <= 12; ++n) {
+        columns << QString("RES_%1").arg(n);
+        values << QString("CASE WHEN %1 < 2 AND %2 > 4 THEN '' WHEN %3 AND %2 = 1 + %1 % 12 THEN 'Fail' ELSE 'Pass' END")
+                      .arg(k)
+                      .arg(n)
+                      .arg(failed);
     }
-    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-              "VALUES (?, ?, 'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, '')");
-    for (int i = 0; i < 5000; ++i) {
-        const QString text = QString("Question number %1 of the bank, with a realistic length of text to read").arg(i);
-        q.addBindValue(text);
-        q.addBindValue(text);
-        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
-        q.exec();
-    }
-    q.exec("COMMIT");
+    Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "), "", tests);
+    Bench::fillByCounter(c, "Questions",
+                         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+                         "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+                         "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+                         "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
+                         "substr('" + Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+                         "", 5000);
 }
 
 // The same reads in plain SQL: the applicant's rows in key order, the
-// configured numbers, every question's category (or, as a lower bound, the
-// bank counted by SQLite itself).
-void plainReads(QSqlDatabase& c, bool countInSql)
+// configured numbers, the bank counted by SQLite itself (or every question's
+// category read, as the checks once did).
+void plainReads(QSqlDatabase& c, const QString& applicant, bool countInSql)
 {
     QSqlQuery history(c);
     history.setForwardOnly(true);
     history.prepare("SELECT rowid, * FROM Tests WHERE DVLA_NO >= ? ORDER BY DVLA_NO, TEST_DATE, rowid");
-    history.addBindValue(Applicant);
+    history.addBindValue(applicant);
     history.exec();
     int failures = 0;
-    while (history.next() && history.value("DVLA_NO").toString() == Applicant)
+    while (history.next() && history.value("DVLA_NO").toString() == applicant)
         if (history.value("RESULT").toString() == "Fail") ++failures;
     QSqlQuery config(c);
     config.setForwardOnly(true);
@@ -100,31 +94,37 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const int tests = Bench::sizeArgument(argc, argv);
+    // One of the applicants in the middle of the key order.
+    const QString applicant = applicantNumber(tests / 40);
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
-    std::printf("Building 100,000 tests (5,000 applicants with 20 each) and 5,000 questions...\n");
+    std::printf("Building %d tests (%d applicants with 20 each) and 5,000 questions...\n", tests, tests / 20);
     std::fflush(stdout);
+    QElapsedTimer filling;
+    filling.start();
     {
         QSqlDatabase c = Bench::openPlain(path, "fill");
-        fill(c);
+        fill(c, tests);
     }
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     QSqlDatabase::removeDatabase("fill");
 
     QSqlDatabase plain = Bench::openPlain(path, "plain");
 
     DataModule dm;
     dm.CalveringDatabase.setLocation(path);
-    const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", Applicant, "K", "N", Today};
+    const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", applicant, "K", "N", Today};
     const Eligibility::Overrides overrides{[] { return true; }, [] { return true; }};
     const Eligibility::Decision decision = Eligibility::check(test, dm, overrides);
-    const Eligibility::History history = Eligibility::walkHistory(ReadApplicantHistory(*dm.CheckTestFile, Applicant), "K");
+    const Eligibility::History history = Eligibility::walkHistory(ReadApplicantHistory(*dm.CheckTestFile, applicant), "K");
     std::printf("applicant: %d failures in the course, decision: %s\n", history.count,
                 decision.go() ? "go on to the disclaimer" : qPrintable(decision.refusal));
 
     const double checks = Bench::bestOf(30, [&] { Eligibility::check(test, dm, overrides); });
-    const double floor = Bench::bestOf(30, [&] { plainReads(plain, false); });
-    const double countedInSql = Bench::bestOf(30, [&] { plainReads(plain, true); });
+    const double floor = Bench::bestOf(30, [&] { plainReads(plain, applicant, true); });
+    const double readingEveryQuestion = Bench::bestOf(30, [&] { plainReads(plain, applicant, false); });
     Bench::report("registration checks (20 earlier tests, 5,000 questions)", checks, floor, 2.0);
-    Bench::report("  the same, beside the bank counted by GROUP BY", checks, countedInSql, 2.0);
+    Bench::report("  the same, beside plain SQL reading every question", checks, readingEveryQuestion, 2.0);
     return decision.go() ? 0 : 1;
 }

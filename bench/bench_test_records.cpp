@@ -1,20 +1,35 @@
-// The test records form over 100,000 tests: opening its table and showing the
-// first screen, then 200 search keystrokes, beside plain SQL doing the reads
-// the screen needs (the nearest row and one screen of rows from it).
+// The test records form over many tests (first argument, default 100,000):
+// opening the form and showing its first screen beside the same window built
+// with a plain QTableWidget filled by plain SQL; 200 search keystrokes beside
+// plain SQL seeking and reading one screen; paging through the list; and the
+// memory the open form takes.
 #include "BenchSupport.h"
 #include "admin/TestRecordsForm.h"
 #include "data/DataModule.h"
 #include "install/Installer.h"
+#include "platform/db/DateText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 
-#include <QDir>
+#include <QAbstractItemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTextStream>
+#include <QTest>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
@@ -22,22 +37,100 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
                               "Irving", "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker",
                               "Quinn", "Reid", "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
 
-void fill(const QString& path)
+void fill(const QString& path, int tests)
 {
-    QSqlDatabase c = Bench::openPlain(path, "fill");
-    QSqlQuery q(c);
-    q.exec("BEGIN");
-    q.prepare("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, ?, ?, 'K', ?, 'Pass')");
-    for (int i = 0; i < 100000; ++i) {
-        q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 991));
-        q.addBindValue(QString("F%1").arg(i % 50));
-        q.addBindValue(QString("DVLA%1").arg(i, 8, 10, QChar('0')));
-        q.addBindValue(QDate(2015, 1, 1).addDays(i % 3650).toString(Qt::ISODate));
-        q.exec();
+    {
+        QSqlDatabase c = Bench::openPlain(path, "fill");
+        Bench::wordTable(c, "Surnames", Surnames);
+        Bench::fillByCounter(c, "Tests", "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT)",
+                             "s.word || (i % 991), 'F' || (i % 50), printf('DVLA%08d', i), 'K', "
+                             "date('2015-01-01', '+' || (i % 3650) || ' days'), 'Pass'",
+                             "JOIN Surnames s ON s.id = i % 24", tests);
+        c.close();
     }
-    q.exec("COMMIT");
-    q = QSqlQuery();
-    c.close();
+    QSqlDatabase::removeDatabase("fill");
+}
+
+const char* const ScreenSql =
+    "SELECT SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests %1"
+    "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?";
+
+// The floor's window: the records form's controls as plain widgets, its list a
+// QTableWidget holding one screen read by plain SQL.
+class PlainRecordsWindow : public QMainWindow {
+public:
+    QLineEdit* search;
+    QTableWidget* list;
+
+    PlainRecordsWindow()
+    {
+        resize(900, 560);
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        search = new QLineEdit(central);
+        auto* label = new QLabel("Search for", central);
+        label->setBuddy(search);
+        auto* order = new QGroupBox(" Order By ", central);
+        auto* orderLayout = new QHBoxLayout(order);
+        for (const char* item : {"Surname", "DVLA No", "Test Date"}) orderLayout->addWidget(new QRadioButton(item, order));
+        list = new QTableWidget(0, 6, central);
+        list->setHorizontalHeaderLabels({"Surname", "Forename", "DVLA No", "Type", "Test Date", "Result"});
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+        auto* top = new QHBoxLayout;
+        top->addWidget(label);
+        top->addWidget(search, 1);
+        top->addWidget(order, 2);
+        auto* buttons = new QVBoxLayout;
+        for (const char* b : {"&New", "&Amend", "&Delete", "Questions", "Certificate"}) buttons->addWidget(new QPushButton(b, central));
+        buttons->addStretch(1);
+        buttons->addWidget(new QPushButton("&Cancel", central));
+        auto* grid = new QGridLayout(central);
+        grid->addLayout(top, 0, 0, 1, 2);
+        grid->addWidget(list, 1, 0);
+        grid->addLayout(buttons, 1, 1);
+        grid->setColumnStretch(0, 1);
+        QMenu* file = menuBar()->addMenu("File");
+        file->addAction("Questions");
+        file->addSeparator();
+        file->addAction("Exit");
+        QMenu* utilities = menuBar()->addMenu("&Utilities");
+        for (const char* a : {"Configure", "Change Access Password", "Change Allow 4th Test Password",
+                              "Change Suitability Test Override Password"})
+            utilities->addAction(a);
+        menuBar()->addMenu("&Help")->addAction("&About");
+    }
+
+    int screenRows() const
+    {
+        return list->viewport()->height() / list->verticalHeader()->defaultSectionSize() + 1;
+    }
+
+    // One screen from the query's rows into the table widget.
+    void showRows(QSqlQuery& q)
+    {
+        int row = 0;
+        list->setRowCount(screenRows());
+        for (; q.next(); ++row)
+            for (int c = 0; c < 6; ++c) {
+                const QString text = c == 4 ? DateText::format(QDate::fromString(q.value(c).toString(), Qt::ISODate))
+                                            : q.value(c).toString();
+                if (QTableWidgetItem* item = list->item(row, c)) item->setText(text);
+                else list->setItem(row, c, new QTableWidgetItem(text));
+            }
+        list->setRowCount(row);
+    }
+};
+
+// Every cell the grid shows, read as a paint reads it.
+void readShownCells(const QTableView* grid)
+{
+    const int first = grid->rowAt(0);
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0) last = grid->model()->rowCount() - 1;
+    for (int r = first; r >= 0 && r <= last; ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c) grid->model()->index(r, c).data(Qt::DisplayRole);
 }
 
 }  // namespace
@@ -46,70 +139,140 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    const int tests = Bench::sizeArgument(argc, argv);
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
-    fill(path);
+    std::printf("Test records form over %d tests\n", tests);
+    std::fflush(stdout);
+    QElapsedTimer filling;
+    filling.start();
+    fill(path, tests);
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
 
     DataModule dm;
     dmDriver = &dm;
     dm.CalveringDatabase.setLocation(path);
     QSqlDatabase plain = Bench::openPlain(path, "plain");
-    const int screenRows = 30;
 
+    // 1. Opening. The floor's window is built first, so that Qt's own first
+    // use (fonts, style) is not charged to the form; then they take turns.
+    PlainRecordsWindow* floorWindow = nullptr;
+    QSqlQuery firstScreen(plain);
+    firstScreen.prepare(QString(ScreenSql).arg(""));
+    const auto openFloor = [&] {
+        delete floorWindow;
+        floorWindow = new PlainRecordsWindow;
+        firstScreen.addBindValue(floorWindow->screenRows());
+        firstScreen.exec();
+        floorWindow->showRows(firstScreen);
+        floorWindow->show();
+        QCoreApplication::processEvents();
+        floorWindow->list->viewport()->repaint();
+    };
+    openFloor();
+    const long rssBefore = Bench::residentKilobytes();
     TestRecordsForm* form = nullptr;
-    const double open = Bench::bestOf(5, [&] {
+    const auto openSystem = [&] {
         delete form;
         form = new TestRecordsForm;
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->show();
         QCoreApplication::processEvents();
         form->DBGrid1->viewport()->repaint();
-    });
-    const double openFloor = Bench::bestOf(5, [&] {
-        QSqlQuery q(plain);
-        q.exec("SELECT count(*) FROM Tests");
-        q.next();
-        q.exec(QString("SELECT rowid, * FROM Tests ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT %1").arg(screenRows));
-        while (q.next()) q.value(1).toString();
-    });
-    Bench::report("open the records form and show the first screen", open, openFloor, 2.0);
+    };
+    double open = 1e300, openFloorMs = 1e300;
+    for (int i = 0; i < 7; ++i) {
+        openFloorMs = std::min(openFloorMs, Bench::bestOf(1, openFloor));
+        open = std::min(open, Bench::bestOf(1, openSystem));
+    }
+    Bench::report("open the records form and show the first screen", open, openFloorMs, 1.5);
 
+    // 2. Search keystrokes: the handler, and every cell of the screen read as
+    // a paint reads it, beside plain SQL seeking and reading one screen.
     QStringList keystrokes;
     for (int i = 0; i < 200; ++i) keystrokes << Surnames[(i * 7) % Surnames.size()].left(1 + i % 5);
-    const double typing = Bench::bestOf(3, [&] {
+    const int screenRows = form->DBGrid1->viewport()->height() / form->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+    QSqlQuery seek(plain);
+    seek.prepare(QString(ScreenSql).arg("WHERE SURNAME COLLATE NOCASE >= ? "));
+    const auto floorKeystroke = [&](int i) {
+        seek.addBindValue(keystrokes.at(i));
+        seek.addBindValue(screenRows);
+        seek.exec();
+        while (seek.next())
+            for (int c = 0; c < 6; ++c) seek.value(c).toString();
+    };
+    QList<double> perKeystroke, perFloorKeystroke;
+    double typing = 1e300, typingFloor = 1e300;
+    for (int turn = 0; turn < 3; ++turn) {
+        form->teSurname->clear();
+        QCoreApplication::processEvents();
+        const QList<double> times = Bench::eachOf(keystrokes.size(), [&](int i) {
+            form->teSurname->setText(keystrokes.at(i));
+            readShownCells(form->DBGrid1);
+        });
+        const QList<double> floorTimes = Bench::eachOf(keystrokes.size(), floorKeystroke);
+        const double total = std::accumulate(times.begin(), times.end(), 0.0);
+        const double floorTotal = std::accumulate(floorTimes.begin(), floorTimes.end(), 0.0);
+        if (total < typing) typing = total, perKeystroke = times;
+        if (floorTotal < typingFloor) typingFloor = floorTotal, perFloorKeystroke = floorTimes;
+    }
+    Bench::report("200 search keystrokes, the screen's cells read", typing, typingFloor, 2.0);
+    const auto slowest = std::max_element(perKeystroke.begin(), perKeystroke.end());
+    std::printf("per keystroke: median %.3f ms, slowest %.3f ms (\"%s\", goal under 5 ms); floor median %.3f ms, slowest %.3f ms\n",
+                Bench::median(perKeystroke), *slowest, qPrintable(keystrokes.at(int(slowest - perKeystroke.begin()))),
+                Bench::median(perFloorKeystroke), *std::max_element(perFloorKeystroke.begin(), perFloorKeystroke.end()));
+
+    // The same with each screen painted, beside the floor's window painting
+    // the screen it read.
+    const double painted = Bench::bestOf(3, [&] {
         for (const QString& text : keystrokes) {
             form->teSurname->setText(text);
             form->DBGrid1->viewport()->repaint();
         }
     });
-    const double typingFloor = Bench::bestOf(3, [&] {
-        QSqlQuery seek(plain);
-        seek.prepare("SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
+    const double paintedFloor = Bench::bestOf(3, [&] {
         for (const QString& text : keystrokes) {
             seek.addBindValue(text);
             seek.addBindValue(screenRows);
             seek.exec();
-            while (seek.next()) seek.value(1).toString();
+            floorWindow->showRows(seek);
+            floorWindow->list->viewport()->repaint();
         }
     });
-    Bench::report("200 search keystrokes (grid follows)", typing, typingFloor, 2.0);
-    // A list that shows where the row stands (its scroll bar) also counts the rows before it.
-    const double positionedFloor = Bench::bestOf(3, [&] {
-        QSqlQuery seek(plain), count(plain);
-        seek.prepare("SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
-        count.prepare("SELECT count(*) FROM Tests WHERE SURNAME COLLATE NOCASE < ?");
-        for (const QString& text : keystrokes) {
-            seek.addBindValue(text);
-            seek.addBindValue(screenRows);
-            seek.exec();
-            while (seek.next()) seek.value(1).toString();
-            count.addBindValue(text);
-            count.exec();
-            count.next();
+    Bench::report("  the same, each screen painted", painted, paintedFloor, 2.0);
+
+    // 3. Paging down 100 screens from the start with the keyboard, beside
+    // plain SQL reading each next screen after the last row of the one before.
+    QSqlQuery page(plain);
+    page.prepare("SELECT rowid, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests "
+                 "WHERE (SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid) > (?, ?, ?) "
+                 "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
+    const double paging = Bench::bestOf(3, [&] {
+        QTest::keyClick(form->DBGrid1, Qt::Key_Home);
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(form->DBGrid1, Qt::Key_PageDown);
+            readShownCells(form->DBGrid1);
         }
     });
-    Bench::report("  the same beside a floor that also counts the position", typing, positionedFloor, 2.0);
-    std::printf("per keystroke: %.3f ms (goal well under 20 ms)\n", typing / keystrokes.size());
+    const double pagingFloor = Bench::bestOf(3, [&] {
+        QVariantList last{QString(""), QString(""), -1};
+        for (int i = 0; i < 100; ++i) {
+            for (const QVariant& v : last) page.addBindValue(v);
+            page.addBindValue(screenRows);
+            page.exec();
+            while (page.next()) {
+                for (int c = 1; c <= 6; ++c) page.value(c).toString();
+                last = {page.value(1), page.value(2), page.value(0)};
+            }
+        }
+    });
+    Bench::report("100 page downs from the first row", paging, pagingFloor, 2.0);
+
+    QTest::keyClick(form->DBGrid1, Qt::Key_End);
+    QCoreApplication::processEvents();
+    std::printf("resident memory growth with the form open: %ld kB (goal < 20480 kB)\n",
+                Bench::residentKilobytes() - rssBefore);
     delete form;
+    delete floorWindow;
     return 0;
 }

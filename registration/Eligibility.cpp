@@ -2,6 +2,7 @@
 
 #include "data/Categories.h"
 #include "data/DataModule.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QScopeGuard>
@@ -103,18 +104,19 @@ SlotNumbers configuredQuestions(db::Table& config, const QString& testType)
 
 BankCounts countBank(db::Table& questionFile)
 {
+    // One count per stored category value, by SQLite: the same figures as
+    // reading every question, at any size of bank.
+    db::Query byCategory(questionFile.database());
+    byCategory.setSql({QString("SELECT Q_CATEGORY, COUNT(*) AS QUESTIONS FROM %1").arg(questionFile.definition().name),
+                       "GROUP BY Q_CATEGORY"});
+    byCategory.open();
     BankCounts counts{};
-    const bool wasOpen = questionFile.active();
-    questionFile.open();
-    const auto closeAfterCount = qScopeGuard([&] {
-        if (!wasOpen) questionFile.close();
-    });
-    const db::Field* category = questionFile.fieldByName("Q_CATEGORY");
-    for (questionFile.first(); !questionFile.eof(); questionFile.next()) {
+    for (byCategory.first(); !byCategory.eof(); byCategory.next()) {
         // A category that is not one of the sixteen letters is passed over.
-        const QString letter = category->asString();
-        if (Categories::isCategoryLetter(letter)) ++counts[Categories::position(letter.at(0))];
+        const QString letter = byCategory.asString("Q_CATEGORY");
+        if (Categories::isCategoryLetter(letter)) counts[Categories::position(letter.at(0))] += byCategory.asInteger("QUESTIONS");
     }
+    byCategory.close();
     return counts;
 }
 

@@ -57,7 +57,7 @@ void startNewCourse(History& history, const QString& newCourse);
 bool lessThanDaysAfter(const QDate& testDate, const QDate& lastFailedDate, int days);
 
 SlotNumbers configuredQuestions(db::Table& knowledgeConfigFile, const QString& testType);
-// Reads every question of the bank, first to last, through the bank cursor.
+// The questions of the bank's table in each category, counted whole.
 BankCounts countBank(db::Table& questionFile);
 // The shortage message of the first slot that the bank cannot fill; empty when
 // every category of the type has enough.

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -26,9 +28,11 @@ QVariant Record::value(const QString& fieldName) const
     return i >= 0 && i < values.size() ? values.at(i) : QVariant();
 }
 
-QString Record::text(const QString& fieldName) const
+QString Record::text(const QString& fieldName) const { return textAt(table ? table->fieldIndex(fieldName) : -1); }
+
+QString Record::textAt(int index) const
 {
-    const QVariant v = value(fieldName);
+    const QVariant v = values.value(index);
     if (v.typeId() == QMetaType::QDate) return DateText::format(v.toDate());
     return v.toString();
 }
@@ -368,7 +372,8 @@ Record Table::blankRecord() const
     return r;
 }
 
-QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const
+QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
+                         const QString& columns) const
 {
     QStringList where;
     const QString f = filterWhere(binds);
@@ -377,16 +382,21 @@ QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const Q
         where << extraWhere;
         binds << extraBinds;
     }
-    QString sql = QString("SELECT %1 FROM %2").arg(selectList(), m_def->name);
+    QString sql = QString("SELECT %1 FROM %2").arg(columns.isEmpty() ? selectList() : columns, m_def->name);
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
     return sql + orderBy(descending);
 }
 
-bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending)
+bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip)
 {
     finishRead();
     QVariantList binds;
-    QSqlQuery& q = m_database->cached(selectSql(extraWhere, binds, extraBinds, descending) + " LIMIT 1", binds);
+    QString sql = selectSql(extraWhere, binds, extraBinds, descending) + " LIMIT 1";
+    if (skip > 0) {
+        sql += " OFFSET ?";
+        binds << skip;
+    }
+    QSqlQuery& q = m_database->cached(sql, binds);
     const bool found = q.next();
     if (found) {
         m_current = readRecord(q);
@@ -431,10 +441,29 @@ bool Table::readNext()
     return true;
 }
 
-QString Table::afterCurrent(bool forward) const
+QString Table::afterCurrent(bool forward) const { return fromKey(forward ? ">" : "<"); }
+
+// The rows whose key compares so with a key bound after it. The columns
+// stand bare on the left and the collation goes with the bound values, so
+// that SQLite seeks the range in the index instead of scanning up to it.
+QString Table::fromKey(const QString& comparison) const
 {
-    return QString("(%1) %2 (%3)")
-        .arg(keyExpressions().join(", "), forward ? ">" : "<", QStringList(keyValues(m_current).size(), "?").join(", "));
+    QStringList columns, values;
+    if (m_index) {
+        for (const QString& k : m_index->keys) {
+            const ColumnDef* c = m_def->column(k);
+            if (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float) {
+                columns << QString("ifnull(%1, -1e308)").arg(c->name);
+                values << "?";
+            } else {
+                columns << c->name;
+                values << (m_index->noCase ? "? COLLATE NOCASE" : "?");
+            }
+        }
+    }
+    columns << "rowid";
+    values << "?";
+    return QString("(%1) %2 (%3)").arg(columns.join(", "), comparison, values.join(", "));
 }
 
 void Table::setEmptyPosition()
@@ -571,6 +600,147 @@ bool Table::gotoRowId(qint64 rowId)
     return false;
 }
 
+namespace {
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+// SQLite's NOCASE folds the ASCII letters only.
+QByteArray foldAscii(QByteArray text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// As SQLite orders two stored values: numbers before text, text byte by byte
+// in UTF-8, under NOCASE with the ASCII letters folded.
+int compareStored(const QVariant& a, const QVariant& b, bool noCase)
+{
+    if (isText(a) != isText(b)) return isText(a) ? 1 : -1;
+    if (!isText(a)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return (x > y) - (x < y);
+    }
+    QByteArray x = a.toString().toUtf8(), y = b.toString().toUtf8();
+    if (noCase) {
+        x = foldAscii(x);
+        y = foldAscii(y);
+    }
+    return x.compare(y);
+}
+
+}  // namespace
+
+int Table::compareKeys(const RowKey& a, const RowKey& b) const
+{
+    const int keyFields = m_index ? m_index->keys.size() : 0;
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        // Only the index's text keys carry its collation; the rowid is a number.
+        const bool noCase = i < keyFields && m_index->noCase;
+        if (const int c = compareStored(a.at(i), b.at(i), noCase)) return c;
+    }
+    return int(a.size()) - int(b.size());
+}
+
+void Table::gotoKey(const RowKey& key)
+{
+    requireActive();
+    checkBrowseMode();
+    if (fetchOne(fromKey(">="), key, false)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+    } else {
+        last();
+    }
+}
+
+void Table::moveBy(int distance)
+{
+    requireActive();
+    checkBrowseMode();
+    if (distance == 0 || !m_hasRow) return;
+    const bool forward = distance > 0;
+    if (fetchOne(afterCurrent(forward), keyValues(m_current), !forward, std::abs(distance) - 1)) {
+        m_eof = m_bof = false;
+        emit currentChanged();
+    } else if (forward) {
+        last();
+    } else {
+        first();
+    }
+}
+
+std::pair<qint64, qint64> Table::rowIdRange()
+{
+    requireActive();
+    // Each in a query of its own: SQLite finds a lone min() or max() of the
+    // rowid at once, but scans the table for the two together.
+    QSqlQuery& range =
+        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name), {});
+    const bool any = range.next() && !range.value(0).isNull();
+    const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0, any ? range.value(1).toLongLong() : -1};
+    range.finish();
+    return lowHigh;
+}
+
+Table::KeySample Table::sampleKeys(int count)
+{
+    requireActive();
+    KeySample sample;
+    // No current row: nothing passes the filter (and probing would scan).
+    if (!m_hasRow) return sample;
+    const auto [low, high] = rowIdRange();
+    if (high < low || count <= 0) return sample;
+    const qint64 span = high - low + 1;
+    const qint64 step = std::max<qint64>(1, (span + count - 1) / count);
+    // Probes at evenly spaced rowids; each takes the first row at or after it
+    // that passes the filter. The gaps the probes cross tell how densely the
+    // filter lets rows through.
+    QStringList keyColumns, order;
+    if (m_index)
+        for (const QString& k : m_index->keys) {
+            const ColumnDef* c = m_def->column(k);
+            keyColumns << "t." + c->name;
+            order << (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float
+                          ? QString("ifnull(t.%1, -1e308)").arg(c->name)
+                          : QString("t.%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : ""));
+        }
+    order << "t.rowid";
+    QVariantList binds{low, step, step, high};
+    const QString filter = filterWhere(binds);
+    // SQLite sorts the sample in the index's order, with its collation.
+    const QString sql =
+        QString("WITH RECURSIVE probe(r) AS (SELECT ? UNION ALL SELECT r + ? FROM probe WHERE r + ? <= ?) "
+                "SELECT probe.r, t.rowid%1 FROM probe CROSS JOIN %2 t ON t.rowid = "
+                "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1) ORDER BY %4")
+            .arg(keyColumns.isEmpty() ? QString() : ", " + keyColumns.join(", "), m_def->name,
+                 filter.isEmpty() ? QString() : " AND x." + filter, order.join(", "));
+    QSqlQuery& q = m_database->cached(sql, binds);
+    qint64 hits = 0, crossed = 0, lastRowId = std::numeric_limits<qint64>::min();
+    while (q.next()) {
+        const qint64 rowId = q.value(1).toLongLong();
+        ++hits;
+        crossed += rowId - q.value(0).toLongLong() + 1;
+        if (rowId == lastRowId) continue;  // probes in one gap find the same row
+        lastRowId = rowId;
+        Record r;  // only the key fields are read
+        r.table = this;
+        r.rowId = rowId;
+        r.values.resize(m_columns.size());
+        for (int i = 0; m_index && i < m_index->keys.size(); ++i) {
+            const int column = fieldIndex(m_index->keys.at(i));
+            r.values[column] = fromStorage(q.value(2 + i), m_columns.at(column).type);
+        }
+        sample.keys << keyValues(r);
+    }
+    q.finish();
+    // With every rowid probed the sample is the whole table; else the filter
+    // passes about `hits` rows in `crossed` rowids.
+    const qint64 found = sample.keys.size();
+    sample.rows = step == 1 || crossed == 0 ? found : std::max(found, span * hits / crossed);
+    return sample;
+}
+
 int Table::recordCount()
 {
     requireActive();
@@ -582,47 +752,43 @@ int Table::recordCount()
     return n;
 }
 
-int Table::recNo()
+// What a list needs of a row: the fields it shows and the index's keys; with
+// calculated fields every column, since they may read any of them.
+QString Table::listSelect(QVector<int>& columns) const
 {
-    requireActive();
-    if (!m_hasRow || m_state == TableState::Insert) return -1;
-    // Just moved to the first row (open, first, a new filter): no need to count.
-    if (m_bof && m_state == TableState::Browse) return 0;
-    // Rows whose first key is smaller, found by a range on the index, then the
-    // rows that share the first key and come before: so the count reads only
-    // the index entries ahead of the current row.
-    const QStringList keys = keyExpressions();
-    const QVariantList values = keyValues(m_current);
-    auto count = [&](const QString& condition, const QVariantList& conditionBinds) {
-        QVariantList binds;
-        QStringList where;
-        const QString f = filterWhere(binds);
-        if (!f.isEmpty()) where << f;
-        where << condition;
-        binds << conditionBinds;
-        QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM %1 WHERE %2").arg(m_def->name, where.join(" AND ")), binds);
-        const int n = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
-        return n;
-    };
-    if (keys.size() == 1) return count("rowid < ?", {values.first()});
-    const QString sameFirst = QString("%1 = ? AND (%2) < (%3)")
-                                  .arg(keys.first(), keys.join(", "), QStringList(values.size(), "?").join(", "));
-    return count(QString("%1 < ?").arg(keys.first()), {values.first()}) + count(sameFirst, QVariantList{values.first()} << values);
+    QVector<bool> wanted(m_storedCount, m_columns.size() > m_storedCount);
+    if (m_index)
+        for (const QString& k : m_index->keys) wanted[fieldIndex(k)] = true;
+    for (const auto& f : m_fields)
+        if (f->visible && f->index() < m_storedCount) wanted[f->index()] = true;
+    columns.clear();
+    QStringList names{"rowid"};
+    for (int i = 0; i < m_storedCount; ++i)
+        if (wanted.at(i)) {
+            columns << i;
+            names << m_columns.at(i).name;
+        }
+    return names.join(", ");
 }
 
-QList<Record> Table::fetchWindow(int offset, int limit)
+QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit)
 {
-    requireActive();
+    finishRead();  // a list reads what the database holds now
+    QVector<int> columns;
     QVariantList binds;
-    const QString f = filterWhere(binds);
-    QString sql = QString("SELECT %1 FROM %2").arg(selectList(), m_def->name);
-    if (!f.isEmpty()) sql += " WHERE " + f;
-    sql += orderBy(false) + " LIMIT ? OFFSET ?";
-    binds << limit << offset;
+    const QString sql = selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
+    binds << limit;
     QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
-    while (q.next()) rows << readRecord(q);
+    while (q.next()) {
+        Record r;
+        r.table = this;
+        r.rowId = q.value(0).toLongLong();
+        r.values.resize(m_columns.size());
+        for (int i = 0; i < columns.size(); ++i) r.values[columns.at(i)] = fromStorage(q.value(i + 1), m_columns.at(columns.at(i)).type);
+        computeCalcFields(r);
+        rows << r;
+    }
     q.finish();
     return rows;
 }
@@ -630,30 +796,15 @@ QList<Record> Table::fetchWindow(int offset, int limit)
 QList<Record> Table::fetchBefore(int before)
 {
     requireActive();
-    QList<Record> rows;
-    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return rows;
-    QVariantList binds;
-    const QString sql = selectSql(afterCurrent(false), binds, keyValues(m_current), true) + " LIMIT ?";
-    binds << before;
-    QSqlQuery& q = m_database->cached(sql, binds);
-    while (q.next()) rows << readRecord(q);
-    q.finish();
-    return rows;
+    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
+    return readList(afterCurrent(false), true, before);
 }
 
 QList<Record> Table::fetchFromCurrent(int after)
 {
     requireActive();
-    QList<Record> rows;
-    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return rows;
-    QVariantList binds;
-    const QString from = QString("(%1) >= (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(m_current).size(), "?").join(", "));
-    const QString sql = selectSql(from, binds, keyValues(m_current), false) + " LIMIT ?";
-    binds << after;
-    QSqlQuery& q = m_database->cached(sql, binds);
-    while (q.next()) rows << readRecord(q);
-    q.finish();
-    return rows;
+    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return {};
+    return readList(fromKey(">="), false, after);
 }
 
 // ---- Table: editing ---------------------------------------------------------
@@ -872,12 +1023,10 @@ void Table::deleteRecord()
     const Record gone = m_current;
     m_database->exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_def->name), {gone.rowId});
     // Move to the row that followed the deleted one, else the one before it.
-    const QString cond = QString("(%1) > (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(gone).size(), "?").join(", "));
-    if (fetchOne(cond, keyValues(gone), false)) {
+    if (fetchOne(fromKey(">"), keyValues(gone), false)) {
         m_eof = m_bof = false;
     } else {
-        const QString back = QString("(%1) < (%2)").arg(keyExpressions().join(", "), QStringList(keyValues(gone).size(), "?").join(", "));
-        if (fetchOne(back, keyValues(gone), true)) m_eof = m_bof = false;
+        if (fetchOne(fromKey("<"), keyValues(gone), true)) m_eof = m_bof = false;
         else setEmptyPosition();
     }
     emit contentChanged();

@@ -31,6 +31,7 @@ struct Record {
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
+    QString textAt(int index) const;  // by the field's index, as lists read it
     void setValue(const QString& fieldName, const QVariant& value);  // calculated fields
 };
 
@@ -137,11 +138,39 @@ public:
     void findNearest(const QVariant& firstKeyValue);
     bool gotoRowId(qint64 rowId);  // false (and the first row) when it is gone
 
+    // A row's place in the current order: its values of the current index's
+    // key fields as stored, then its rowid. Lists move by these, never by
+    // counting rows.
+    using RowKey = QVariantList;
+    RowKey keyOf(const Record& row) const { return keyValues(row); }
+    // Negative, zero or positive as a comes before, with or after b in the
+    // current order, compared as the database compares them.
+    int compareKeys(const RowKey& a, const RowKey& b) const;
+    // Goes to the row with this key or, when it is gone, to the one that
+    // follows it; to the last row when none follows.
+    void gotoKey(const RowKey& key);
+    // Moves `distance` rows on (back, when negative) in the order, by key;
+    // with fewer rows left it stops on the last (first) row and sets eof (bof).
+    void moveBy(int distance);
+
+    // Up to `count` keys of rows spread evenly over the table by rowid, in the
+    // current order, read at the cost of `count` index look-ups whatever the
+    // table's size: where a key falls among them estimates its position.
+    struct KeySample {
+        QList<RowKey> keys;
+        qint64 rows = 0;  // rows in the table (with the filter), estimated
+    };
+    KeySample sampleKeys(int count);
+    // The lowest and highest rowid (low > high when the table is empty): with
+    // no filter, high - low + 1 is the number of rows less those deleted.
+    std::pair<qint64, qint64> rowIdRange();
+
     int recordCount();
-    int recNo();  // 0-based position of the current row in the order; -1 when none
-    QList<Record> fetchWindow(int offset, int limit);
-    // Rows next to the current one, found by key: up to `before` rows before it
-    // (nearest first) and up to `after` rows from it on (the current row first).
+    // Rows next to the current one for a list, found by key: up to `before`
+    // rows before it (nearest first) and up to `after` rows from it on (the
+    // current row first, when it is still there). They hold the visible fields
+    // and the index's keys (every field, with calculated fields), as the
+    // database holds them now.
     QList<Record> fetchBefore(int before);
     QList<Record> fetchFromCurrent(int after);
     const Record& currentRecord() const { return m_current; }
@@ -187,11 +216,15 @@ private:
     QStringList keyExpressions() const;
     QVariantList keyValues(const Record& r) const;
     QString filterWhere(QVariantList& binds) const;
-    bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending);
-    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending) const;
+    bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip = 0);
+    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
+                      const QString& columns = {}) const;
     void openRead(const QString& extraWhere, const QVariantList& extraBinds);
     bool readNext();
     QString afterCurrent(bool forward) const;
+    QString fromKey(const QString& comparison) const;
+    QString listSelect(QVector<int>& columns) const;
+    QList<Record> readList(const QString& extraWhere, bool descending, int limit);
     Record readRecord(const QSqlQuery& q) const;
     void computeCalcFields(Record& r) const;
     Record blankRecord() const;

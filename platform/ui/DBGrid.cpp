@@ -3,18 +3,24 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/DataSource.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QtMath>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QStyle>
+#include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
-// A page covers a screenful of rows: every opening and every new filter pays
-// for the first page, so it is kept no larger than a list shows.
-constexpr int PageSize = 32;
-
 // The character of a set that takes the most room in the given font.
 QChar widestOf(const QString& characters, const QFontMetricsF& metrics)
 {
@@ -52,51 +58,41 @@ qreal widestValueWidth(const db::Field& field, const QFontMetricsF& metrics)
 
 }  // namespace
 
-TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
+// ---- TableModel ------------------------------------------------------------
+
+TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(parent)
 {
     for (db::Field* f : table->fields())
         if (f->visible) m_columns << f;
-    connect(table, &db::Table::contentChanged, this, &TableModel::reload);
-    connect(table, &db::Table::stateChanged, this, [this] {
-        if (!m_table->active() || m_table->state() == db::TableState::Browse) reload();
-    });
-    reload();
 }
 
-void TableModel::reload()
-{
-    beginResetModel();
-    m_rows.clear();
-    m_rowCount = m_table->active() ? m_table->recordCount() : 0;
-    endResetModel();
-}
-
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rowCount; }
-int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns.size(); }
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 const db::Record* TableModel::recordAt(int row) const
 {
-    if (row < 0 || row >= m_rowCount) return nullptr;
-    auto it = m_rows.find(row);
-    if (it == m_rows.end()) {
-        if (m_rows.size() > 2048) m_rows.clear();  // keep memory flat while scrolling far
-        const int first = row - row % PageSize;
-        const QList<db::Record> page = m_table->fetchWindow(first, PageSize);
-        for (int i = 0; i < page.size(); ++i) m_rows.insert(first + i, page.at(i));
-        it = m_rows.find(row);
-        if (it == m_rows.end()) return nullptr;
-    }
-    return &it.value();
+    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
 }
 
-void TableModel::seedAroundCurrent(int row, int rowsEachSide)
+int TableModel::rowOf(qint64 rowId) const
 {
-    if (row < 0 || m_rows.contains(row)) return;
-    if (m_rows.size() > 2048) m_rows.clear();
-    const QList<db::Record> before = m_table->fetchBefore(rowsEachSide);
-    for (int i = 0; i < before.size(); ++i) m_rows.insert(row - 1 - i, before.at(i));
-    const QList<db::Record> after = m_table->fetchFromCurrent(rowsEachSide);
-    for (int i = 0; i < after.size(); ++i) m_rows.insert(row + i, after.at(i));
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).rowId == rowId) return i;
+    return -1;
+}
+
+void TableModel::show(QList<db::Record> rows)
+{
+    // The same number of rows, as at almost every move: new values in place,
+    // so that the view keeps its layout.
+    if (rows.size() == m_rows.size()) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
@@ -104,7 +100,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const db::Record* r = recordAt(index.row());
     if (!r) return {};
-    return r->text(m_columns.at(index.column())->fieldName());
+    return r->textAt(m_columns.at(index.column())->index());
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -114,14 +110,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     return m_columns.value(section) ? m_columns.at(section)->displayLabel : QVariant();
 }
 
-qint64 TableModel::rowIdAt(int row) const
-{
-    const db::Record* r = recordAt(row);
-    return r ? r->rowId : -1;
-}
+// ---- DBGrid ------------------------------------------------------------------
 
 DBGrid::DBGrid(DataSource* source, QWidget* parent)
-    : QTableView(parent), m_table(source->table()), m_model(new TableModel(source->table(), this))
+    : QTableView(parent), m_table(source->table()), m_model(new TableModel(source->table(), this)),
+      m_position(source->table())
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -130,6 +123,11 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(true);
+    // The rows on screen always fit, so the view itself never scrolls
+    // vertically: its scroll bar shows the cursor's place in the table.
+    setAutoScroll(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Keep the selection visible when the grid does not have the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
@@ -137,8 +135,21 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     setPalette(p);
     sizeColumns();
     connect(m_table, &db::Table::currentChanged, this, &DBGrid::followCursor);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCursor);
+    connect(m_table, &db::Table::contentChanged, this, [this] {
+        m_position.tableChanged();  // closed, or another order or filter
+        if (browsing() && screenKey() == m_screenKey) {
+            // The screen was just read for this row, order and filter (a new
+            // order or filter moves the cursor first).
+            showPosition();
+            return;
+        }
+        // The row that takes the current one's place (a deleted row's
+        // follower, say) stands where it stood.
+        if (browsing() && m_currentRow >= 0) m_nextOffset = m_currentRow;
+        followCursor();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &DBGrid::showPosition);
     followCursor();
 }
 
@@ -172,29 +183,256 @@ void DBGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) sizeColumns();
 }
 
+int DBGrid::fullRows() const { return std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize()); }
+
+// Only a browsed row is read around: a row being edited keys on what is typed
+// and a new one is not in the table yet, so the screen stays as it was.
+bool DBGrid::browsing() const { return m_table->active() && m_table->state() == db::TableState::Browse; }
+
 void DBGrid::followCursor()
 {
     if (m_syncing) return;
-    m_syncing = true;
-    const int row = m_table->active() && m_table->state() == db::TableState::Browse ? m_table->recNo() : -1;
-    if (row >= 0 && row < m_model->rowCount()) {
-        // A screenful on each side: the row may end up at the top or the bottom.
-        m_model->seedAroundCurrent(row, viewport()->height() / verticalHeader()->defaultSectionSize() + 1);
-        const QModelIndex index = m_model->index(row, 0);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
-    } else {
-        selectionModel()->clearSelection();
+    const QScopedValueRollback guard(m_syncing, true);
+    const std::optional<int> asked = std::exchange(m_nextOffset, std::nullopt);
+    if (!m_table->active()) {
+        m_screenKey.clear();
+        m_model->show({});
+        m_currentRow = -1;
+        m_atStart = m_atEnd = true;
+    } else if (browsing()) {
+        // A move of the grid's own says where the row goes; any other move
+        // (a search, another form) keeps a row that is on screen where it
+        // stands and puts any other row at the top.
+        const int onScreen = m_model->rowOf(m_table->currentRecord().rowId);
+        readScreen(asked ? *asked : std::max(onScreen, 0));
     }
-    m_syncing = false;
+    if (m_table->active() && m_table->state() != db::TableState::Insert && m_currentRow >= 0) {
+        const int column = std::max(currentIndex().column(), 0);
+        selectionModel()->setCurrentIndex(m_model->index(m_currentRow, column),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selectionModel()->clear();  // a new row is not in the list yet
+    }
+    showPosition();
+}
+
+// One screen around the current row, read by key from it: `offset` rows
+// before it where there are so many, and the rest from it on. One row more
+// than shown is asked for on each side, to know whether the screen holds the
+// first or the last row.
+void DBGrid::readScreen(int offset)
+{
+    const int rows = fullRows();
+    offset = std::clamp(offset, 0, rows - 1);
+    const auto fetchAfter = [this](int wanted, QList<db::Record>& after) {
+        after = m_table->fetchFromCurrent(wanted + 1);
+        const bool atEnd = after.size() <= wanted;
+        if (!atEnd) after.removeLast();
+        return atEnd;
+    };
+    QList<db::Record> after;
+    m_atEnd = fetchAfter(rows - offset, after);
+    QList<db::Record> before;
+    if (after.isEmpty()) {
+        before = m_table->fetchBefore(1);
+        if (!before.isEmpty()) {
+            // Another program deleted the current row, the last one: the row
+            // before it becomes current.
+            m_table->gotoRowId(before.first().rowId);
+            readScreen(offset);
+            return;
+        }
+    } else if (after.first().rowId != m_table->currentRecord().rowId) {
+        // Another program deleted the current row: the one now in its place
+        // becomes current.
+        m_table->gotoRowId(after.first().rowId);
+    }
+    const int beforeWanted = rows - int(after.size());
+    before = m_table->fetchBefore(beforeWanted + 1);
+    m_atStart = before.size() <= beforeWanted;
+    if (!m_atStart) before.removeLast();
+    if (m_atStart && !m_atEnd && int(before.size()) < offset) {
+        // Near the top: fewer rows above than asked, so more below.
+        m_atEnd = fetchAfter(rows - int(before.size()), after);
+    }
+    QList<db::Record> screen;
+    screen.reserve(before.size() + after.size());
+    for (auto it = before.crbegin(); it != before.crend(); ++it) screen << *it;
+    screen << after;
+    m_currentRow = after.isEmpty() ? -1 : int(before.size());
+    m_model->show(std::move(screen));
+    m_screenKey = screenKey();
+}
+
+QString DBGrid::screenKey() const
+{
+    return QString("%1\n%2\n%3")
+        .arg(m_table->currentRecord().rowId)
+        .arg(m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString());
+}
+
+// The scroll bar stands for the current row's place among all rows: exact
+// near either end, where the screen shows the first or last row, and
+// estimated from the sampled keys in between.
+void DBGrid::showPosition()
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->isSliderDown()) return;  // the user is dragging it
+    int maximum = 0, value = 0;
+    const int shown = m_model->rowCount();
+    if (m_table->active() && m_currentRow >= 0 && !(m_atStart && m_atEnd)) {
+        const bool inBetween = !m_atStart && !m_atEnd;
+        const double fraction = inBetween ? m_position.fractionOf(m_table->keyOf(*m_model->recordAt(m_currentRow))) : 0;
+        // Beyond the screen there is at least one more row at an end it does not reach.
+        const qint64 rows = std::max<qint64>(m_position.rows(), shown + (m_atStart ? 0 : 1) + (m_atEnd ? 0 : 1));
+        maximum = int(std::min<qint64>(rows - 1, std::numeric_limits<int>::max() / 2));
+        if (!m_position.sampled() && !m_samplePending) {
+            // At an end no estimate is needed yet: read the sample once the
+            // screen is shown, not while the user waits for it.
+            m_samplePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_samplePending = false;
+                if (!m_table->active() || m_position.sampled()) return;
+                m_position.sampleNow();
+                showPosition();
+            });
+        }
+        if (m_atStart) {
+            value = m_currentRow;
+        } else if (m_atEnd) {
+            value = maximum - (shown - 1 - m_currentRow);
+        } else {
+            // Rows above and below the screen keep it off both ends.
+            value = std::clamp(int(std::lround(fraction * maximum)), m_currentRow + 1, maximum - (shown - m_currentRow));
+        }
+    }
+    const QSignalBlocker quiet(bar);  // the view must not scroll by it
+    bar->setRange(0, maximum);
+    bar->setPageStep(fullRows());
+    bar->setSingleStep(1);
+    bar->setValue(value);
+}
+
+void DBGrid::updateGeometries()
+{
+    // The view sets its scroll bar for the rows it holds; give it back the
+    // cursor's place.
+    QTableView::updateGeometries();
+    if (m_placingBar) return;
+    const QScopedValueRollback guard(m_placingBar, true);
+    showPosition();
+}
+
+void DBGrid::scrollContentsBy(int dx, int) { QTableView::scrollContentsBy(dx, 0); }
+
+void DBGrid::scrollTo(const QModelIndex&, ScrollHint) {}
+
+void DBGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (browsing() && m_model->rowCount() != fullRows() && !(m_atStart && m_atEnd && m_model->rowCount() < fullRows())) {
+        m_nextOffset = m_currentRow;
+        followCursor();
+    }
+}
+
+// ---- Moving ------------------------------------------------------------------
+
+void DBGrid::move(int offset, const std::function<void()>& how)
+{
+    if (!m_table->active()) return;
+    m_nextOffset = offset;
+    try {
+        how();
+    } catch (...) {
+        m_nextOffset.reset();
+        throw;
+    }
+    // Still set: the cursor stayed at an end; read the screen all the same,
+    // so that rows added or removed meanwhile show.
+    if (m_nextOffset) followCursor();
+}
+
+void DBGrid::step(int rows)
+{
+    const int offset = std::clamp(m_currentRow + rows, 0, fullRows() - 1);
+    move(offset, [&] {
+        if (rows == 1) m_table->next();
+        else if (rows == -1) m_table->prior();
+        else m_table->moveBy(rows);
+    });
+}
+
+void DBGrid::page(int screens)
+{
+    move(std::max(m_currentRow, 0), [&] { m_table->moveBy(screens * fullRows()); });
+}
+
+void DBGrid::home() { move(0, [this] { m_table->first(); }); }
+void DBGrid::end() { move(fullRows() - 1, [this] { m_table->last(); }); }
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: step(-1); break;
+    case Qt::Key_Down: step(1); break;
+    case Qt::Key_PageUp: page(-1); break;
+    case Qt::Key_PageDown: page(1); break;
+    case Qt::Key_Home: home(); break;
+    case Qt::Key_End: end(); break;
+    default: QTableView::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void DBGrid::wheelEvent(QWheelEvent* event)
+{
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / 120;
+    m_wheelAngle %= 120;
+    if (notches) step(-notches * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+void DBGrid::verticalScrollbarAction(int action)
+{
+    QScrollBar* bar = verticalScrollBar();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: step(1); break;
+    case QAbstractSlider::SliderSingleStepSub: step(-1); break;
+    case QAbstractSlider::SliderPageStepAdd: page(1); break;
+    case QAbstractSlider::SliderPageStepSub: page(-1); break;
+    case QAbstractSlider::SliderToMinimum: home(); break;
+    case QAbstractSlider::SliderToMaximum: end(); break;
+    case QAbstractSlider::SliderMove: {
+        // Dragged: the sampled key at that place, then keyed positioning.
+        const int position = bar->sliderPosition();
+        if (position <= bar->minimum()) home();
+        else if (position >= bar->maximum()) end();
+        else if (const auto key = m_position.keyAt(double(position - bar->minimum()) / (bar->maximum() - bar->minimum())))
+            move(std::max(m_currentRow, 0), [&] { m_table->gotoKey(*key); });
+        break;
+    }
+    default: break;
+    }
 }
 
 void DBGrid::selectionMoved(const QModelIndex& current)
 {
+    // A click moves the cursor as any move does (a pending edit is posted first).
     if (m_syncing || !current.isValid() || !m_table->active()) return;
-    const qint64 rowId = m_model->rowIdAt(current.row());
-    if (rowId < 0 || rowId == m_table->currentRecord().rowId) return;
-    m_syncing = true;
-    m_table->gotoRowId(rowId);
-    m_syncing = false;
+    const db::Record* r = m_model->recordAt(current.row());
+    if (!r || r->rowId == m_table->currentRecord().rowId) return;
+    const int row = current.row();
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        m_table->gotoRowId(r->rowId);
+    }
+    // Read the screen again once the click is done, so that rows added or
+    // removed meanwhile show; the chosen row stays where it was clicked.
+    QMetaObject::invokeMethod(this, [this, row] {
+        if (!browsing()) return;
+        m_nextOffset = row;
+        followCursor();
+    }, Qt::QueuedConnection);
 }

@@ -1,15 +1,22 @@
 #pragma once
-// A read-only grid over a cursor: the cursor's visible fields as columns,
-// rows fetched a page at a time as they come into view, and the selected row
-// kept in step with the cursor's current row.
+// A read-only grid over a cursor, as a data-aware list shows one: the
+// cursor's visible fields as columns and one screen of rows around the
+// current row, read by key from it at every move, so that nothing it does
+// grows with the table and rows that other programs add or remove show on
+// the next move. The selected row is the cursor's current row, both ways.
+// The scroll bar shows where the current row stands, estimated from a sample
+// of keys; dragging it goes to the sampled key at that place.
 #include "platform/db/Table.h"
+#include "platform/ui/ListPosition.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QTableView>
+#include <functional>
+#include <optional>
 
 class DataSource;
 
+// The rows on screen, in the cursor's order.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -18,38 +25,59 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    qint64 rowIdAt(int row) const;
     QList<db::Field*> columns() const { return m_columns; }
-    void reload();
-    // Reads the rows around the current row by key, so that showing them needs
-    // no search by position.
-    void seedAroundCurrent(int row, int rowsEachSide);
+    const db::Record* recordAt(int row) const;
+    int rowOf(qint64 rowId) const;  // -1 when not on screen
+    void show(QList<db::Record> rows);
 
 private:
-    const db::Record* recordAt(int row) const;
-    db::Table* m_table;
     QList<db::Field*> m_columns;
-    int m_rowCount = 0;
-    mutable QHash<int, db::Record> m_rows;  // by position in the order
+    QList<db::Record> m_rows;
 };
 
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(DataSource* source, QWidget* parent = nullptr);
-    TableModel* tableModel() const { return m_model; }
     // Width of a column in characters (0: the width of its widest possible
     // value, measured in the grid's font).
     void setColumnWidthInChars(int column, int chars);
+    // The screen never scrolls: the model holds only the rows that fit.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void verticalScrollbarAction(int action) override;
 
 private:
+    int fullRows() const;
     void sizeColumns();
     void followCursor();
+    void readScreen(int offset);
+    QString screenKey() const;  // the row, order and filter a screen is read for
+    void showPosition();
+    bool browsing() const;
+    void move(int offset, const std::function<void()>& how);
+    void step(int rows);
+    void page(int screens);
+    void home();
+    void end();
     void selectionMoved(const QModelIndex& current);
+
     db::Table* m_table;
     TableModel* m_model;
+    ListPosition m_position;
+    std::optional<int> m_nextOffset;  // where a move the grid makes puts the row
+    int m_currentRow = -1;            // the cursor's row on screen
+    bool m_atStart = false, m_atEnd = false;  // the screen holds the first (last) row
     bool m_syncing = false;
+    bool m_placingBar = false;
+    bool m_samplePending = false;
+    QString m_screenKey;
+    int m_wheelAngle = 0;
 };

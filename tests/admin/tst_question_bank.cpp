@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -391,6 +392,50 @@ private slots:
         QCOMPARE(after[0].question, before[0].question);
         QCOMPARE(after[0].good, before[0].good);
         QCOMPARE(after[0].category, QString("A"));
+    }
+
+    // A category among many questions of others: the list moves by key within
+    // the filter, and the scroll bar's ends and middle are that category's.
+    void aLongCategoryMovesByKeyWithinItsFilter()
+    {
+        // Q0000 to Q1199, even numbers "Suit Money", odd ones "Signage".
+        m_install->sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1200) "
+                       "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+                       "SELECT printf('Q%04d', i), printf('Q%04d', i), 'R', 'W1', 'W2', 'W3', "
+                       "CASE i % 2 WHEN 0 THEN 'A' ELSE 'E' END, '' FROM n");
+        const auto number = [] { return dmDriver->QuestionFile->fieldByName("QUESTION")->asString().mid(1).toInt(); };
+        withBrowser([&](QuestionBankBrowser* browser) {
+            chooseItem(browser->RadioGroup1, ItemSignage);
+            DBGrid* grid = browser->DBGrid1;
+            QScrollBar* bar = grid->verticalScrollBar();
+            const auto checkListed = [&] {
+                const QStringList shown = listed(browser);
+                QVERIFY(shown.size() > 5);
+                const int first = shown.first().mid(1).toInt();
+                for (int r = 0; r < shown.size(); ++r) QCOMPARE(shown.at(r), QString("Q%1").arg(first + 2 * r, 4, 10, QChar('0')));
+                QCOMPARE(grid->currentIndex().data().toString().mid(1).toInt(), number());
+            };
+            QCOMPARE(number(), 1);
+            QCOMPARE(bar->value(), bar->minimum());
+            checkListed();
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_End);
+            QCOMPARE(number(), 1199);
+            QCOMPARE(bar->value(), bar->maximum());
+            checkListed();
+            QTest::keyClick(grid, Qt::Key_PageUp);
+            QCOMPARE(number(), 1199 - 2 * listed(browser).size());
+            QVERIFY(bar->value() > bar->minimum() && bar->value() < bar->maximum());
+            checkListed();
+            bar->setSliderDown(true);
+            bar->setSliderPosition((bar->minimum() + bar->maximum()) / 2);
+            bar->setSliderDown(false);
+            QVERIFY2(qAbs(number() - 600) < 120, qPrintable(QString::number(number())));
+            checkListed();
+            QTest::keyClick(grid, Qt::Key_Home);
+            QCOMPARE(number(), 1);
+            QCOMPARE(bar->value(), bar->minimum());
+        });
     }
 
     void deleteRemovesTheSelectedQuestionAtOnce()

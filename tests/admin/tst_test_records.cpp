@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 class TestTestRecords : public QObject {
     Q_OBJECT
@@ -37,6 +38,48 @@ class TestTestRecords : public QObject {
     }
 
     QString currentSurname() const { return dm->TestFile->fieldByName("SURNAME")->asString(); }
+
+    // Three thousand more tests, P0000 to P2999, stored in another order than
+    // the list's: 3004 rows, "Adams" first, then the P's, "Young" last.
+    static constexpr int LastPosition = 3003;
+    void addManyTests()
+    {
+        inst->sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+                  "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
+                  "SELECT printf('P%04d', (i * 7919) % 3000), 'Sam', printf('M%05d', i), 'K', '2024-06-01', 'Pass', 'N' FROM n");
+    }
+    // Surnames are unique in these lists: a surname's place in surname order.
+    int positionOf(const QString& surname)
+    {
+        QSqlQuery q = inst->sql("SELECT count(*) FROM Tests WHERE SURNAME COLLATE NOCASE < ?", {surname});
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    QString surnameAt(int position)
+    {
+        QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME COLLATE NOCASE LIMIT 1 OFFSET ?", {position});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    // The grid shows the current test selected among rows that follow each
+    // other in the order as the database holds them now, every one of them
+    // whole on screen.
+    void checkScreen(DBGrid* grid)
+    {
+        const QAbstractItemModel* model = grid->model();
+        const QModelIndex selected = grid->currentIndex();
+        QVERIFY(selected.isValid());
+        QCOMPARE(selected.siblingAtColumn(0).data().toString(), currentSurname());
+        QVERIFY(grid->selectionModel()->isRowSelected(selected.row()));
+        const int top = positionOf(model->index(0, 0).data().toString());
+        for (int r = 0; r < model->rowCount(); ++r) QCOMPARE(model->index(r, 0).data().toString(), surnameAt(top + r));
+        const int last = model->rowCount() - 1;
+        QVERIFY(grid->rowViewportPosition(last) + grid->rowHeight(last) <= grid->viewport()->height());
+    }
+    // The scroll bar at its ends exactly at the first and the last row.
+    static void checkBarEnds(const QScrollBar* bar, int position)
+    {
+        QCOMPARE(bar->value() == bar->minimum(), position == 0);
+        QCOMPARE(bar->value() == bar->maximum(), position == LastPosition);
+    }
 
 private slots:
     void init()
@@ -119,6 +162,136 @@ private slots:
         }
         QCOMPARE(wide.siblingAtColumn(2).data().toString(), QString("WWWWWWWWWWWWWWWW"));
         QCOMPARE(wide.siblingAtColumn(4).data().toString(), QString("28/12/2024"));
+    }
+
+    // The list at a few thousand rows: every key moves the current test by
+    // key, the screen around it follows, and the scroll bar stands at its
+    // ends exactly at the first and the last row.
+    void keysMoveTheCurrentTestThroughAManyRowList()
+    {
+        addManyTests();
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        const QScrollBar* bar = grid->verticalScrollBar();
+        const int screen = grid->model()->rowCount();
+        QVERIFY(screen > 5 && screen < 100);
+        QVERIFY(bar->maximum() > 1000);
+        checkScreen(grid);
+        checkBarEnds(bar, 0);
+        grid->setFocus();
+        const struct { Qt::Key key; int position; int screenRow; } steps[] = {
+            {Qt::Key_Down, 1, 1},
+            {Qt::Key_Down, 2, 2},
+            {Qt::Key_PageDown, 2 + screen, 2},
+            {Qt::Key_PageUp, 2, 2},
+            {Qt::Key_PageUp, 0, 0},
+            {Qt::Key_Up, 0, 0},
+            {Qt::Key_End, LastPosition, screen - 1},
+            {Qt::Key_PageDown, LastPosition, screen - 1},
+            {Qt::Key_Up, LastPosition - 1, screen - 2},
+            {Qt::Key_PageUp, LastPosition - 1 - screen, screen - 2},
+            {Qt::Key_Home, 0, 0},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(grid, step.key);
+            QCOMPARE(positionOf(currentSurname()), step.position);
+            QCOMPARE(grid->currentIndex().row(), step.screenRow);
+            QCOMPARE(grid->model()->rowCount(), screen);
+            checkScreen(grid);
+            checkBarEnds(bar, step.position);
+        }
+    }
+
+    // A search puts the found test at the top; the rows above it are read when
+    // the user moves up; the scroll bar shows about where it stands.
+    void searchFindsTheTestInAManyRowList()
+    {
+        addManyTests();
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        const QScrollBar* bar = grid->verticalScrollBar();
+        QTest::keyClicks(form->teSurname, "p15");
+        QCOMPARE(currentSurname(), QString("P1500"));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        checkScreen(grid);
+        checkBarEnds(bar, positionOf("P1500"));
+        const double place = double(bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum());
+        QVERIFY2(qAbs(place - 1501.0 / LastPosition) < 0.1, qPrintable(QString::number(place)));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(currentSurname(), QString("P1499"));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        checkScreen(grid);
+        // Found near the end, the screen is filled from above.
+        replaceText(form->teSurname, "Z");
+        QCOMPARE(currentSurname(), QString("Young"));
+        QCOMPARE(grid->currentIndex().row(), grid->model()->rowCount() - 1);
+        checkScreen(grid);
+        checkBarEnds(bar, LastPosition);
+    }
+
+    // Tests added or deleted by another program show on the next move: the
+    // current one's neighbours are read by key at every move.
+    void rowsOfAnotherProgramShowOnTheNextMove()
+    {
+        addManyTests();
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        QTest::keyClicks(form->teSurname, "P1000");
+        grid->setFocus();
+        addTest("P1000A", "OTHER1", "2024-06-02");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(currentSurname(), QString("P1000A"));
+        checkScreen(grid);
+        inst->sql("DELETE FROM Tests WHERE SURNAME IN ('P1001', 'P1003')");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(currentSurname(), QString("P1002"));
+        checkScreen(grid);
+        // The current test itself deleted elsewhere: the next move goes on from where it stood.
+        inst->sql("DELETE FROM Tests WHERE SURNAME = 'P1002'");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(currentSurname(), QString("P1004"));
+        checkScreen(grid);
+        inst->sql("DELETE FROM Tests WHERE SURNAME IN ('P1004', 'P1005')");
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(currentSurname(), QString("P1000A"));
+        checkScreen(grid);
+        // Deleted here (as the test details form deletes), the next test takes its place on screen.
+        const int place = grid->currentIndex().row();
+        dm->TestFile->deleteRecord();
+        QCOMPARE(currentSurname(), QString("P1006"));
+        QCOMPARE(grid->currentIndex().row(), place);
+        checkScreen(grid);
+    }
+
+    // Dragging the scroll bar goes to about that place in the list, by key;
+    // its ends are the first and the last test.
+    void draggingTheScrollBarPositionsByEstimate_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("a quarter") << 0.25;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("near the end") << 0.9;
+        QTest::newRow("bottom") << 1.0;
+    }
+    void draggingTheScrollBarPositionsByEstimate()
+    {
+        QFETCH(double, fraction);
+        addManyTests();
+        TestRecordsForm* form = openForm();
+        DBGrid* grid = form->DBGrid1;
+        QScrollBar* bar = grid->verticalScrollBar();
+        QTest::keyClicks(form->teSurname, "P2");  // start away from the top
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->minimum() + qRound(fraction * (bar->maximum() - bar->minimum())));
+        bar->setSliderDown(false);
+        const int position = positionOf(currentSurname());
+        QVERIFY2(qAbs(position - fraction * LastPosition) < 0.1 * LastPosition, qPrintable(currentSurname()));
+        if (fraction == 0.0) QCOMPARE(position, 0);
+        if (fraction == 1.0) QCOMPARE(position, LastPosition);
+        checkScreen(grid);
+        checkBarEnds(bar, position);
     }
 
     void testDateOrderDisablesTheSearchAndReopeningResetsIt()

@@ -84,32 +84,60 @@ private slots:
         QCOMPARE(t->fieldByName("SURNAME")->asString(), expected);
     }
 
-    // The grid places the current row by its position and shows its
-    // neighbours read by key; both must agree with the order of the index.
-    void positionAndNeighboursFollowEveryIndex()
+    // Lists move by key: the neighbours read around a row, moves by a number
+    // of rows, going back to a key and the comparison of keys in memory must
+    // all agree with the order the index gives, for every index (mixed case,
+    // an empty date, equal first keys).
+    void keyedMovesFollowEveryIndex()
     {
         const char* names[] = {"Smith", "smith", "Adams", "Smith", "Young", "Brown", "Smith", "adams"};
         for (int i = 0; i < 8; ++i)
-            addTest(names[i], QString("D%1").arg(i % 3), QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
+            addTest(names[i], QString("D%1").arg(i % 3), i == 5 ? QString("") : QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
         db::Table* t = dm->TestFile;
         for (const char* index : {"Names", "DVLA_No", "Test_Date"}) {
             t->setIndexName(index);
             t->open();
-            const QList<db::Record> all = t->fetchWindow(0, 100);
+            QList<db::Record> all;
+            for (t->first(); !t->eof(); t->next()) all << t->currentRecord();
             QCOMPARE(all.size(), 8);
-            int position = 0;
-            for (t->first(); !t->eof(); t->next(), ++position) {
-                QCOMPARE(t->recNo(), position);
+            for (int i = 0; i + 1 < all.size(); ++i)
+                QVERIFY2(t->compareKeys(t->keyOf(all.at(i)), t->keyOf(all.at(i + 1))) < 0, index);
+            const db::Table::KeySample sample = t->sampleKeys(100);
+            QCOMPARE(sample.rows, qint64(8));
+            QCOMPARE(sample.keys.size(), 8);
+            for (int position = 0; position < 8; ++position) {
+                QCOMPARE(sample.keys.at(position), t->keyOf(all.at(position)));
+                t->gotoKey(t->keyOf(all.at(position)));
                 QCOMPARE(t->currentRecord().rowId, all.at(position).rowId);
                 const QList<db::Record> before = t->fetchBefore(3);
-                for (int i = 0; i < before.size(); ++i) QCOMPARE(before.at(i).rowId, all.at(position - 1 - i).rowId);
                 QCOMPARE(before.size(), qMin(3, position));
+                for (int i = 0; i < before.size(); ++i) QCOMPARE(before.at(i).rowId, all.at(position - 1 - i).rowId);
                 const QList<db::Record> from = t->fetchFromCurrent(3);
+                QCOMPARE(from.size(), qMin(3, 8 - position));
                 for (int i = 0; i < from.size(); ++i) QCOMPARE(from.at(i).rowId, all.at(position + i).rowId);
+                for (int distance : {-9, -3, -1, 1, 2, 9}) {
+                    t->gotoKey(t->keyOf(all.at(position)));
+                    t->moveBy(distance);
+                    const int expected = std::clamp(position + distance, 0, 7);
+                    QCOMPARE(t->currentRecord().rowId, all.at(expected).rowId);
+                    QCOMPARE(t->eof(), position + distance > 7);
+                    QCOMPARE(t->bof(), position + distance < 0);
+                }
             }
-            QCOMPARE(position, 8);
             t->close();
         }
+        // A key whose row another program deleted leads to the row that followed it.
+        t->setIndexName("Names");
+        t->open();
+        t->next();
+        const db::Table::RowKey gone = t->keyOf(t->currentRecord());
+        const qint64 goneRow = t->currentRecord().rowId;
+        t->next();
+        const qint64 following = t->currentRecord().rowId;
+        inst->sql("DELETE FROM Tests WHERE rowid = ?", {goneRow});
+        t->gotoKey(gone);
+        QCOMPARE(t->currentRecord().rowId, following);
+        t->close();
     }
 
     void dvlaIndexGivesOneApplicantOldestFirst()

@@ -272,6 +272,11 @@ private slots:
         fillBank(*inst, "P=2");
         QCOMPARE(configuredQuestions(*dmDriver->KnowledgeConfigFile, "K")[12], 2);
         QCOMPARE(countBank(*dmDriver->QuestionFile)[Categories::position(QChar('P'))], 2);
+        // Rows whose category is not one of the sixteen letters are passed over.
+        const BankCounts before = countBank(*dmDriver->QuestionFile);
+        for (const char* stray : {"p", "Z", "", "PP"})
+            inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY) VALUES ('Stray', 'Stray', ?)", {QString(stray)});
+        QCOMPARE(countBank(*dmDriver->QuestionFile), before);
         QVERIFY(!dmDriver->QuestionFile->active());
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
         QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(*dmDriver->QuestionFile)),

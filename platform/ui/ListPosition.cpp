@@ -1,0 +1,63 @@
+#include "platform/ui/ListPosition.h"
+
+#include <algorithm>
+
+namespace {
+// Enough keys to place the scroll bar's thumb to within a fraction of a
+// percent; each one costs an index look-up when the sample is read.
+constexpr int SampleSize = 256;
+}  // namespace
+
+QString ListPosition::orderAndFilter() const
+{
+    return m_table->indexName() + '\n' + (m_table->filtered() ? m_table->filterText() : QString());
+}
+
+void ListPosition::tableChanged()
+{
+    if (!m_table->active() || orderAndFilter() != m_sampledFor) m_sample.reset();
+    if (!m_table->active()) m_rowIdSpan.reset();
+}
+
+const db::Table::KeySample& ListPosition::sample()
+{
+    if (!m_sample) {
+        m_sample = m_table->sampleKeys(SampleSize);
+        m_sampledFor = orderAndFilter();
+    }
+    return *m_sample;
+}
+
+double ListPosition::fractionOf(const db::Table::RowKey& key)
+{
+    const QList<db::Table::RowKey>& keys = sample().keys;
+    if (keys.isEmpty()) return 0;
+    const auto before = [this](const db::Table::RowKey& a, const db::Table::RowKey& b) {
+        return m_table->compareKeys(a, b) < 0;
+    };
+    // A sampled key itself stands in the middle of its share.
+    const auto lower = std::lower_bound(keys.begin(), keys.end(), key, before) - keys.begin();
+    const auto upper = std::upper_bound(keys.begin(), keys.end(), key, before) - keys.begin();
+    return (lower + upper) / (2.0 * keys.size());
+}
+
+std::optional<db::Table::RowKey> ListPosition::keyAt(double fraction)
+{
+    const QList<db::Table::RowKey>& keys = sample().keys;
+    if (keys.isEmpty()) return std::nullopt;
+    const qsizetype i = std::clamp<qsizetype>(qsizetype(fraction * keys.size()), 0, keys.size() - 1);
+    return keys.at(i);
+}
+
+qint64 ListPosition::rows()
+{
+    if (m_sample) return m_sample->rows;
+    // Until the sample is read (when idle, or for the first estimate), the
+    // rowid range stands in: exact for a table nobody deleted from, more than
+    // the rows that pass a filter.
+    if (!m_rowIdSpan) {
+        const auto [low, high] = m_table->rowIdRange();
+        m_rowIdSpan = std::max<qint64>(0, high - low + 1);
+    }
+    return *m_rowIdSpan;
+}
