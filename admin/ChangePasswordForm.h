@@ -16,14 +16,14 @@ public:
     enum class Kind { Access, FourthTest, Suitability };
     ChangePasswordForm(Kind kind, QWidget* parent = nullptr);
 
-    QLabel* Label33;         // "Current Password"
+    QLabel* Label33;  // "Current Password"
     QLineEdit* teCurrent;
-    QPushButton* btnCurrent; // "OK"
-    QLabel* Label34;         // "New Password (1)"
+    QPushButton* btnCurrent;  // "OK"
+    QLabel* Label34;          // "New Password (1)"
     QLineEdit* teNew1;
-    QLabel* Label35;         // "(2)"
+    QLabel* Label35;  // "(2)"
     QLineEdit* teNew2;
-    QPushButton* btnNewOK;   // "OK"
+    QPushButton* btnNewOK;  // "OK"
     QPushButton* btnCancel;
 
     void btnCurrentClick();

@@ -1,7 +1,7 @@
 #include "admin/ColourForm.h"
 
-#include "data/SharedValues.h"
 #include "data/DataModule.h"
+#include "data/SharedValues.h"
 #include "platform/db/Table.h"
 
 #include <QGridLayout>

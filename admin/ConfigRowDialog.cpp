@@ -42,4 +42,3 @@ void ConfigRowDialog::FormClose()
     if (config->isEditing()) config->cancel();
     config->close();
 }
-

@@ -62,7 +62,8 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     timerGrid->addWidget(RemindMinutesEdit, 2, 1);
     tabOrder << DBCheckBox1 << DBCheckBox2 << RemindMinutesEdit;
 
-    DBRadioGroup1 = new DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
+    DBRadioGroup1 =
+        new DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Print Certificate to");
     tabOrder << DBRadioGroup1;
@@ -114,14 +115,17 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
         label->setObjectName(QString("RowLabel%1").arg(category.letter));
         grid->addWidget(label, row, 0);
         for (int c = 0; c < 3; ++c) {
-            auto* box = new DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
+            auto* box =
+                new DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
             nameBox(box, shown(category.configRow) + " - " + Columns[c].head);
             box->setMaximumWidth(56);
             box->setAlignment(Qt::AlignRight);
             grid->addWidget(box, row, c + 1);
             if (c == 0) label->setBuddy(box);  // a buddy also makes "&&" show as one "&"
-            if (c == 2) minutes << box;
-            else tabOrder << box;
+            if (c == 2)
+                minutes << box;
+            else
+                tabOrder << box;
         }
     }
     tabOrder << minutes;

@@ -18,16 +18,16 @@ class ConfigurationForm : public ConfigRowDialog, public SingleInstance<Configur
 public:
     explicit ConfigurationForm(QWidget* parent = nullptr);
 
-    QGroupBox* SuitabilityGroup;    // " Suitability Tests "
-    QGroupBox* KnowledgeGroup;      // " Knowledge Tests "
-    QGroupBox* TimerGroup;          // " Use Timer for Tests ? "
-    DBCheckBox* DBCheckBox1;        // "Set Time Limit"
-    DBCheckBox* DBCheckBox2;        // "Set Reminder"
-    DBEdit* RemindMinutesEdit;      // "Remind at (Mins left)"
-    DBRadioGroup* DBRadioGroup1;    // " Print Certificate to "
-    QPushButton* Button1;           // "Change Colours"
-    QPushButton* BitBtn3;           // "OK"
-    QPushButton* BitBtn4;           // Cancel
+    QGroupBox* SuitabilityGroup;  // " Suitability Tests "
+    QGroupBox* KnowledgeGroup;    // " Knowledge Tests "
+    QGroupBox* TimerGroup;        // " Use Timer for Tests ? "
+    DBCheckBox* DBCheckBox1;      // "Set Time Limit"
+    DBCheckBox* DBCheckBox2;      // "Set Reminder"
+    DBEdit* RemindMinutesEdit;    // "Remind at (Mins left)"
+    DBRadioGroup* DBRadioGroup1;  // " Print Certificate to "
+    QPushButton* Button1;         // "Change Colours"
+    QPushButton* BitBtn3;         // "OK"
+    QPushButton* BitBtn4;         // Cancel
 
     // The bound box of one cell, e.g. cell('S', 1, "QS") for SU_1_QS.
     DBEdit* cell(QChar testType, int slot, const QString& kind) const;

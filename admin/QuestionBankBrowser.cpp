@@ -2,8 +2,8 @@
 
 #include "admin/QuestionForm.h"
 #include "data/Categories.h"
-#include "data/SharedValues.h"
 #include "data/DataModule.h"
+#include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
@@ -24,7 +24,6 @@ QStringList bankCaptions()
     for (const auto& c : Categories::all()) captions << c.bankCaption;
     return captions;
 }
-
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "admin/QuestionForm.h"
 
 #include "data/Categories.h"
-#include "data/SharedValues.h"
 #include "data/DataModule.h"
+#include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
@@ -55,7 +55,8 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
         captions << c.bankCaption;
         letters << QString(c.letter);
     }
-    rgCategory = new DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
+    rgCategory =
+        new DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
     rgCategory->setObjectName("rgCategory");
     rgCategory->setAccessibleName("Question Category");
 
@@ -71,7 +72,11 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
     FormKit::enterPressesFocusedButtonOnly(this);
 
-    const struct { const char* caption; QWidget* box; const char* accessible; } rows[] = {
+    const struct {
+        const char* caption;
+        QWidget* box;
+        const char* accessible;
+    } rows[] = {
         {"Question", MemQuestion, "Question"},
         {"File Name", teFileName, "File Name"},
         {"Correct Answer", MemGoodAns, "Correct Answer"},
@@ -137,19 +142,25 @@ void QuestionForm::FormShow()
     btnUpdate->setVisible(!deleting);
     btnUpdate->setEnabled(FormMode == "New");  // "Edit": enabled when a change begins
     btnCancel->setVisible(true);
-    if (deleting) btnCancel->setFocus();
-    else MemQuestion->setFocus();
+    if (deleting)
+        btnCancel->setFocus();
+    else
+        MemQuestion->setFocus();
 
     const QString file = questions->fieldByName("FILE_NAME")->asString();
-    if (!file.isEmpty() && QFileInfo(file).isFile()) LoadPicture(file);
-    else imgPicture->clear();
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        LoadPicture(file);
+    else
+        imgPicture->clear();
 }
 
 void QuestionForm::LoadPicture(const QString& path)
 {
     const QImage picture(path);
-    if (picture.isNull()) imgPicture->clear();
-    else imgPicture->setPixmap(QPixmap::fromImage(picture));
+    if (picture.isNull())
+        imgPicture->clear();
+    else
+        imgPicture->setPixmap(QPixmap::fromImage(picture));
 }
 
 void QuestionForm::btnUpdateClick()

@@ -25,7 +25,7 @@ public:
     DBMemo* MemBadAns2;
     DBMemo* MemBadAns3;
     DBRadioGroup* rgCategory;
-    QLabel* imgPicture;    // 313 by 273, the picture at its own size from the top left
+    QLabel* imgPicture;  // 313 by 273, the picture at its own size from the top left
     QPushButton* btnDelete;
     QPushButton* btnUpdate;
     QPushButton* btnCancel;

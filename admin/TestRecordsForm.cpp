@@ -1,11 +1,11 @@
 #include "admin/TestRecordsForm.h"
 
 #include "admin/ChangePasswordForm.h"
-#include "admin/QuestionBankBrowser.h"
 #include "admin/ConfigurationForm.h"
+#include "admin/QuestionBankBrowser.h"
+#include "data/DataModule.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/DataModule.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FolderOpener.h"
@@ -32,7 +32,6 @@
 namespace {
 
 enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
-
 
 }  // namespace
 
@@ -94,11 +93,19 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     ChangeSuitabilityTestOverridePassword1 = utilities->addAction("Change Suitability Test Override Password");
     QMenu* help = menuBar()->addMenu("&Help");
     Help1 = help->addAction("&About");
-    const struct { QAction* a; const char* name; } actions[] = {
-        {Questions1, "Questions1"}, {IssuedDocuments1, "IssuedDocuments1"}, {Exit1, "Exit1"}, {ByDate1, "ByDate1"},
-        {Question1, "Question1"}, {Knowledge1, "Knowledge1"},
-        {ChangeAccessPassword1, "ChangeAccessPassword1"}, {Change4thTestPassword1, "Change4thTestPassword1"},
-        {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"}, {Help1, "Help1"}};
+    const struct {
+        QAction* a;
+        const char* name;
+    } actions[] = {{Questions1, "Questions1"},
+                   {IssuedDocuments1, "IssuedDocuments1"},
+                   {Exit1, "Exit1"},
+                   {ByDate1, "ByDate1"},
+                   {Question1, "Question1"},
+                   {Knowledge1, "Knowledge1"},
+                   {ChangeAccessPassword1, "ChangeAccessPassword1"},
+                   {Change4thTestPassword1, "Change4thTestPassword1"},
+                   {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"},
+                   {Help1, "Help1"}};
     for (const auto& a : actions) a.a->setObjectName(a.name);
 
     connect(teSurname, &QLineEdit::textChanged, this, &TestRecordsForm::teSurnameChange);
@@ -218,8 +225,9 @@ void TestRecordsForm::IssuedDocuments1Click()
     const std::optional<qint64> number = DocumentArchive::uniqueNumberOf(*dmDriver->TestFile);
     const QString folder = DocumentArchive::folderOfTest(DataFolder, number);
     if (folder.isEmpty()) {
-        Messages::information(QString("No document of %1 has been kept in the archive of issued documents.")
-                                  .arg(number ? QString("test %1").arg(*number) : QString("this test, which has no number,")));
+        Messages::information(
+            QString("No document of %1 has been kept in the archive of issued documents.")
+                .arg(number ? QString("test %1").arg(*number) : QString("this test, which has no number,")));
         return;
     }
     if (!FolderOpener::open(folder))
@@ -251,8 +259,13 @@ void TestRecordsForm::ChangeSuitabilityTestOverridePassword1Click() { OpenChange
 QString TestRecordsForm::AboutText()
 {
     const InstallationSettings& s = CurrentInstallation();
-    return QStringList{"Corvane Knowledge System", "", "Calvering District Council (v2.0j - 2/4/24)", "", s.makerCompany,
-                       "Tel : " + s.makerTelephone, "E-Mail : " + s.makerEmail}
+    return QStringList{"Corvane Knowledge System",
+                       "",
+                       "Calvering District Council (v2.0j - 2/4/24)",
+                       "",
+                       s.makerCompany,
+                       "Tel : " + s.makerTelephone,
+                       "E-Mail : " + s.makerEmail}
         .join('\r');
 }
 

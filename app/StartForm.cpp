@@ -2,9 +2,9 @@
 
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
+#include "data/DataModule.h"
 #include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
-#include "data/DataModule.h"
 #include "platform/ui/Messages.h"
 #include "registration/TestDetailsForm.h"
 

@@ -12,7 +12,8 @@ int main(int argc, char** argv)
 {
     Application app(argc, argv);
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
-        std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n", qPrintable(QGuiApplication::platformName()));
+        std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n",
+                     qPrintable(QGuiApplication::platformName()));
     TestFormLink::setOpener(TakeRegisteredTest);
     auto* licensing = new StartForm;
     DataModule driver;

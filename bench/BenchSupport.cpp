@@ -76,8 +76,8 @@ double Bench::bestCpuOf(int repeats, const std::function<void()>& work)
 void Bench::report(const QString& what, double systemMs, double floorMs, double goalRatio)
 {
     const double ratio = floorMs > 0 ? systemMs / floorMs : 0;
-    std::printf("%-58s %10.3f ms  floor %10.3f ms  ratio %6.2f  goal <= %.1f  %s\n", qPrintable(what), systemMs, floorMs,
-                ratio, goalRatio, ratio <= goalRatio ? "ok" : "OVER");
+    std::printf("%-58s %10.3f ms  floor %10.3f ms  ratio %6.2f  goal <= %.1f  %s\n", qPrintable(what), systemMs,
+                floorMs, ratio, goalRatio, ratio <= goalRatio ? "ok" : "OVER");
     std::fflush(stdout);
 }
 
@@ -144,8 +144,10 @@ void Bench::fillByCounter(QSqlDatabase& c, const QString& table, const QString& 
     run(q, "PRAGMA synchronous = OFF");  // a benchmark's file: a crash just means running it again
     for (const db::IndexDef& index : def->indexes) run(q, "DROP INDEX " + index.name);
     QSqlQuery fill(c);
-    fill.prepare(QString("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) %1 SELECT %2 FROM n %3")
-                     .arg(insert, select, from));
+    fill.prepare(
+        QString(
+            "WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) %1 SELECT %2 FROM n %3")
+            .arg(insert, select, from));
     for (qint64 start = 0; start < count; start += Chunk) {
         run(q, "BEGIN");
         fill.addBindValue(start);

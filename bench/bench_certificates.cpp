@@ -3,9 +3,9 @@
 // same texts, pictures and lines to the same two PDF files directly.
 #include "BenchSupport.h"
 
+#include "data/DataModule.h"
 #include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
-#include "data/DataModule.h"
 #include "install/Installer.h"
 #include "platform/db/Table.h"
 #include "platform/report/Renderer.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "reports/CertificatePrinting.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,7 +21,6 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -28,7 +28,10 @@ namespace {
 class PdfFileDevice : public report::ReportDevice {
 public:
     explicit PdfFileDevice(QString fileName) : m_fileName(std::move(fileName)) {}
-    void output(const report::Document& document, const report::PrintJob&) override { report::writePdf(document, m_fileName); }
+    void output(const report::Document& document, const report::PrintJob&) override
+    {
+        report::writePdf(document, m_fileName);
+    }
 
 private:
     QString m_fileName;
@@ -57,9 +60,7 @@ void writeDirectly(const report::Document& document, const QString& fileName)
             p.drawText(px(item.rectMm.adjusted(0, 0, 1, 1)), Qt::TextWordWrap, item.text);
             break;
         }
-        case report::PlacedItem::Kind::Picture:
-            p.drawImage(px(item.rectMm), QImage(item.picturePath));
-            break;
+        case report::PlacedItem::Kind::Picture: p.drawImage(px(item.rectMm), QImage(item.picturePath)); break;
         case report::PlacedItem::Kind::Line:
             p.setPen(QPen(Qt::black, item.penWidthMm * perMm, item.penStyle));
             p.drawLine(QLineF((item.lineMm.p1() + origin) * perMm, (item.lineMm.p2() + origin) * perMm));
@@ -90,17 +91,22 @@ int main(int argc, char** argv)
     db::Table* tests = driver.TestFile;
     tests->open();
     tests->append();
-    const struct { const char* field; const char* value; } row[] = {
-        {"FORENAME", "JOHN"}, {"SURNAME", "SMITH"}, {"NI_NO", "AB123456C"}, {"DVLA_NO", "SMITH801234J99AB"},
-        {"TEST_TYPE", "K"}, {"RESULT", "Fail"}, {"RES_2", "Fail"}, {"RES_5", "Fail"}, {"RES_12", "Fail"}};
+    const struct {
+        const char* field;
+        const char* value;
+    } row[] = {{"FORENAME", "JOHN"}, {"SURNAME", "SMITH"}, {"NI_NO", "AB123456C"}, {"DVLA_NO", "SMITH801234J99AB"},
+               {"TEST_TYPE", "K"},   {"RESULT", "Fail"},   {"RES_2", "Fail"},      {"RES_5", "Fail"},
+               {"RES_12", "Fail"}};
     for (const auto& f : row) tests->fieldByName(f.field)->setAsString(f.value);
     tests->fieldByName("TEST_DATE")->setAsDate(QDate(2025, 3, 14));
     tests->post();
 
     const CertificateContext context = CertificateContext::current();
-    const struct { const char* name; void (*routine)(const CertificateContext&); } documents[] = {
-        {"SuitPass1", &PrintSuitPass}, {"SuitFail", &PrintSuitFail},     {"KnowPass", &PrintKnowPass},
-        {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
+    const struct {
+        const char* name;
+        void (*routine)(const CertificateContext&);
+    } documents[] = {{"SuitPass1", &PrintSuitPass},   {"SuitFail", &PrintSuitFail},    {"KnowPass", &PrintKnowPass},
+                     {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
     const int repeats = argc > 1 ? QString(argv[1]).toInt() : 20;
     const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
     const QString floorKeptPdf = dir.filePath("floor-kept.pdf");

@@ -19,30 +19,33 @@
 
 namespace {
 
-const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher", "Graham", "Hughes", "Irving",
-                              "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker", "Quinn", "Reid",
-                              "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
+const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher",  "Graham", "Hughes",
+                              "Irving", "Jones", "Kelly",  "Lewis",  "Mason", "Norris",  "Owens",  "Parker",
+                              "Quinn",  "Reid",  "Smith",  "Turner", "Upton", "Vaughan", "Walsh",  "Young"};
 
 // `tests` tests (five per applicant), twenty answer rows for each, and a bank
 // of 5,000 questions, written by SQLite itself in large transactions.
 void fill(QSqlDatabase& c, qint64 tests)
 {
     Bench::wordTable(c, "Surnames", Surnames);
-    Bench::fillByCounter(c, "Tests",
-                         "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
-                         "s.word || (i % 997), 'F' || (i % 50), 'AB123456C', printf('DVLA%08d', i / 5), "
-                         "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, date('2015-01-01', '+' || (i % 3650) || ' days'), "
-                         "CAST(i AS REAL), CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, 'N'",
-                         "JOIN Surnames s ON s.id = i % 24", tests);
+    Bench::fillByCounter(
+        c, "Tests",
+        "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
+        "s.word || (i % 997), 'F' || (i % 50), 'AB123456C', printf('DVLA%08d', i / 5), "
+        "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, date('2015-01-01', '+' || (i % 3650) || ' days'), "
+        "CAST(i AS REAL), CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, 'N'",
+        "JOIN Surnames s ON s.id = i % 24", tests);
     Bench::fillByCounter(c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
                          "CAST(i / 20 AS REAL), 'Question number ' || (i % 5000) || ' of the bank', 'An answer', "
                          "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END",
                          "", tests * 20);
-    Bench::fillByCounter(c, "Questions",
-                         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
-                         "'Question number ' || i || ' of the bank', 'Question number ' || i || ' of the bank', "
-                         "'good', 'bad 1', 'bad 2', 'bad 3', substr('" + Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
-                         "", 5000);
+    Bench::fillByCounter(
+        c, "Questions",
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+        "'Question number ' || i || ' of the bank', 'Question number ' || i || ' of the bank', "
+        "'good', 'bad 1', 'bad 2', 'bad 3', substr('" +
+            Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+        "", 5000);
 }
 
 }  // namespace
@@ -88,7 +91,8 @@ int main(int argc, char** argv)
         while (q.next()) q.value(1).toString();
     });
     Bench::report("open TestFile (Names) and read 50 rows", open, openFloor, 2.0);
-    std::printf("resident memory growth with TestFile open: %ld kB (goal < 51200 kB)\n", Bench::residentKilobytes() - rssBefore);
+    std::printf("resident memory growth with TestFile open: %ld kB (goal < 51200 kB)\n",
+                Bench::residentKilobytes() - rssBefore);
 
     // 2. 1,000 keyed positionings by surname prefix.
     QStringList prefixes;
@@ -98,7 +102,8 @@ int main(int argc, char** argv)
     });
     const double seekFloor = Bench::bestOf(3, [&] {
         QSqlQuery q(plain);
-        q.prepare("SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 1");
+        q.prepare(
+            "SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 1");
         for (const QString& p : prefixes) {
             q.addBindValue(p);
             q.exec();
@@ -133,7 +138,8 @@ int main(int argc, char** argv)
         int counters[17] = {};
         db::Table* q = dm.QuestionFile;
         q->open();
-        for (q->first(); !q->eof(); q->next()) ++counters[Categories::position(q->fieldByName("Q_CATEGORY")->asString().front())];
+        for (q->first(); !q->eof(); q->next())
+            ++counters[Categories::position(q->fieldByName("Q_CATEGORY")->asString().front())];
         q->close();
     });
     const double countFloor = Bench::bestOf(5, [&] {
@@ -170,7 +176,8 @@ int main(int argc, char** argv)
             clock.start();
             update.addBindValue(QString("P%1").arg(turn));
             update.addBindValue(t->currentRecord().rowId);
-            if (!update.exec()) std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
+            if (!update.exec())
+                std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
             plainSql += clock.nsecsElapsed();
             t->next();
         }

@@ -29,8 +29,9 @@ void fill(QSqlDatabase& c, int questions)
     const int tests = questions * 20, answers = tests * 20;
     QSqlQuery q(c);
     q.exec("BEGIN");
-    q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
-              "VALUES (?, 'FORENAME', 'AB123456C', ?, ?, ?, ?, ?, 'N')");
+    q.prepare(
+        "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
+        "VALUES (?, 'FORENAME', 'AB123456C', ?, ?, ?, ?, ?, 'N')");
     for (int i = 0; i < tests; ++i) {
         q.addBindValue(QString("SURNAME%1").arg(i % 997));
         q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
@@ -47,8 +48,9 @@ void fill(QSqlDatabase& c, int questions)
         q.addBindValue(i % 3 ? "C" : "W");
         q.exec();
     }
-    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-              "VALUES (?, ?, 'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, '')");
+    q.prepare(
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+        "VALUES (?, ?, 'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, '')");
     for (int i = 0; i < questions; ++i) {
         const QString text = QString("Question number %1 of the bank, with a realistic length of text to read").arg(i);
         q.addBindValue(text);
@@ -84,7 +86,8 @@ void plainDraw(QSqlDatabase& c, int drawn)
     }
     QSqlQuery read(c);
     read.setForwardOnly(true);
-    read.prepare("SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE rowid = ?");
+    read.prepare(
+        "SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE rowid = ?");
     for (int i = 0; i < drawn; ++i) {
         read.addBindValue(rows.at(RandomSource::between(0, int(rows.size()) - 1)));
         read.exec();
@@ -107,13 +110,15 @@ void plainRecord(QSqlDatabase& c, const Marking::Marks& marks)
     q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
     q.addBindValue(number + 1);
     q.exec();
-    QStringList columns{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "NEW_COURSE", "UNIQUE_NO"};
+    QStringList columns{"SURNAME",   "FORENAME",  "NI_NO",      "DOB",      "DVLA_NO",
+                        "TEST_TYPE", "TEST_DATE", "NEW_COURSE", "UNIQUE_NO"};
     QVariantList values{"SMITH", "JOHN", "AB123456C", "1980-01-01", "SMITH701234AB9CD", "K", "2024-06-15", "N", number};
     for (const Marking::FieldValue& f : marks.testRowFields()) {
         columns << f.field;
         values << f.value;
     }
-    q.prepare(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")));
+    q.prepare(QString("INSERT INTO Tests (%1) VALUES (%2)")
+                  .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")));
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) std::fprintf(stderr, "floor: the test row: %s\n", qPrintable(q.lastError().text()));
     QSqlQuery answer(c);
@@ -188,19 +193,21 @@ int main(int argc, char** argv)
     std::printf("default knowledge paper: %d questions in %d minutes\n", total, plan.startingMinutes);
 
     const double draw = Bench::bestOf(30, [&] {
-        const QuestionDraw::DrawnPaper p = DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", PassedInCourse));
+        const QuestionDraw::DrawnPaper p =
+            DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", PassedInCourse));
         if (p.paper.PaperTotal() != total) std::printf("a paper of the wrong size\n");
     });
     const double drawFloor = Bench::bestOf(30, [&] { plainDraw(plain, total); });
     Bench::report(QString("building the paper (%1 questions from %2)").arg(total).arg(questions), draw, drawFloor, 2.0);
-    std::printf("%-58s %10.3f ms  goal < 50 ms  %s\n", "  building the paper, absolute", draw, draw < 50 ? "ok" : "OVER");
+    std::printf("%-58s %10.3f ms  goal < 50 ms  %s\n", "  building the paper, absolute", draw,
+                draw < 50 ? "ok" : "OVER");
 
     // A paper with every other answer right.
     for (int i = 1; i <= total; ++i)
         drawn.paper.question(i).ChosenAnswer = i % 2 ? drawn.paper.question(i).CorrectAnswer : 0;
     const Marking::Marks marks = Marking::mark(drawn.paper, PassedInCourse);
-    const double record = bestOf(20, [&] { registerPendingTest(dm); },
-                                 [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); });
+    const double record = bestOf(
+        20, [&] { registerPendingTest(dm); }, [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); });
     const double recordFloor = Bench::bestOf(20, [&] { plainRecord(plain, marks); });
     Bench::report(QString("marking and recording (test row and %1 answer rows)").arg(total), record, recordFloor, 2.0);
 

@@ -25,8 +25,9 @@ void fill(const QString& path, int questionCount)
     QSqlDatabase c = Bench::openPlain(path, "fill");
     QSqlQuery q(c);
     q.exec("BEGIN");
-    q.prepare("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-              "VALUES (?, ?, 'The correct answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, ?)");
+    q.prepare(
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+        "VALUES (?, ?, 'The correct answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, ?)");
     for (int i = 0; i < questionCount; ++i) {
         // Texts of different lengths, some with pictures, in no particular order.
         const QString text = QString("Question %1 about the district: ").arg((i * 7919) % questionCount) +
@@ -54,8 +55,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = Bench::installTemporary(dir.path());
     fill(path, questionCount);
-    std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", questionCount, Switches,
-                VisibleRows);
+    std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", questionCount,
+                Switches, VisibleRows);
 
     DataModule dm;
     dm.CalveringDatabase.setLocation(path);

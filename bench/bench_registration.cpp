@@ -27,12 +27,15 @@ QString applicantNumber(qint64 i) { return QString("APPL%1XY").arg(i, 10, 10, QC
 // one long enough ago to be allowed. Then a bank of 5,000 questions.
 void fill(QSqlDatabase& c, qint64 tests)
 {
-    QStringList columns{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "UNIQUE_NO", "RESULT",
-                        "NEW_COURSE"};
+    QStringList columns{"SURNAME",   "FORENAME",  "NI_NO",     "DOB",    "DVLA_NO",
+                        "TEST_TYPE", "TEST_DATE", "UNIQUE_NO", "RESULT", "NEW_COURSE"};
     // k is the test's place in its applicant's history.
     const QString k = "(i % 20)";
     const QString failed = QString("(CASE WHEN %1 < 2 THEN %1 = 0 ELSE %1 % 4 <> 3 END)").arg(k);
-    QStringList values{"'SURNAME' || ((i / 20) % 997)", "'FORENAME'", "'AB123456C'", "'1980-01-01'",
+    QStringList values{"'SURNAME' || ((i / 20) % 997)",
+                       "'FORENAME'",
+                       "'AB123456C'",
+                       "'1980-01-01'",
                        "printf('APPL%010dXY', i / 20)",
                        QString("CASE WHEN %1 < 2 THEN 'S' ELSE 'K' END").arg(k),
                        QString("date('%1', '-' || (60 * (20 - %2)) || ' days')").arg(Today.toString(Qt::ISODate), k),
@@ -41,19 +44,23 @@ void fill(QSqlDatabase& c, qint64 tests)
                        QString("CASE WHEN %1 >= 2 AND %1 % 4 = 2 THEN 'Y' ELSE 'N' END").arg(k)};
     for (int n = 1; n <= 12; ++n) {
         columns << QString("RES_%1").arg(n);
-        values << QString("CASE WHEN %1 < 2 AND %2 > 4 THEN '' WHEN %3 AND %2 = 1 + %1 % 12 THEN 'Fail' ELSE 'Pass' END")
+        values << QString(
+                      "CASE WHEN %1 < 2 AND %2 > 4 THEN '' WHEN %3 AND %2 = 1 + %1 % 12 THEN 'Fail' ELSE 'Pass' END")
                       .arg(k)
                       .arg(n)
                       .arg(failed);
     }
-    Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "), "", tests);
-    Bench::fillByCounter(c, "Questions",
-                         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
-                         "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-                         "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-                         "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
-                         "substr('" + Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
-                         "", 5000);
+    Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "), "",
+                         tests);
+    Bench::fillByCounter(
+        c, "Questions",
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
+        "substr('" +
+            Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+        "", 5000);
 }
 
 // The same reads in plain SQL: the applicant's rows in key order, the
@@ -117,7 +124,8 @@ int main(int argc, char** argv)
     const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", applicant, "K", "N", Today};
     const Eligibility::Overrides overrides{[] { return true; }, [] { return true; }};
     const Eligibility::Decision decision = Eligibility::check(test, dm, overrides);
-    const Eligibility::History history = Eligibility::walkHistory(ReadApplicantHistory(*dm.CheckTestFile, applicant), "K");
+    const Eligibility::History history =
+        Eligibility::walkHistory(ReadApplicantHistory(*dm.CheckTestFile, applicant), "K");
     std::printf("applicant: %d failures in the course, decision: %s\n", history.count,
                 decision.go() ? "go on to the disclaimer" : qPrintable(decision.refusal));
 

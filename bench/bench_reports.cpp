@@ -29,9 +29,9 @@
 
 namespace {
 
-const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher", "Graham", "Hughes", "Irving",
-                              "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker", "Quinn", "Reid",
-                              "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
+const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher",  "Graham", "Hughes",
+                              "Irving", "Jones", "Kelly",  "Lewis",  "Mason", "Norris",  "Owens",  "Parker",
+                              "Quinn",  "Reid",  "Smith",  "Turner", "Upton", "Vaughan", "Walsh",  "Young"};
 constexpr int AnswersPerTest = 20;
 constexpr int BankSize = 2000;
 const QDate FirstDay(2021, 1, 1);
@@ -49,14 +49,16 @@ void fill(const QString& path, int tests)
     {
         QSqlQuery q(c);
         q.exec("BEGIN");
-        q.prepare("INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
-                  "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
+        q.prepare(
+            "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
+            "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
         for (int i = 0; i < tests; ++i) {
             q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 997));
             q.addBindValue(QString("Forename%1").arg(i % 50));
             q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
             q.addBindValue(i % 3 == 0 ? "S" : "K");
-            q.addBindValue(FirstDay.addDays(qint64(i) * 7919 % Days).toString(Qt::ISODate));  // dates spread, not in order
+            q.addBindValue(
+                FirstDay.addDays(qint64(i) * 7919 % Days).toString(Qt::ISODate));  // dates spread, not in order
             q.addBindValue(double(i));
             q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
             q.exec();
@@ -104,8 +106,9 @@ int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
 {
     QSqlQuery q(plain);
     q.setForwardOnly(true);
-    q.prepare("SELECT TEST_DATE, SURNAME, FORENAME, TEST_TYPE, RESULT FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ? "
-              "ORDER BY TEST_DATE, SURNAME, FORENAME");
+    q.prepare(
+        "SELECT TEST_DATE, SURNAME, FORENAME, TEST_TYPE, RESULT FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ? "
+        "ORDER BY TEST_DATE, SURNAME, FORENAME");
     q.addBindValue(YearStart.toString(Qt::ISODate));
     q.addBindValue(YearEnd.toString(Qt::ISODate));
     q.exec();
@@ -120,7 +123,8 @@ int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
     heading.setPointSizeF(10);
     heading.setUnderline(true);
     title.setPointSizeF(12);
-    const QString titleText = "Tests taken between " + DateText::format(YearStart) + " and " + DateText::format(YearEnd);
+    const QString titleText =
+        "Tests taken between " + DateText::format(YearStart) + " and " + DateText::format(YearEnd);
     int line = 0, pages = 1, counts[4] = {0, 0, 0, 0};
     const int linesPerPage = 37;
     while (q.next()) {
@@ -159,10 +163,11 @@ void groupBySql(QSqlDatabase& plain)
     QSqlQuery q(plain);
     q.exec("BEGIN IMMEDIATE");
     q.exec("DELETE FROM temp_q");
-    q.prepare("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) "
-              "SELECT a.Question, count(*), sum(a.Result = 'C'), sum(a.Result <> 'C'), sum(a.Result = 'C') * 100.0 / count(*) "
-              "FROM Tests t JOIN Test_Ans a ON t.Unique_No = a.Test_No "
-              "WHERE t.Test_Date >= ? AND t.Test_Date <= ? GROUP BY a.Question");
+    q.prepare(
+        "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) "
+        "SELECT a.Question, count(*), sum(a.Result = 'C'), sum(a.Result <> 'C'), sum(a.Result = 'C') * 100.0 / count(*) "
+        "FROM Tests t JOIN Test_Ans a ON t.Unique_No = a.Test_No "
+        "WHERE t.Test_Date >= ? AND t.Test_Date <= ? GROUP BY a.Question");
     q.addBindValue(YearStart.toString(Qt::ISODate));
     q.addBindValue(YearEnd.toString(Qt::ISODate));
     q.exec();
@@ -254,7 +259,8 @@ int main(int argc, char** argv)
         q.exec();
         while (q.next()) q.value(1).toString();
     });
-    std::printf("%-58s %10.3f ms  (its query alone %.3f ms)\n", "answers list of one test to PDF", answers, answersQuery);
+    std::printf("%-58s %10.3f ms  (its query alone %.3f ms)\n", "answers list of one test to PDF", answers,
+                answersQuery);
     testFile->close();
     report::setDevice(nullptr);
     dmDriver = nullptr;

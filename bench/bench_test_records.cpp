@@ -33,9 +33,9 @@
 
 namespace {
 
-const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher", "Graham", "Hughes",
-                              "Irving", "Jones", "Kelly", "Lewis", "Mason", "Norris", "Owens", "Parker",
-                              "Quinn", "Reid", "Smith", "Turner", "Upton", "Vaughan", "Walsh", "Young"};
+const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher",  "Graham", "Hughes",
+                              "Irving", "Jones", "Kelly",  "Lewis",  "Mason", "Norris",  "Owens",  "Parker",
+                              "Quinn",  "Reid",  "Smith",  "Turner", "Upton", "Vaughan", "Walsh",  "Young"};
 
 void fill(const QString& path, int tests)
 {
@@ -72,7 +72,8 @@ public:
         label->setBuddy(search);
         auto* order = new QGroupBox(" Order By ", central);
         auto* orderLayout = new QHBoxLayout(order);
-        for (const char* item : {"Surname", "DVLA No", "Test Date"}) orderLayout->addWidget(new QRadioButton(item, order));
+        for (const char* item : {"Surname", "DVLA No", "Test Date"})
+            orderLayout->addWidget(new QRadioButton(item, order));
         list = new QTableWidget(0, 6, central);
         list->setHorizontalHeaderLabels({"Surname", "Forename", "DVLA No", "Type", "Test Date", "Result"});
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,7 +84,8 @@ public:
         top->addWidget(search, 1);
         top->addWidget(order, 2);
         auto* buttons = new QVBoxLayout;
-        for (const char* b : {"&New", "&Amend", "&Delete", "Questions", "Certificate"}) buttons->addWidget(new QPushButton(b, central));
+        for (const char* b : {"&New", "&Amend", "&Delete", "Questions", "Certificate"})
+            buttons->addWidget(new QPushButton(b, central));
         buttons->addStretch(1);
         buttons->addWidget(new QPushButton("&Cancel", central));
         auto* grid = new QGridLayout(central);
@@ -102,10 +104,7 @@ public:
         menuBar()->addMenu("&Help")->addAction("&About");
     }
 
-    int screenRows() const
-    {
-        return list->viewport()->height() / list->verticalHeader()->defaultSectionSize() + 1;
-    }
+    int screenRows() const { return list->viewport()->height() / list->verticalHeader()->defaultSectionSize() + 1; }
 
     // One screen from the query's rows into the table widget.
     void showRows(QSqlQuery& q)
@@ -116,8 +115,10 @@ public:
             for (int c = 0; c < 6; ++c) {
                 const QString text = c == 4 ? DateText::format(QDate::fromString(q.value(c).toString(), Qt::ISODate))
                                             : q.value(c).toString();
-                if (QTableWidgetItem* item = list->item(row, c)) item->setText(text);
-                else list->setItem(row, c, new QTableWidgetItem(text));
+                if (QTableWidgetItem* item = list->item(row, c))
+                    item->setText(text);
+                else
+                    list->setItem(row, c, new QTableWidgetItem(text));
             }
         list->setRowCount(row);
     }
@@ -191,7 +192,8 @@ int main(int argc, char** argv)
     // a paint reads it, beside plain SQL seeking and reading one screen.
     QStringList keystrokes;
     for (int i = 0; i < 200; ++i) keystrokes << Surnames[(i * 7) % Surnames.size()].left(1 + i % 5);
-    const int screenRows = form->DBGrid1->viewport()->height() / form->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+    const int screenRows =
+        form->DBGrid1->viewport()->height() / form->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
     QSqlQuery seek(plain);
     seek.prepare(QString(ScreenSql).arg("WHERE SURNAME COLLATE NOCASE >= ? "));
     const auto floorKeystroke = [&](int i) {
@@ -218,9 +220,10 @@ int main(int argc, char** argv)
     }
     Bench::report("200 search keystrokes, the screen's cells read", typing, typingFloor, 2.0);
     const auto slowest = std::max_element(perKeystroke.begin(), perKeystroke.end());
-    std::printf("per keystroke: median %.3f ms, slowest %.3f ms (\"%s\", goal under 5 ms); floor median %.3f ms, slowest %.3f ms\n",
-                Bench::median(perKeystroke), *slowest, qPrintable(keystrokes.at(int(slowest - perKeystroke.begin()))),
-                Bench::median(perFloorKeystroke), *std::max_element(perFloorKeystroke.begin(), perFloorKeystroke.end()));
+    std::printf(
+        "per keystroke: median %.3f ms, slowest %.3f ms (\"%s\", goal under 5 ms); floor median %.3f ms, slowest %.3f ms\n",
+        Bench::median(perKeystroke), *slowest, qPrintable(keystrokes.at(int(slowest - perKeystroke.begin()))),
+        Bench::median(perFloorKeystroke), *std::max_element(perFloorKeystroke.begin(), perFloorKeystroke.end()));
 
     // The same with each screen painted, beside the floor's window painting
     // the screen it read.
@@ -244,9 +247,10 @@ int main(int argc, char** argv)
     // 3. Paging down 100 screens from the start with the keyboard, beside
     // plain SQL reading each next screen after the last row of the one before.
     QSqlQuery page(plain);
-    page.prepare("SELECT rowid, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests "
-                 "WHERE (SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid) > (?, ?, ?) "
-                 "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
+    page.prepare(
+        "SELECT rowid, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests "
+        "WHERE (SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid) > (?, ?, ?) "
+        "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
     const double paging = Bench::bestOf(3, [&] {
         QTest::keyClick(form->DBGrid1, Qt::Key_Home);
         for (int i = 0; i < 100; ++i) {

@@ -12,11 +12,11 @@ class Table;
 }
 
 struct EarlierTest {
-    qint64 rowId = -1;  // which stored row it is
-    QString testType;   // TEST_TYPE
-    QString result;     // RESULT
-    QString newCourse;  // NEW_COURSE
-    QDate testDate;     // TEST_DATE; empty when none was entered
+    qint64 rowId = -1;                    // which stored row it is
+    QString testType;                     // TEST_TYPE
+    QString result;                       // RESULT
+    QString newCourse;                    // NEW_COURSE
+    QDate testDate;                       // TEST_DATE; empty when none was entered
     std::array<QString, 13> slotResults;  // RES_1 .. RES_12; [0] unused
 
     const QString& slotResult(int slot) const { return slotResults.at(slot); }

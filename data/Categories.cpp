@@ -8,8 +8,9 @@ namespace {
 Category make(char letter, char type, int slot, const QString& bank, const QString& config, const QString& summary,
               const QString& failure, const QString& shortageName)
 {
-    return {QChar(letter), QChar(type), slot, bank, config, " for " + config, summary, failure,
-            "Sorry, there are not enough " + shortageName + " questions..."};
+    return {QChar(letter), QChar(type), slot,
+            bank,          config,      " for " + config,
+            summary,       failure,     "Sorry, there are not enough " + shortageName + " questions..."};
 }
 
 QList<Category> build()
@@ -21,16 +22,26 @@ QList<Category> build()
         make('D', 'S', 4, "Suit A-Z", "A-Z", "A-Z", "", "Suitability A-Z"),
         make('E', 'K', 1, "Signage", "Signage", "Signage", "Signage", "Signage"),
         make('F', 'K', 2, "Highway Code", "Highway Code", "Highway Code", "Highway Code", "Highway Code"),
-        make('G', 'K', 3, "Routes - Brackmere", "Routes - Brackmere", "Routes - Brackmere", "Brackmere Routes", "Routes - Brackmere"),
-        make('H', 'K', 4, "Routes - Yarrowfleet", "Routes - Yarrowfleet", "Routes - Yarrowfleet", "Yarrowfleet Routes", "Routes - Yarrowfleet"),
-        make('I', 'K', 5, "Routes - Ostwick", "Routes - Ostwick", "Routes - Ostwick", "Ostwick Routes", "Routes - Ostwick"),
-        make('J', 'K', 6, "Routes - Fennacre", "Routes - Fennacre", "Routes - Fennacre", "Fennacre Routes", "Routes - Fennacre"),
-        make('K', 'K', 7, "Routes - Stennholt", "Routes - Stennholt", "Routes - Stennholt", "Stennholt Routes", "Routes - Stennholt"),
-        make('L', 'K', 8, "PoI - Brackmere", "PoI - Brackmere", "Points of Interest - Brackmere", "Brackmere PoI", "PoI - Brackmere"),
-        make('M', 'K', 9, "PoI - Ostwick", "PoI - Ostwick", "Points of Interest - Ostwick", "Ostwick PoI", "PoI - Ostwick"),
-        make('N', 'K', 10, "PoI - Stennholt", "PoI - Stennholt", "Points of Interest - Stennholt", "Stennholt PoI", "PoI - Stennholt"),
-        make('O', 'K', 11, "PoI - Yarrowfleet", "PoI - Yarrowfleet", "Points of Interest - Yarrowfleet", "Yarrowfleet PoI", "PoI - Yarrowfleet"),
-        make('P', 'K', 12, "Conds, Law && Equality", "Conds, Law && Equality", "Conds, Law & Equality", "Conditions, Law & Equality", "Conds, Law && Equality"),
+        make('G', 'K', 3, "Routes - Brackmere", "Routes - Brackmere", "Routes - Brackmere", "Brackmere Routes",
+             "Routes - Brackmere"),
+        make('H', 'K', 4, "Routes - Yarrowfleet", "Routes - Yarrowfleet", "Routes - Yarrowfleet", "Yarrowfleet Routes",
+             "Routes - Yarrowfleet"),
+        make('I', 'K', 5, "Routes - Ostwick", "Routes - Ostwick", "Routes - Ostwick", "Ostwick Routes",
+             "Routes - Ostwick"),
+        make('J', 'K', 6, "Routes - Fennacre", "Routes - Fennacre", "Routes - Fennacre", "Fennacre Routes",
+             "Routes - Fennacre"),
+        make('K', 'K', 7, "Routes - Stennholt", "Routes - Stennholt", "Routes - Stennholt", "Stennholt Routes",
+             "Routes - Stennholt"),
+        make('L', 'K', 8, "PoI - Brackmere", "PoI - Brackmere", "Points of Interest - Brackmere", "Brackmere PoI",
+             "PoI - Brackmere"),
+        make('M', 'K', 9, "PoI - Ostwick", "PoI - Ostwick", "Points of Interest - Ostwick", "Ostwick PoI",
+             "PoI - Ostwick"),
+        make('N', 'K', 10, "PoI - Stennholt", "PoI - Stennholt", "Points of Interest - Stennholt", "Stennholt PoI",
+             "PoI - Stennholt"),
+        make('O', 'K', 11, "PoI - Yarrowfleet", "PoI - Yarrowfleet", "Points of Interest - Yarrowfleet",
+             "Yarrowfleet PoI", "PoI - Yarrowfleet"),
+        make('P', 'K', 12, "Conds, Law && Equality", "Conds, Law && Equality", "Conds, Law & Equality",
+             "Conditions, Law & Equality", "Conds, Law && Equality"),
     };
 }
 

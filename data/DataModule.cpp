@@ -24,15 +24,19 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     CheckTestFile->setIndexName("DVLA_No");
     TempQuestionFile->setIndexName("PERC");
 
-    QStringList checkFields{"TEST_DATE", "RESULT", "DVLA_NO", "SURNAME", "FORENAME", "DOB", "UNIQUE_NO", "TEST_TYPE", "NEW_COURSE"};
+    QStringList checkFields{"TEST_DATE", "RESULT",    "DVLA_NO",   "SURNAME",   "FORENAME",
+                            "DOB",       "UNIQUE_NO", "TEST_TYPE", "NEW_COURSE"};
     for (int n = 1; n <= 17; ++n) checkFields << QString("RES_%1").arg(n);
     CheckTestFile->declareFields(checkFields);
 
     // Lists of tests show six fields; every other field is hidden. A width of
     // 0 takes the widest value the field can hold, so a DVLA number shows whole.
-    const struct { const char* name; const char* label; int width; } testColumns[] = {
-        {"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22}, {"DVLA_NO", "DVLA No", 0},
-        {"TEST_TYPE", "Type", 0},   {"TEST_DATE", "Test Date", 0}, {"RESULT", "Result", 0}};
+    const struct {
+        const char* name;
+        const char* label;
+        int width;
+    } testColumns[] = {{"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22},  {"DVLA_NO", "DVLA No", 0},
+                       {"TEST_TYPE", "Type", 0},   {"TEST_DATE", "Test Date", 0}, {"RESULT", "Result", 0}};
     for (db::Field* f : TestFile->fields()) f->visible = false;
     for (const auto& c : testColumns) {
         db::Field* f = TestFile->fieldByName(c.name);

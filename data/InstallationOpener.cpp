@@ -1,9 +1,9 @@
 #include "data/InstallationOpener.h"
 
+#include "data/DataModule.h"
 #include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/DataModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString DatabaseMissingMessage =
-    QStringLiteral("Major Error Found - the database location is not correct. You need to fix this before continuing...");
+const QString DatabaseMissingMessage = QStringLiteral(
+    "Major Error Found - the database location is not correct. You need to fix this before continuing...");
 
 }  // namespace
 

@@ -43,9 +43,10 @@ QuestionBankReader::Texts QuestionBankReader::readRow(int r)
 {
     if (r < 1 || r > m_rowIds.size())
         throw db::DatabaseError(QString("The question bank has no row %1").arg(r), "Questions");
-    QSqlQuery& q = m_database.cached("SELECT \"QUESTION\", \"FILE_NAME\", \"GOOD_ANS\", \"BAD_ANS_1\", \"BAD_ANS_2\", "
-                                     "\"BAD_ANS_3\" FROM \"Questions\" WHERE rowid = ?",
-                                     {m_rowIds.at(r - 1)});
+    QSqlQuery& q = m_database.cached(
+        "SELECT \"QUESTION\", \"FILE_NAME\", \"GOOD_ANS\", \"BAD_ANS_1\", \"BAD_ANS_2\", "
+        "\"BAD_ANS_3\" FROM \"Questions\" WHERE rowid = ?",
+        {m_rowIds.at(r - 1)});
     if (!q.next()) {
         q.finish();
         throw db::DatabaseError("A question of the bank was deleted while the paper was being drawn", "Questions");

@@ -16,7 +16,7 @@ void FillColourTable();
 // The colour at a stored position; positions outside 0..17 are never looked up.
 bool IsColourPosition(int position);
 
-extern QString FormMode;                     // "New", "Edit" or "Delete"
+extern QString FormMode;  // "New", "Edit" or "Delete"
 // Verifiers of the three passwords, never the passwords themselves.
 extern QString AccessPassword;
 extern QString FourthTestPassword;

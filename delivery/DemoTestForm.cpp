@@ -18,6 +18,7 @@ const ScreenLayout Layout{
     {928, 486},
     {
         // name           left  top  width height
+        // clang-format off
         {"Memo1",            8,   8,  857, 121},
         {"GroupBox1",        8, 136,  681, 345},
         {"cbAnswer1",        8,  24,   17,  17},
@@ -33,11 +34,12 @@ const ScreenLayout Layout{
         {"btnNext",        704, 296,  201,  41},
         {"btnPrevious",    704, 360,  201,  41},
         {"btnFinished",    704, 424,  201,  41},
+        // clang-format on
     },
-    16,        // Memo1
-    16,        // MemoA1..4
+    16,  // Memo1
+    16,  // MemoA1..4
     "MemoA",
-    true,      // the applicant can type into the boxes
+    true,  // the applicant can type into the boxes
     {"btnNext", "btnPrevious", "btnFinished", "Memo1", "GroupBox1"},
 };
 
@@ -63,7 +65,8 @@ Paper DemoTestForm::DemoPaper()
 {
     Paper paper;
     paper.questions = {
-        demoQuestion("In which sport would you normally find a goalkeeper ?", {"Rugby", "Football", "Tennis", "Cricket"}, 2),
+        demoQuestion("In which sport would you normally find a goalkeeper ?",
+                     {"Rugby", "Football", "Tennis", "Cricket"}, 2),
         demoQuestion("Which method of transport is shown in this traffic sign ?",
                      {"Hovercraft", "Airplane", "Glider", "Helicopter"}, 4, InstallationFiles::DemoPicture),
         demoQuestion("What is the capital of France ?", {"London", "Sydney", "Paris", "Madrid"}, 3),
@@ -72,7 +75,8 @@ Paper DemoTestForm::DemoPaper()
 }
 
 DemoTestForm::DemoTestForm(int selectedTextColour, int selectedBackColour, QWidget* parent)
-    : TestScreen(Layout, DemoPaper(), demoSettings(selectedTextColour, selectedBackColour), parent), SingleInstance(this)
+    : TestScreen(Layout, DemoPaper(), demoSettings(selectedTextColour, selectedBackColour), parent),
+      SingleInstance(this)
 {
     setWindowTitle("Demo Test Form");
     MemoA1 = answerText(1);
@@ -107,7 +111,10 @@ QString DemoTestForm::applicantCaption() const
 
 // The picture lies in the directory the program started in, whatever the
 // working directory has become since.
-QString DemoTestForm::picturePath(const QString& pictureFile) const { return QDir(StartDirectory).filePath(pictureFile); }
+QString DemoTestForm::picturePath(const QString& pictureFile) const
+{
+    return QDir(StartDirectory).filePath(pictureFile);
+}
 
 void DemoTestForm::MarkTest()
 {

@@ -71,8 +71,10 @@ Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse)
     }
     bool failed = false;
     for (int n = 1; n <= plan.slotCount(); ++n) {
-        if (passedInCourse[n]) m.slotResult[n] = "N/A";
-        else m.slotResult[n] = m.SlotScore[n] < plan.SlotPassMark[n] ? "Fail" : "Pass";
+        if (passedInCourse[n])
+            m.slotResult[n] = "N/A";
+        else
+            m.slotResult[n] = m.SlotScore[n] < plan.SlotPassMark[n] ? "Fail" : "Pass";
         failed = failed || m.slotResult[n] == "Fail";
     }
     m.RESULT = failed ? "Fail" : "Pass";

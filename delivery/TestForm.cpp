@@ -17,6 +17,7 @@ const ScreenLayout Layout{
     {1028, 575},
     {
         // name           left  top  width height
+        // clang-format off
         {"Memo1",            8,   8,  841,  89},
         {"GroupBox1",        8, 104,  553, 417},
         {"cbAnswer1",        8,  24,   17,  17},
@@ -32,25 +33,29 @@ const ScreenLayout Layout{
         {"btnNext",        624, 416,  201,  41},
         {"btnPrevious",    624, 472,  201,  41},
         {"btnFinished",    624, 528,  201,  41},
+        // clang-format on
     },
-    13,        // Memo1
-    13,        // MemAns1..4
+    13,  // Memo1
+    13,  // MemAns1..4
     "MemAns",
-    false,     // read-only texts
+    false,  // read-only texts
     {"GroupBox1", "btnNext", "btnPrevious", "btnFinished", "Memo1"},
 };
 
 ScreenSettings screenSettings(const Paper& paper, const TestSettings& s)
 {
+    // clang-format off
     return {paper.plan.startingMinutes, s.TimerOn,           s.ReminderOn,
             s.ReminderMinutes,          s.SelectedTextColour, s.SelectedBackColour};
+    // clang-format on
 }
 
 const QChar CR(13);
 
 }  // namespace
 
-TestForm::TestForm(Paper paper, const TestSettings& settings, const PaperPlan::SlotFlags& passedInCourse, QWidget* parent)
+TestForm::TestForm(Paper paper, const TestSettings& settings, const PaperPlan::SlotFlags& passedInCourse,
+                   QWidget* parent)
     : TestScreen(Layout, paper, screenSettings(paper, settings), parent), SingleInstance(this),
       m_passedInCourse(passedInCourse)
 {

@@ -267,8 +267,8 @@ void TestScreen::showPicture(const QString& pictureFile)
     if (image.isNull()) {
         // Never leave another question's picture beside this one.
         Image1->clear();
-        Messages::error(
-            QString("The picture \"%1\" cannot be shown: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
+        Messages::error(QString("The picture \"%1\" cannot be shown: %2")
+                            .arg(QDir::toNativeSeparators(path), reader.errorString()));
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(image));
@@ -324,7 +324,8 @@ void TestScreen::setAnswerLook(int p, bool selected)
 QColor TestScreen::selectedText() const
 {
     const int position = m_settings.SelectedTextColour;
-    return IsColourPosition(position) ? ColourTable[position] : QApplication::palette().color(QPalette::HighlightedText);
+    return IsColourPosition(position) ? ColourTable[position]
+                                      : QApplication::palette().color(QPalette::HighlightedText);
 }
 
 QColor TestScreen::selectedBack() const
@@ -345,9 +346,9 @@ void TestScreen::btnFinishedClick()
     QStringList unanswered;
     for (int i = 1; i <= m_paper.PaperTotal(); ++i)
         if (m_paper.question(i).ChosenAnswer <= 0) unanswered << QString::number(i);
-    const QString question = unanswered.isEmpty()
-                                 ? QString("Are you sure you've finished ?")
-                                 : "Question(s) " + unanswered.join(',') + " are not answered.  Are you sure you've finished ?";
+    const QString question = unanswered.isEmpty() ? QString("Are you sure you've finished ?")
+                                                  : "Question(s) " + unanswered.join(',') +
+                                                        " are not answered.  Are you sure you've finished ?";
     m_confirming = true;
     const bool yes = Messages::confirm(question);
     m_confirming = false;

@@ -133,7 +133,7 @@ private:
     Paper m_paper;
     ScreenSettings m_settings;
     Countdown m_countdown;
-    std::array<QCheckBox*, 5> m_boxes{};      // [1]..[4]
+    std::array<QCheckBox*, 5> m_boxes{};       // [1]..[4]
     std::array<QPlainTextEdit*, 5> m_texts{};  // [1]..[4]
     bool m_editableTexts = false;
     QWidget* m_firstInChain = nullptr;  // where the keyboard starts

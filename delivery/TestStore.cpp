@@ -49,7 +49,8 @@ int RecordTest(DataModule& data, const Marking::Marks& marks)
     db::Table& tests = *data.TestFile;
     db::Table& answers = *data.TestAnswersFile;
     if (tests.state() != db::TableState::Insert)
-        throw db::DatabaseError("The new test is no longer waiting to be recorded, so it cannot be recorded", tests.tableName());
+        throw db::DatabaseError("The new test is no longer waiting to be recorded, so it cannot be recorded",
+                                tests.tableName());
     int number = 0;
     try {
         db::inTransaction(data.CalveringDatabase, [&] {

@@ -3,6 +3,8 @@
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -87,8 +87,9 @@ void DatabaseSwap::checkpoint(const QString& databasePath)
             // A file that is not a database has no log to fold in; it is kept as it is.
             const bool notADatabase = (q.lastError().nativeErrorCode().toInt() & 0xff) == 26;
             if (!notADatabase)
-                throw InstallError(QString("The existing database %1 cannot be prepared for its backup (%2); nothing was changed")
-                                       .arg(databasePath, q.lastError().databaseText()));
+                throw InstallError(
+                    QString("The existing database %1 cannot be prepared for its backup (%2); nothing was changed")
+                        .arg(databasePath, q.lastError().databaseText()));
         } else {
             const bool busy = q.next() && q.value(0).toInt() != 0;
             q.finish();
@@ -111,9 +112,9 @@ QString DatabaseSwap::keepAsBackup(const QString& databasePath)
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     QString backup;
     for (int n = 1; backup.isEmpty() || QFile::exists(backup); ++n)
-        backup = info.dir().filePath(QString("%1-backup-%2%3.%4")
-                                         .arg(info.completeBaseName(), stamp, n > 1 ? QString("-%1").arg(n) : QString(),
-                                              info.suffix()));
+        backup = info.dir().filePath(
+            QString("%1-backup-%2%3.%4")
+                .arg(info.completeBaseName(), stamp, n > 1 ? QString("-%1").arg(n) : QString(), info.suffix()));
     // A second name for the same file is made at once and copies nothing;
     // where the file system has no such names, the file is copied.
     if (::link(QFile::encodeName(databasePath).constData(), QFile::encodeName(backup).constData()) != 0) {

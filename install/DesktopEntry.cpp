@@ -69,8 +69,10 @@ QString fileNameFor(const QString& dataFolder)
 {
     QString words;
     for (QChar c : dataFolder.toLower()) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) words += c;
-        else if (!words.isEmpty() && !words.endsWith('-')) words += '-';
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            words += c;
+        else if (!words.isEmpty() && !words.endsWith('-'))
+            words += '-';
     }
     while (words.endsWith('-')) words.chop(1);
     words = words.right(MostNameCharacters);
@@ -100,8 +102,9 @@ Plan plan(const QString& dataFolder, const QString& workingDir, const QString& i
     } else {
         const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
         if (applications.isEmpty())
-            throw InstallError("There is no applications folder for the menu entry; name its file with --desktop-entry, "
-                               "or give --no-desktop-entry. Nothing was changed.");
+            throw InstallError(
+                "There is no applications folder for the menu entry; name its file with --desktop-entry, "
+                "or give --no-desktop-entry. Nothing was changed.");
         p.file = QDir(applications).filePath(fileNameFor(p.dataFolder));
     }
 

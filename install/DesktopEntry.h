@@ -20,7 +20,8 @@ struct Plan {
 // applications folder ($XDG_DATA_HOME/applications, else
 // ~/.local/share/applications). Checked before anything changes: throws
 // InstallError when the program is missing or the file cannot be written there.
-Plan plan(const QString& dataFolder, const QString& workingDir, const QString& installerFolder, const QString& file = {});
+Plan plan(const QString& dataFolder, const QString& workingDir, const QString& installerFolder,
+          const QString& file = {});
 
 // What an entry runs to start the program beside an installer in
 // `installerFolder`: the bare name when that is /usr/bin, so that the

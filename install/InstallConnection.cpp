@@ -31,6 +31,9 @@ QSqlQuery InstallConnection::exec(const QString& sql, const QString& failure, co
     bool ok = q.prepare(sql);
     for (const QVariant& b : binds) q.addBindValue(b);
     ok = ok && q.exec();
-    if (!ok) throw InstallError(failure + ": " + (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
+    if (!ok)
+        throw InstallError(
+            failure + ": " +
+            (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
     return q;
 }

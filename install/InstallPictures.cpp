@@ -1,8 +1,8 @@
 #include "install/InstallPictures.h"
 
+#include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "install/InstallError.h"
-#include "data/InstallationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +43,16 @@ void InstallPictures::writeHelicopter(const QString& path)
     // Helicopter in black: body, tail boom, fin, skids and rotor.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawEllipse(QRectF(52, 72, 34, 22));               // cabin
-    p.drawRect(QRectF(82, 79, 30, 6));                    // tail boom
+    p.drawEllipse(QRectF(52, 72, 34, 22));                                                               // cabin
+    p.drawRect(QRectF(82, 79, 30, 6));                                                                   // tail boom
     p.drawPolygon(QPolygonF({QPointF(108, 70), QPointF(115, 70), QPointF(114, 86), QPointF(108, 86)}));  // fin
-    p.drawRect(QRectF(68, 64, 3, 9));                     // mast
-    p.drawRoundedRect(QRectF(34, 60, 72, 4), 2, 2);       // rotor blades
-    p.drawRect(QRectF(58, 93, 3, 7));                     // skid struts
+    p.drawRect(QRectF(68, 64, 3, 9));                                                                    // mast
+    p.drawRoundedRect(QRectF(34, 60, 72, 4), 2, 2);                                                      // rotor blades
+    p.drawRect(QRectF(58, 93, 3, 7));                                                                    // skid struts
     p.drawRect(QRectF(77, 93, 3, 7));
-    p.drawRoundedRect(QRectF(50, 99, 40, 3), 1.5, 1.5);   // skid
+    p.drawRoundedRect(QRectF(50, 99, 40, 3), 1.5, 1.5);  // skid
     p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(56, 76, 12, 9));                 // window
+    p.drawEllipse(QRectF(56, 76, 12, 9));  // window
     p.end();
     save(image, path, "JPG");
 }
@@ -207,8 +207,10 @@ QImage seal(double widthMm, double heightMm)
     p.drawText(QRectF(centre.x() - outer, centre.y() - 0.2 * outer, 2 * outer, 0.4 * outer), Qt::AlignCenter, "PASS");
     font.setPixelSize(int(0.12 * outer));
     p.setFont(font);
-    p.drawText(QRectF(centre.x() - outer, centre.y() - 0.5 * outer, 2 * outer, 0.25 * outer), Qt::AlignCenter, "CALVERING");
-    p.drawText(QRectF(centre.x() - outer, centre.y() + 0.25 * outer, 2 * outer, 0.25 * outer), Qt::AlignCenter, "LICENSING");
+    p.drawText(QRectF(centre.x() - outer, centre.y() - 0.5 * outer, 2 * outer, 0.25 * outer), Qt::AlignCenter,
+               "CALVERING");
+    p.drawText(QRectF(centre.x() - outer, centre.y() + 0.25 * outer, 2 * outer, 0.25 * outer), Qt::AlignCenter,
+               "LICENSING");
     p.end();
     return image;
 }
@@ -227,12 +229,34 @@ void InstallPictures::writeReportPictures(const QString& dataFolder)
     const QString council = InstallationSettings::defaults().councilName;
     saveUnlessPresent(letterhead(119.3, 30.2, council), folder.filePath(InstallationFiles::Letterhead));
     saveUnlessPresent(letterhead(69.8, 21.2, council), folder.filePath(InstallationFiles::SmallLetterhead));
-    saveUnlessPresent(signature(19.3, 13.2, {{0.06, 0.62}, {0.18, 0.22}, {0.24, 0.7}, {0.36, 0.4}, {0.46, 0.66},
-                                             {0.58, 0.3}, {0.66, 0.64}, {0.8, 0.46}, {0.94, 0.58}, {0.5, 0.84}, {0.1, 0.8}}),
+    saveUnlessPresent(signature(19.3, 13.2,
+                                {{0.06, 0.62},
+                                 {0.18, 0.22},
+                                 {0.24, 0.7},
+                                 {0.36, 0.4},
+                                 {0.46, 0.66},
+                                 {0.58, 0.3},
+                                 {0.66, 0.64},
+                                 {0.8, 0.46},
+                                 {0.94, 0.58},
+                                 {0.5, 0.84},
+                                 {0.1, 0.8}}),
                       folder.filePath(InstallationFiles::IssuingOfficerSignature));
-    saveUnlessPresent(signature(28.8, 13.2, {{0.04, 0.7}, {0.1, 0.2}, {0.16, 0.72}, {0.22, 0.3}, {0.3, 0.68}, {0.4, 0.45},
-                                             {0.5, 0.62}, {0.6, 0.38}, {0.68, 0.6}, {0.78, 0.42}, {0.9, 0.56}, {0.97, 0.3},
-                                             {0.6, 0.85}, {0.2, 0.82}}),
+    saveUnlessPresent(signature(28.8, 13.2,
+                                {{0.04, 0.7},
+                                 {0.1, 0.2},
+                                 {0.16, 0.72},
+                                 {0.22, 0.3},
+                                 {0.3, 0.68},
+                                 {0.4, 0.45},
+                                 {0.5, 0.62},
+                                 {0.6, 0.38},
+                                 {0.68, 0.6},
+                                 {0.78, 0.42},
+                                 {0.9, 0.56},
+                                 {0.97, 0.3},
+                                 {0.6, 0.85},
+                                 {0.2, 0.82}}),
                       folder.filePath(InstallationFiles::LicensingOfficerSignature));
     saveUnlessPresent(seal(27.0, 26.2), folder.filePath(InstallationFiles::Seal));
 }

@@ -1,9 +1,9 @@
 #include "install/Installer.h"
 
 #include "data/Categories.h"
+#include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
-#include "data/InstallationFiles.h"
 #include "install/DatabaseSwap.h"
 #include "install/InstallConnection.h"
 #include "install/InstallPictures.h"
@@ -20,7 +20,6 @@
 #include <QTextStream>
 
 namespace {
-
 
 QString makePassword()
 {
@@ -129,7 +128,8 @@ void writeSettings(const QString& dataFolder, const std::optional<QString>& mast
         out << "Changed the master password in " << path << "\n";
     } else {
         InstallationSettings settings = InstallationSettings::defaults();
-        settings.masterPasswordVerifier = Passwords::makeVerifier(master.value_or(InstallationSettings::DefaultMasterPassword));
+        settings.masterPasswordVerifier =
+            Passwords::makeVerifier(master.value_or(InstallationSettings::DefaultMasterPassword));
         settings.save(dataFolder);
         out << "Wrote the installation settings " << path << "\n";
     }
@@ -149,15 +149,18 @@ void writeLocationFile(const QString& path, const QString& dataFolder)
 DefaultSlot DefaultConfiguration(QChar letter)
 {
     switch (letter.toLatin1()) {
-    case 'A': return {10, 8, 10};   // money
-    case 'B': return {10, 8, 10};   // literacy
-    case 'C': return {5, 4, 5};     // dates and times
-    case 'D': return {5, 4, 10};    // A-Z map reading
-    case 'E': return {10, 8, 8};    // signage
-    case 'F': return {10, 8, 10};   // Highway Code
-    case 'P': return {8, 6, 8};     // conditions, law and equality
-    case 'L': case 'M': case 'N': case 'O': return {3, 2, 3};  // points of interest
-    default: return {4, 3, 5};      // routes of one town
+    case 'A': return {10, 8, 10};  // money
+    case 'B': return {10, 8, 10};  // literacy
+    case 'C': return {5, 4, 5};    // dates and times
+    case 'D': return {5, 4, 10};   // A-Z map reading
+    case 'E': return {10, 8, 8};   // signage
+    case 'F': return {10, 8, 10};  // Highway Code
+    case 'P': return {8, 6, 8};    // conditions, law and equality
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O': return {3, 2, 3};  // points of interest
+    default: return {4, 3, 5};   // routes of one town
     }
 }
 
@@ -176,7 +179,8 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     if (!QDir().mkpath(dataFolder)) throw InstallError("Cannot create the data folder " + options.dataFolder);
     // Every program of the group makes its journal and lock beside the database.
     if (newDataFolder)
-        DatabaseSwap::restrictPermissions(dataFolder, DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
+        DatabaseSwap::restrictPermissions(dataFolder,
+                                          DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
     // Held until the end: no program opens the database meanwhile.
     db::DataFolderLock lock(dbPath);
@@ -186,7 +190,8 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
                                .arg(dbPath));
     const bool replacing = QFile::exists(dbPath);
     if (replacing && !options.force)
-        throw InstallError(QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
+        throw InstallError(
+            QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
 
     // The whole new database under a temporary name; the old one stays as it is.
     DatabaseSwap::NewFile fresh(dbPath);

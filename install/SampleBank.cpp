@@ -16,8 +16,12 @@ const int FileNameWidth = 100;  // FILE_NAME
 
 SampleBank::Entry entryOf(const SampleBank::Question& q)
 {
-    return {QChar(q.category), QString::fromUtf8(q.text),     QString::fromUtf8(q.correct),
-            QString::fromUtf8(q.wrong[0]), QString::fromUtf8(q.wrong[1]), QString::fromUtf8(q.wrong[2]),
+    return {QChar(q.category),
+            QString::fromUtf8(q.text),
+            QString::fromUtf8(q.correct),
+            QString::fromUtf8(q.wrong[0]),
+            QString::fromUtf8(q.wrong[1]),
+            QString::fromUtf8(q.wrong[2]),
             q.sign ? QString::fromUtf8(q.sign) : QString()};
 }
 
@@ -26,7 +30,8 @@ const QString& fitted(const QString& value, const char* column)
 {
     const db::ColumnDef* c = db::findTable("Questions")->column(column);
     if (c->width > 0 && value.size() > c->width)
-        throw InstallError(QString("A sample question does not fit %1 (%2 characters): %3").arg(column).arg(c->width).arg(value));
+        throw InstallError(
+            QString("A sample question does not fit %1 (%2 characters): %3").arg(column).arg(c->width).arg(value));
     return value;
 }
 
@@ -68,12 +73,13 @@ void SampleBank::checkDataFolder(const QString& dataFolder)
     for (const QString& sign : SignPictures::names()) {
         const QString path = signPath(dataFolder, sign);
         if (path.size() > FileNameWidth)
-            throw InstallError(QString("The data folder's path is too long for the sample bank: the path of its picture "
-                                       "%1 has %2 characters, but a question's picture path may have at most %3. "
-                                       "Choose a shorter data folder.")
-                                   .arg(path)
-                                   .arg(path.size())
-                                   .arg(FileNameWidth));
+            throw InstallError(
+                QString("The data folder's path is too long for the sample bank: the path of its picture "
+                        "%1 has %2 characters, but a question's picture path may have at most %3. "
+                        "Choose a shorter data folder.")
+                    .arg(path)
+                    .arg(path.size())
+                    .arg(FileNameWidth));
     }
 }
 
@@ -89,12 +95,13 @@ void SampleBank::install(const QString& databasePath, const QString& dataFolder,
         c.exec("BEGIN", failure);
         for (const Entry& e : bank) {
             const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
-            c.exec("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
-                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   failure,
-                   {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
-                    fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
-                    fitted(file, "FILE_NAME")});
+            c.exec(
+                "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                failure,
+                {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
+                 fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
+                 fitted(file, "FILE_NAME")});
         }
         c.exec("COMMIT", failure);
     }

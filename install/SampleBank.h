@@ -24,11 +24,11 @@ struct Question {
 // "Street, Street, Street". Every wrong route has two neighbours that do not
 // meet, so that exactly one answer is a way through the town.
 struct Place {
-    const char* name;    // as a passenger would say it: "the railway station"
+    const char* name;  // as a passenger would say it: "the railway station"
     const char* street;
 };
 struct Route {
-    const char* from;    // place names
+    const char* from;  // place names
     const char* to;
     const char* correct;
     const char* wrong[3];
@@ -54,7 +54,7 @@ struct Entry {
     QString sign;  // empty for a text question
 };
 QList<Entry> townEntries();
-QList<Entry> entries();                  // the whole bank
+QList<Entry> entries();  // the whole bank
 
 // The folder the sign pictures go to, and a picture's full path there.
 QString signFolder(const QString& dataFolder);

@@ -1,6 +1,8 @@
 // The knowledge questions of the sample bank that do not belong to one town:
 // road signs (picture questions), the Highway Code, and the conditions of a
 // Calvering licence, the law and equality.
+// The questions are laid out as a table, one per line.
+// clang-format off
 #include "install/SampleBank.h"
 
 namespace {
@@ -166,3 +168,4 @@ QList<SampleBank::Question> SampleBank::knowledgeQuestions()
     all.append(QList<Question>(std::begin(ConditionsLawEquality), std::end(ConditionsLawEquality)));
     return all;
 }
+// clang-format on

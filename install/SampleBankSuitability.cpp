@@ -1,5 +1,7 @@
 // The suitability questions of the sample bank: money, literacy, dates and
 // times, and reading the district's A-Z street atlas.
+// The questions are laid out as a table, one per line.
+// clang-format off
 #include "install/SampleBank.h"
 
 namespace {
@@ -138,3 +140,4 @@ QList<SampleBank::Question> SampleBank::suitabilityQuestions()
     all.append(QList<Question>(std::begin(AToZ), std::end(AToZ)));
     return all;
 }
+// clang-format on

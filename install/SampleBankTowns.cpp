@@ -2,6 +2,8 @@
 // questions know them. Each town is a small street map: the pairs of streets
 // that meet, the places a passenger asks for, and routes between places. The
 // questions of categories G to O are written from these tables.
+// The questions are laid out as a table, one per line.
+// clang-format off
 #include "install/SampleBank.h"
 
 #include <QStringList>
@@ -235,3 +237,4 @@ QList<SampleBank::Entry> SampleBank::townEntries()
     }
     return out;
 }
+// clang-format on

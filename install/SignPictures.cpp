@@ -263,16 +263,22 @@ struct Sign {
 const QList<Sign>& signs()
 {
     static const QList<Sign> all{
+        // clang-format off
         {"no_entry", noEntry},         {"stop", stop},
         {"give_way", giveWay},         {"speed_30", speedLimit30},
-        {"national_limit", nationalSpeedLimit}, {"no_right_turn", noRightTurn},
+        // clang-format on
+        {"national_limit", nationalSpeedLimit},
+        {"no_right_turn", noRightTurn},
+        // clang-format off
         {"no_u_turn", noUTurn},        {"ahead_only", aheadOnly},
         {"keep_left", keepLeft},       {"crossroads", crossroads},
         {"t_junction", tJunction},     {"traffic_signals", trafficSignals},
         {"no_stopping", noStopping},   {"no_waiting", noWaiting},
         {"one_way", oneWay},           {"parking", parking},
         {"two_way", twoWayTraffic},    {"road_narrows", roadNarrows},
-        {"weight_limit", weightLimit}, {"minimum_speed", minimumSpeed},
+        // clang-format on
+        {"weight_limit", weightLimit},
+        {"minimum_speed", minimumSpeed},
     };
     return all;
 }

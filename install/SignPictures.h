@@ -5,6 +5,6 @@
 #include <QStringList>
 
 namespace SignPictures {
-QStringList names();                  // e.g. "no_entry", "give_way"
-QImage draw(const QString& name);     // throws std::out_of_range for an unknown name
+QStringList names();               // e.g. "no_entry", "give_way"
+QImage draw(const QString& name);  // throws std::out_of_range for an unknown name
 }  // namespace SignPictures

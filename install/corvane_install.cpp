@@ -2,10 +2,10 @@
 #include "install/DesktopEntry.h"
 #include "install/Installer.h"
 
+#include <sys/stat.h>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -60,22 +60,28 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Creates a new installation of the Corvane Knowledge System. A password given as - "
-                                     "is read from standard input, one line for each, in the order of the options.");
+    parser.setApplicationDescription(
+        "Creates a new installation of the Corvane Knowledge System. A password given as - "
+        "is read from standard input, one line for each, in the order of the options.");
     parser.addHelpOption();
     const QCommandLineOption dataFolder("data-folder", "Folder of the database (created if needed).", "DIR");
-    const QCommandLineOption workingDir("working-dir", "Working directory of the program (location file, demo picture).", "DIR");
+    const QCommandLineOption workingDir("working-dir",
+                                        "Working directory of the program (location file, demo picture).", "DIR");
     const QCommandLineOption access("access-password", "Access password of the administration.", "P");
     const QCommandLineOption fourth("fourth-test-password", "Password that allows a fourth knowledge test.", "P");
-    const QCommandLineOption suit("suitability-password", "Password that allows a knowledge test without a suitability pass.", "P");
+    const QCommandLineOption suit("suitability-password",
+                                  "Password that allows a knowledge test without a suitability pass.", "P");
     const QCommandLineOption master("master-password", "Master password of the change-password forms.", "P");
     const QCommandLineOption allowEmpty("allow-empty-password", "Accept an empty password.");
     const QCommandLineOption force("force", "Replace an existing database; the old one is kept as a dated backup.");
-    const QCommandLineOption replaceSettings("replace-settings", "Replace existing installation settings with the defaults.");
+    const QCommandLineOption replaceSettings("replace-settings",
+                                             "Replace existing installation settings with the defaults.");
     const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
-    const QCommandLineOption desktopEntry("desktop-entry", "Write the menu entry of the installation to FILE (default: a "
+    const QCommandLineOption desktopEntry("desktop-entry",
+                                          "Write the menu entry of the installation to FILE (default: a "
                                           "file named after the data folder in $XDG_DATA_HOME/applications, else "
-                                          "~/.local/share/applications).", "FILE");
+                                          "~/.local/share/applications).",
+                                          "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
                        desktopEntry, noDesktopEntry});

@@ -1,7 +1,7 @@
 #include "registration/DisclaimerForm.h"
 
-#include "data/SharedValues.h"
 #include "data/DataModule.h"
+#include "data/SharedValues.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>

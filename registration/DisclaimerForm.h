@@ -24,8 +24,8 @@ public:
     QLabel* Memo1Label;     // the heading that names each text box
     QLabel* Memo2Label;
     QCheckBox* CheckBox1;
-    QPushButton* Button1;   // "Start Test"
-    QPushButton* BitBtn2;   // Cancel
+    QPushButton* Button1;  // "Start Test"
+    QPushButton* BitBtn2;  // Cancel
 
     void FormShow();
     void Button1Click();

@@ -114,7 +114,8 @@ BankCounts countBank(db::Table& questionFile)
     for (byCategory.first(); !byCategory.eof(); byCategory.next()) {
         // A category that is not one of the sixteen letters is passed over.
         const QString letter = byCategory.asString("Q_CATEGORY");
-        if (Categories::isCategoryLetter(letter)) counts[Categories::position(letter.at(0))] += byCategory.asInteger("QUESTIONS");
+        if (Categories::isCategoryLetter(letter))
+            counts[Categories::position(letter.at(0))] += byCategory.asInteger("QUESTIONS");
     }
     byCategory.close();
     return counts;

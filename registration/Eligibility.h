@@ -40,9 +40,9 @@ NewTest readNewTest(const db::Table& testFile);  // the current row of TestFile
 
 // What the walk over the applicant's earlier tests found.
 struct History {
-    int count = 0;                  // failed tests of the type in the current course
+    int count = 0;  // failed tests of the type in the current course
     bool failedFound = false;
-    QDate lastFailedDate;           // empty when that test had no date
+    QDate lastFailedDate;  // empty when that test had no date
     bool suitabilityPassed = false;
     SlotFlags passedInCourse{};
 };

@@ -21,9 +21,13 @@ struct OverrideTexts {
 
 const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
 {
-    static const OverrideTexts fourth{"TGetOverridePasswordForm", "Get Override Password Form", "3 Tests already taken...",
-                                      {"Enter the password to allow an extra test,", "or Cancel to abort"}, &FourthTestPassword};
-    static const OverrideTexts suitability{"TGetSuitabilityOverridePasswordForm", "Get Suitability Override Password Form",
+    static const OverrideTexts fourth{"TGetOverridePasswordForm",
+                                      "Get Override Password Form",
+                                      "3 Tests already taken...",
+                                      {"Enter the password to allow an extra test,", "or Cancel to abort"},
+                                      &FourthTestPassword};
+    static const OverrideTexts suitability{"TGetSuitabilityOverridePasswordForm",
+                                           "Get Suitability Override Password Form",
                                            "No Suitability Test Pass found...",
                                            {"Enter the password to continue,", "or Cancel to abort"},
                                            &SuitabilityOverridePassword};

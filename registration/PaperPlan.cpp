@@ -4,7 +4,8 @@
 
 QChar PaperPlan::paperTypeOf(const QString& testType) { return testType == "S" ? QChar('S') : QChar('K'); }
 
-PaperPlan PaperPlan::make(const QString& testType, const SlotConfigurations& configured, const SlotFlags& passedInCourse)
+PaperPlan PaperPlan::make(const QString& testType, const SlotConfigurations& configured,
+                          const SlotFlags& passedInCourse)
 {
     PaperPlan plan;
     plan.paperType = paperTypeOf(testType);

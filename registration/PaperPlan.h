@@ -19,7 +19,7 @@ struct PaperPlan {
     using SlotNumbers = std::array<int, 13>;
     using SlotConfigurations = std::array<SlotConfiguration, 13>;
 
-    QChar paperType = 'K';       // 'S' suitability (slots 1..4, "A".."D"), 'K' knowledge (1..12, "E".."P")
+    QChar paperType = 'K';        // 'S' suitability (slots 1..4, "A".."D"), 'K' knowledge (1..12, "E".."P")
     SlotNumbers SlotQuestions{};  // 0 for a slot left out or not of the paper's type
     SlotNumbers SlotPassMark{};   // likewise
     int startingMinutes = 0;      // the starting value of MinutesLeft
@@ -44,10 +44,10 @@ struct PaperPlan {
 namespace PaperRefusal {
 inline const QString NoQuestions =
     QStringLiteral("This test cannot start: the configuration gives its categories no questions.");
-inline const QString NoTime = QStringLiteral(
-    "This test cannot start: it is timed, but the configuration gives its categories no time.");
-inline const QString NegativeQuestions = QStringLiteral(
-    "This test cannot start: the configuration gives a category a negative number of questions.");
+inline const QString NoTime =
+    QStringLiteral("This test cannot start: it is timed, but the configuration gives its categories no time.");
+inline const QString NegativeQuestions =
+    QStringLiteral("This test cannot start: the configuration gives a category a negative number of questions.");
 
 // Why a planned paper cannot be taken, in words for the clerk; empty when it
 // can. timerOn: USE_TIMER is "Y".

@@ -1,17 +1,17 @@
 #include "registration/TestDetailsForm.h"
 
-#include "data/SharedValues.h"
 #include "data/DataModule.h"
+#include "data/SharedValues.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "registration/DateOfBirth.h"
+#include "registration/DisclaimerForm.h"
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestFormLink.h"
 #include "registration/TestSettings.h"
-#include "registration/DisclaimerForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,8 +54,8 @@ TestDetailsForm::TestDetailsForm(QWidget* parent) : QDialog(parent), SingleInsta
                                      {"S", "K"}, 1, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Test Type");
-    DBRadioGroup2 = new DBRadioGroup(dmDriver->dsTests, "NEW_COURSE", " Start of New Course ", {"Yes", "No"},
-                                     {"Y", "N"}, 2, this);
+    DBRadioGroup2 =
+        new DBRadioGroup(dmDriver->dsTests, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
     DBRadioGroup2->setObjectName("DBRadioGroup2");
     DBRadioGroup2->setAccessibleName("Start of New Course");
 
@@ -147,7 +147,8 @@ void TestDetailsForm::RegisterNewTest()
     }
     // A paper with no questions, or a timed one with no time, cannot be taken.
     const QString testType = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
-    const QString noPaper = TestSettings::read(*dmDriver->KnowledgeConfigFile, testType).refusal(testType, PassedInCourse);
+    const QString noPaper =
+        TestSettings::read(*dmDriver->KnowledgeConfigFile, testType).refusal(testType, PassedInCourse);
     if (!noPaper.isEmpty()) {
         Messages::error(noPaper);
         return;

@@ -16,12 +16,12 @@ class TestDetailsForm : public QDialog, public SingleInstance<TestDetailsForm> {
 public:
     explicit TestDetailsForm(QWidget* parent = nullptr);
 
-    DBEdit* DBEdit1;   // SURNAME
-    DBEdit* DBEdit2;   // FORENAME
-    DBEdit* DBEdit17;  // DOB
-    DBEdit* DBEdit4;   // NI_NO
-    DBEdit* DBEdit3;   // DVLA_NO
-    DBEdit* DBEdit5;   // TEST_DATE
+    DBEdit* DBEdit1;              // SURNAME
+    DBEdit* DBEdit2;              // FORENAME
+    DBEdit* DBEdit17;             // DOB
+    DBEdit* DBEdit4;              // NI_NO
+    DBEdit* DBEdit3;              // DVLA_NO
+    DBEdit* DBEdit5;              // TEST_DATE
     DBRadioGroup* DBRadioGroup1;  // " Test Type "
     DBRadioGroup* DBRadioGroup2;  // " Start of New Course "
     QLabel* DobHint;

@@ -13,7 +13,8 @@ TestSettings TestSettings::read(db::Table& config, const QString& testType)
     const auto closeAfterReading = qScopeGuard([&] { config.close(); });
     const auto number = [&](const QString& field) { return config.fieldByName(field)->asInteger(); };
     for (int n = 1; n <= Categories::slotCount(type); ++n)
-        s.configured[n] = {number(Categories::configField(type, n, "QS")), number(Categories::configField(type, n, "PASS")),
+        s.configured[n] = {number(Categories::configField(type, n, "QS")),
+                           number(Categories::configField(type, n, "PASS")),
                            number(Categories::configField(type, n, "TIME"))};
     s.TimerOn = config.fieldByName("USE_TIMER")->asString() == "Y";
     s.ReminderOn = config.fieldByName("USE_REMIND")->asString() == "Y";

@@ -13,12 +13,12 @@ class Table;
 
 struct TestSettings {
     PaperPlan::SlotConfigurations configured{};  // SU_n_... for "S", K_n_... otherwise
-    bool TimerOn = false;        // USE_TIMER is "Y"
-    bool ReminderOn = false;     // USE_REMIND is "Y"
-    int ReminderMinutes = 0;     // REM_MINS
-    int SelectedTextColour = 0;  // F_COLOUR, a ColourTable position (not checked here)
-    int SelectedBackColour = 0;  // B_COLOUR, likewise
-    QString PrintTarget;         // PRINT_TO
+    bool TimerOn = false;                        // USE_TIMER is "Y"
+    bool ReminderOn = false;                     // USE_REMIND is "Y"
+    int ReminderMinutes = 0;                     // REM_MINS
+    int SelectedTextColour = 0;                  // F_COLOUR, a ColourTable position (not checked here)
+    int SelectedBackColour = 0;                  // B_COLOUR, likewise
+    QString PrintTarget;                         // PRINT_TO
 
     // Opens the configuration cursor, reads its row and closes it again.
     static TestSettings read(db::Table& knowledgeConfigFile, const QString& testType);

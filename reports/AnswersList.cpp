@@ -4,7 +4,6 @@
 #include "platform/db/Table.h"
 #include "reports/ReportParts.h"
 
-
 using report::TextStyle;
 
 namespace {

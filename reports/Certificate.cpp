@@ -1,8 +1,8 @@
 #include "reports/Certificate.h"
 
+#include "data/InstallationFiles.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Table.h"
-#include "data/InstallationFiles.h"
 
 #include <QDir>
 
@@ -53,7 +53,8 @@ TCertificate::TCertificate(const QString& name, const CommonPlacement& placement
     letterheadAndFooter();
     label("lblReference", placement.referenceTop, placement.referenceLeft, placement.reference);
     const double top = placement.applicantTop, left = placement.applicantLeft;
-    nameSlot("lblApplicantName", top, left, AddressLeft - AddressGap, [](const Context& c) { return c.values.fullName; });
+    nameSlot("lblApplicantName", top, left, AddressLeft - AddressGap,
+             [](const Context& c) { return c.values.fullName; });
     slot("lblApplicantNiNo", top + 5.0, left, [](const Context& c) { return c.values.niNo; });
     slot("lblApplicantDvlaNo", top + 10.0, left, [](const Context& c) { return c.values.dvlaNo; });
 }
@@ -67,18 +68,23 @@ void TCertificate::letterheadAndFooter()
         slot(QString("lblAddress%1").arg(i + 1), addressTops[i], AddressLeft,
              [i](const Context& c) { return c.installation.sectionAddress.value(i); });
     slot("lblTelephone", 57.9, AddressLeft, [](const Context& c) { return "Tel: " + c.installation.sectionTelephone; });
-    slot("lblEmail", 63.8, AddressLeft, [](const Context& c) { return "E-Mail: " + c.installation.sectionEmail; },
-         Letter.withUnderline().inColour(QColor(0, 0, 255)));
+    slot(
+        "lblEmail", 63.8, AddressLeft, [](const Context& c) { return "E-Mail: " + c.installation.sectionEmail; },
+        Letter.withUnderline().inColour(QColor(0, 0, 255)));
 
     label("lblWebsite", 265.1, 23.8, "Website", Footer);
-    slot("lblWebAddress", 269.1, 16.9, [](const Context& c) { return c.installation.webAddress; }, Footer);
+    slot(
+        "lblWebAddress", 269.1, 16.9, [](const Context& c) { return c.installation.webAddress; }, Footer);
     label("lblSwitchboard", 265.1, 84.7, "Switchboard", Footer);
-    slot("lblSwitchboardNumber", 269.1, 84.4, [](const Context& c) { return c.installation.switchboard; }, Footer);
+    slot(
+        "lblSwitchboardNumber", 269.1, 84.4, [](const Context& c) { return c.installation.switchboard; }, Footer);
     label("lblPortal", 265.1, 140.2, "Customer self-service portal:", Footer);
-    slot("lblPortalAddress", 269.1, 137.8, [](const Context& c) { return c.installation.selfServicePortal; }, Footer);
+    slot(
+        "lblPortalAddress", 269.1, 137.8, [](const Context& c) { return c.installation.selfServicePortal; }, Footer);
 }
 
-report::Label* TCertificate::label(const QString& name, double top, double left, const QString& caption, const TextStyle& style)
+report::Label* TCertificate::label(const QString& name, double top, double left, const QString& caption,
+                                   const TextStyle& style)
 {
     return pageHeader.addLabel(name, top, left, caption, style);
 }
@@ -90,7 +96,8 @@ report::Label* TCertificate::slot(const QString& name, double top, double left, 
     return l;
 }
 
-report::Memo* TCertificate::memo(const QString& name, double top, double left, double width, TextOf text, const TextStyle& style)
+report::Memo* TCertificate::memo(const QString& name, double top, double left, double width, TextOf text,
+                                 const TextStyle& style)
 {
     report::Memo* m = pageHeader.addMemo(name, top, left, width, QString(), style);
     m_slots.append({m, std::move(text)});
@@ -142,22 +149,28 @@ void TCertificate::certificateLines(const QString& prefix, const QString& dateCa
                                     double captionLeft, double slotLeft, const TextStyle& style)
 {
     label(prefix + "DateCaption", tops[0], captionLeft, dateCaption, style);
-    slot(prefix + "Date", tops[0], slotLeft, [](const Context& c) { return c.values.dateText; }, style);
+    slot(
+        prefix + "Date", tops[0], slotLeft, [](const Context& c) { return c.values.dateText; }, style);
     label(prefix + "NameCaption", tops[1], captionLeft, "Name:", style);
-    nameSlot(prefix + "Name", tops[1], slotLeft, page.printableSizeMm().width(),
-             [](const Context& c) { return c.values.fullName; }, style);
+    nameSlot(
+        prefix + "Name", tops[1], slotLeft, page.printableSizeMm().width(),
+        [](const Context& c) { return c.values.fullName; }, style);
     label(prefix + "DvlaCaption", tops[2], captionLeft, "DVLA Number:", style);
-    slot(prefix + "DvlaNo", tops[2], slotLeft, [](const Context& c) { return c.values.dvlaNo; }, style);
+    slot(
+        prefix + "DvlaNo", tops[2], slotLeft, [](const Context& c) { return c.values.dvlaNo; }, style);
 }
 
-void TCertificate::licensingOfficer(double signatureTop, double nameTop, double titleTop, double left, double signatureWidth)
+void TCertificate::licensingOfficer(double signatureTop, double nameTop, double titleTop, double left,
+                                    double signatureWidth)
 {
-    picture("imgOfficerSignature", signatureTop, left, signatureWidth, 13.2, InstallationFiles::LicensingOfficerSignature);
+    picture("imgOfficerSignature", signatureTop, left, signatureWidth, 13.2,
+            InstallationFiles::LicensingOfficerSignature);
     slot("lblOfficerName", nameTop, left, [](const Context& c) { return c.installation.licensingOfficer; });
     label("lblOfficerTitle", titleTop, left, "Licensing Officer", Letter.withBold());
 }
 
-void TCertificate::fill(const CertificateValues& values, const InstallationSettings& installation, const QString& pictureFolder)
+void TCertificate::fill(const CertificateValues& values, const InstallationSettings& installation,
+                        const QString& pictureFolder)
 {
     const Context context{values, installation};
     for (auto& [element, text] : m_slots) element->text = text(context);

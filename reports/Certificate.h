@@ -17,11 +17,11 @@ struct CertificateValues {
     QString forename;
     QString surname;
     QDate testDate;
-    QString fullName;    // FORENAME + " " + SURNAME
+    QString fullName;  // FORENAME + " " + SURNAME
     QString niNo;
     QString dvlaNo;
-    QString dateText;    // TEST_DATE in the short date format; every date slot shows it
-    QString salutation;  // "Dear " + full name
+    QString dateText;          // TEST_DATE in the short date format; every date slot shows it
+    QString salutation;        // "Dear " + full name
     QString failedCategories;  // knowledge failure notices: "** You failed on " + the list
 
     static CertificateValues fromTestRow(const db::Table& tests);
@@ -45,9 +45,9 @@ public:
 protected:
     // Where the parts common to all six stand on this template.
     struct CommonPlacement {
-        QString reference;      // "Our Ref:   ..."
+        QString reference;  // "Our Ref:   ..."
         double referenceTop, referenceLeft;
-        double applicantTop;    // full name; the NI and DVLA numbers 5 and 10 mm below
+        double applicantTop;  // full name; the NI and DVLA numbers 5 and 10 mm below
         double applicantLeft;
     };
     TCertificate(const QString& name, const CommonPlacement& placement);
@@ -61,7 +61,8 @@ protected:
     // Every element stands in the one header band of the page.
     report::Label* label(const QString& name, double top, double left, const QString& caption,
                          const report::TextStyle& style = Letter);
-    report::Label* slot(const QString& name, double top, double left, TextOf text, const report::TextStyle& style = Letter);
+    report::Label* slot(const QString& name, double top, double left, TextOf text,
+                        const report::TextStyle& style = Letter);
     report::Memo* memo(const QString& name, double top, double left, double width, TextOf text,
                        const report::TextStyle& style = Letter);
     // A slot holding a person's name: printed smaller when it does not fit
@@ -70,7 +71,8 @@ protected:
                             const report::TextStyle& style = Letter);
     // Keeps the text that `phrase` gives (a telephone number) on one line of the memo.
     void keepWhole(report::Memo* memo, TextOf phrase);
-    report::Picture* picture(const QString& name, double top, double left, double width, double height, const QString& fileName);
+    report::Picture* picture(const QString& name, double top, double left, double width, double height,
+                             const QString& fileName);
     report::Line* rule(const QString& name, double top, double left, double length, Qt::PenStyle style = Qt::SolidLine);
 
     // An empty square drawn from four lines.
@@ -84,9 +86,9 @@ protected:
     void licensingOfficer(double signatureTop, double nameTop, double titleTop, double left, double signatureWidth);
     void setListsFailedCategories() { m_listsFailedCategories = true; }
 
-    static const report::TextStyle Letter;       // 11 pt
-    static const report::TextStyle OfficeCopy;   // 10 pt
-    static const report::TextStyle Footer;       // 8 pt
+    static const report::TextStyle Letter;            // 11 pt
+    static const report::TextStyle OfficeCopy;        // 10 pt
+    static const report::TextStyle Footer;            // 8 pt
     static const report::TextStyle CertificateTitle;  // 14 pt bold green
 
 private:

@@ -2,28 +2,31 @@
 
 #include "data/ApplicantHistory.h"
 #include "data/Categories.h"
+#include "data/DataModule.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
-#include "data/DataModule.h"
+#include "platform/db/Clock.h"
 #include "reports/Certificate.h"
 #include "reports/CertificateChoice.h"
 #include "reports/DocumentArchive.h"
-#include "platform/db/Clock.h"
 
 namespace {
 
 // Each print fills a fresh template limited to the current row: one page.
 void printFromCurrentTest(const CertificateContext& context, TCertificate&& document)
 {
-    document.setData(std::make_unique<report::TablePipeline>(&context.testFile, report::TablePipeline::Range::CurrentRecord));
+    document.setData(
+        std::make_unique<report::TablePipeline>(&context.testFile, report::TablePipeline::Range::CurrentRecord));
     CertificateValues values = CertificateValues::fromTestRow(context.testFile);
-    if (document.listsFailedCategories()) values.failedCategories = "** You failed on " + GetFailedCategories(context.testFile);
+    if (document.listsFailedCategories())
+        values.failedCategories = "** You failed on " + GetFailedCategories(context.testFile);
     document.fill(values, CurrentInstallation(), context.dataFolder);
     document.deviceType = DeviceForPrintTarget(context.printTarget);
     // The very pages printed are kept in the archive too.
     document.beforeOutput = [&](const report::Document& pages) {
-        DocumentArchive::keepOrTell(pages, {context.dataFolder, Clock::today(), DocumentArchive::uniqueNumberOf(context.testFile),
-                                            document.documentInWords()});
+        DocumentArchive::keepOrTell(pages,
+                                    {context.dataFolder, Clock::today(),
+                                     DocumentArchive::uniqueNumberOf(context.testFile), document.documentInWords()});
     };
     document.print();
 }
@@ -44,7 +47,8 @@ void PrintKnowFail_3(const CertificateContext& context) { printFromCurrentTest(c
 
 QString GetFailedCategories(const db::Table& testFile)
 {
-    return FailedCategoriesText([&](int slot) { return testFile.fieldByName(Categories::resultField("RES", slot))->asString(); });
+    return FailedCategoriesText(
+        [&](int slot) { return testFile.fieldByName(Categories::resultField("RES", slot))->asString(); });
 }
 
 void PrintCertificate(const CertificateContext& context)
@@ -55,7 +59,9 @@ void PrintCertificate(const CertificateContext& context)
     // A stored row is where the count stops; a row not yet stored counts all.
     const qint64 upTo = tests.state() == db::TableState::Insert ? -1 : tests.currentRecord().rowId;
     const auto courseTests = [&] {
-        return CountCourseKnowledgeTests(ReadApplicantHistory(context.historyFile, tests.fieldByName("DVLA_NO")->asString()), upTo);
+        return CountCourseKnowledgeTests(ReadApplicantHistory(context.historyFile,
+                                                              tests.fieldByName("DVLA_NO")->asString()),
+                                         upTo);
     };
     switch (ChooseCertificate(testType, result, courseTests)) {
     case CertificateDocument::SuitPass: PrintSuitPass(context); break;

@@ -11,10 +11,10 @@ class Table;
 
 // What the routines need besides the template.
 struct CertificateContext {
-    db::Table& testFile;        // its current row is the test printed for
-    db::Table& historyFile;     // the history cursor: a knowledge failure counts the course
-    QString printTarget;        // "S" previews on the screen; anything else prints
-    QString dataFolder;         // where the pictures are
+    db::Table& testFile;     // its current row is the test printed for
+    db::Table& historyFile;  // the history cursor: a knowledge failure counts the course
+    QString printTarget;     // "S" previews on the screen; anything else prints
+    QString dataFolder;      // where the pictures are
 
     // The data module's cursors, PrintTarget and the data folder in use.
     static CertificateContext current();

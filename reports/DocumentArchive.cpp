@@ -6,15 +6,15 @@
 #include "platform/report/ReportDevice.h"
 #include "platform/ui/Messages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace DocumentArchive {
 namespace {
@@ -38,8 +38,10 @@ QString wordsForFileName(const QString& words)
 {
     QString name;
     for (QChar c : words.toLower()) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
-        else if (!name.isEmpty() && !name.endsWith('-')) name += '-';
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith('-'))
+            name += '-';
     }
     while (name.endsWith('-')) name.chop(1);
     return name.isEmpty() ? QStringLiteral("document") : name;
@@ -53,7 +55,8 @@ void makeFolder(const QString& path)
     if (::mkdir(QFile::encodeName(path).constData(), FolderMode) != 0) {
         const int error = errno;
         if (error == EEXIST && QFileInfo(path).isDir()) return;  // another workstation made it meanwhile
-        if (error == EEXIST) throw ArchiveError(QString("the folder %1 cannot be made: a file of that name is in the way").arg(path));
+        if (error == EEXIST)
+            throw ArchiveError(QString("the folder %1 cannot be made: a file of that name is in the way").arg(path));
         throw ArchiveError(QString("the folder %1 cannot be made (%2)").arg(path, systemReason(error)));
     }
     // The mode asked for is narrowed by the program's umask; set it exactly.
@@ -81,7 +84,8 @@ QString moveToFreeName(const QString& from, const QString& folder, const QString
         const QString to = QDir(folder).filePath(name);
         const int error = moveWithoutReplacing(from, to);
         if (error == 0) return to;
-        if (error != EEXIST) throw ArchiveError(QString("the file %1 cannot be made (%2)").arg(to, systemReason(error)));
+        if (error != EEXIST)
+            throw ArchiveError(QString("the file %1 cannot be made (%2)").arg(to, systemReason(error)));
     }
     throw ArchiveError(QString("%1 has been issued %2 times today already").arg(base).arg(MostIssuesADay));
 }
@@ -138,11 +142,13 @@ QString keep(const report::Document& pages, const IssuedDocument& document)
 
 QString notKeptMessage(const IssuedDocument& document, const QString& reason)
 {
-    const QString test = document.uniqueNo ? QString("test %1").arg(*document.uniqueNo) : QStringLiteral("a test with no number");
-    return QString("The %1 of %2 could not be kept in the archive of issued documents: %3.\r"
-                   "It is printed all the same, and the test record is not affected.\r"
-                   "Tell whoever looks after the data folder. Once the archive can be written to again, print the "
-                   "document once more from the test records (\"Certificate\"), so that a copy is kept.")
+    const QString test =
+        document.uniqueNo ? QString("test %1").arg(*document.uniqueNo) : QStringLiteral("a test with no number");
+    return QString(
+               "The %1 of %2 could not be kept in the archive of issued documents: %3.\r"
+               "It is printed all the same, and the test record is not affected.\r"
+               "Tell whoever looks after the data folder. Once the archive can be written to again, print the "
+               "document once more from the test records (\"Certificate\"), so that a copy is kept.")
         .arg(document.documentInWords, test, reason);
 }
 

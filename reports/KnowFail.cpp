@@ -37,28 +37,32 @@ QString retakeParagraph(const QString& telephone)
 
 QString body(int notice, const QString& telephone)
 {
-    const QString queries = "If you have any further queries please do not hesitate to contact me on the above telephone number.";
+    const QString queries =
+        "If you have any further queries please do not hesitate to contact me on the above telephone number.";
     const QString closing = "Yours sincerely";
     switch (notice) {
     case 1: return QStringList{retakeParagraph(telephone), queries, closing}.join("\n\n");
     case 2:
-        return QStringList{retakeParagraph(telephone),
-                           "Please note that if you fail this knowledge test again you will not be eligible to be licensed "
-                           "as a Hackney Carriage / Private Hire Driver with this Authority.",
-                           queries, closing}
+        return QStringList{
+            retakeParagraph(telephone),
+            "Please note that if you fail this knowledge test again you will not be eligible to be licensed "
+            "as a Hackney Carriage / Private Hire Driver with this Authority.",
+            queries, closing}
             .join("\n\n");
     default:
-        return QStringList{"In respect of your application for a Taxi Drivers Licence, I regret to inform you that you "
-                           "have failed the Council's Knowledge Test. As you have failed this test on three occasions, I "
-                           "regret to inform you that your application has been refused.",
-                           queries, closing}
+        return QStringList{
+            "In respect of your application for a Taxi Drivers Licence, I regret to inform you that you "
+            "have failed the Council's Knowledge Test. As you have failed this test on three occasions, I "
+            "regret to inform you that your application has been refused.",
+            queries, closing}
             .join("\n\n");
     }
 }
 
 int checkedNotice(int notice)
 {
-    if (notice < 1 || notice > 3) throw std::invalid_argument("a knowledge failure notice is the first, second or third");
+    if (notice < 1 || notice > 3)
+        throw std::invalid_argument("a knowledge failure notice is the first, second or third");
     return notice;
 }
 
@@ -72,8 +76,8 @@ TKnowFail::TKnowFail(int notice)
     const NoticePositions& at = Positions[notice - 1];
     letterOpening(at.date, at.salutation, Left);
     label("lblHeading", at.heading, Left, "TAXI KNOWLEDGE TEST - FAILURE NOTICE", Letter.withBold());
-    report::Memo* letter =
-        memo("memBody", at.body, Left, BodyWidth, [notice](const Context& c) { return body(notice, c.installation.sectionTelephone); });
+    report::Memo* letter = memo("memBody", at.body, Left, BodyWidth,
+                                [notice](const Context& c) { return body(notice, c.installation.sectionTelephone); });
     keepWhole(letter, [](const Context& c) { return c.installation.sectionTelephone; });
     licensingOfficer(at.signature, at.officerName, at.officerTitle, Left, 28.8);
     report::Memo* failed = memo("memFailedCategories", at.failedCategories, Left, BodyWidth,

@@ -1,14 +1,15 @@
 // Knowledge pass: the letter, the pass certificate with the seal and the office copy.
-#include "reports/Certificate.h"
 #include "data/InstallationFiles.h"
+#include "reports/Certificate.h"
 
 TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge", 70.4, 99.5, 40.5, 19.8})
 {
     letterOpening(79.4, 89.2, 19.8);
     label("lblHeading", 98.7, 19.8, "TAXI KNOWLEDGE TEST", Letter.withBold());
     memo("memBody", 108.5, 19.8, 163.0, [](const Context&) {
-        return QStringLiteral("I am pleased to advise that you have passed the Calvering District Council Taxi Knowledge "
-                              "Test. Your application will now be processed further.");
+        return QStringLiteral(
+            "I am pleased to advise that you have passed the Calvering District Council Taxi Knowledge "
+            "Test. Your application will now be processed further.");
     });
 
     // The pass certificate.

@@ -34,10 +34,15 @@ PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectNam
 
     // Pixel places in the client area: the heading, the line of dates, the buttons on the right.
     const int buttonLeft = clientArea.width() - 83;
-    const struct { QWidget* w; int left, top, width, height; } places[] = {
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } places[] = {// clang-format off
         {Label1, 8, 8, 230, 17},        {Label2, 8, 40, 48, 17},  {teStartDate, 56, 36, 73, 21},
         {Label3, 136, 40, 22, 17},      {teEndDate, 160, 36, 73, 21},
-        {btnReport, buttonLeft, 8, 75, 25}, {BitBtn1, buttonLeft, 44, 75, 25}};
+                  // clang-format on
+                  {btnReport, buttonLeft, 8, 75, 25},
+                  {BitBtn1, buttonLeft, 44, 75, 25}};
     for (const auto& p : places) p.w->setGeometry(p.left, p.top, p.width, p.height);
 
     FormKit::enterPressesFocusedButtonOnly(this);

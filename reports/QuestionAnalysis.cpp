@@ -51,8 +51,10 @@ void fill(db::Database& database, db::Table& tempQuestionFile, const QDate& star
         group.question = source.asString("QUESTION");
         while (!source.eof() && source.asString("QUESTION") == group.question) {
             ++group.asked;
-            if (source.asString("RESULT") == "C") ++group.correct;
-            else ++group.wrong;
+            if (source.asString("RESULT") == "C")
+                ++group.correct;
+            else
+                ++group.wrong;
             source.next();
         }
         group.perc = group.asked != 0 ? double(group.correct) / group.asked * 100 : 0;
@@ -86,7 +88,8 @@ public:
     {
         const QuestionFigures& f = m_rows.at(m_row);
         if (fieldName == "QUESTION") return f.question;
-        if (fieldName == "PERC") return decimals >= 0 ? QString::number(f.perc, 'f', decimals) : QString::number(f.perc, 'g', 15);
+        if (fieldName == "PERC")
+            return decimals >= 0 ? QString::number(f.perc, 'f', decimals) : QString::number(f.perc, 'g', 15);
         if (fieldName == "ASKED") return QString::number(f.asked);
         if (fieldName == "CORRECT") return QString::number(f.correct);
         if (fieldName == "WRONG") return QString::number(f.wrong);
@@ -128,9 +131,15 @@ QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
 
     pageHeader.heightMm = 16.7;
     title = pageHeader.addLabel("lblTitle", 2.4, 22.8, QString(), TextStyle::arial(12));
-    const struct { const char* name; double top, left; const char* caption; } headings[] = {
-        {"lblQuestion", 11.1, 3.7, "Question"}, {"lblAsked", 11.1, 146.1, "Asked"}, {"lblCorrect", 11.1, 157.2, "Correct"},
-        {"lblWrong", 10.8, 170.1, "Wrong"},     {"lblPerc", 10.8, 181.5, "% Correct"}};
+    const struct {
+        const char* name;
+        double top, left;
+        const char* caption;
+    } headings[] = {{"lblQuestion", 11.1, 3.7, "Question"},
+                    {"lblAsked", 11.1, 146.1, "Asked"},
+                    {"lblCorrect", 11.1, 157.2, "Correct"},
+                    {"lblWrong", 10.8, 170.1, "Wrong"},
+                    {"lblPerc", 10.8, 181.5, "% Correct"}};
     for (const auto& h : headings) pageHeader.addLabel(h.name, h.top, h.left, h.caption, Text.withUnderline());
 
     // A long question makes its line taller and may continue on the next
@@ -140,8 +149,14 @@ QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
     report::Memo* question = detail.addMemo("memQuestion", 3.2, 4.0, 142.3, QString(), Text);
     question->fieldName = "QUESTION";
     question->stretch = true;
-    const struct { const char* field; double left, width; int decimals; } figuresAt[] = {
-        {"ASKED", 147.1, 8.7, -1}, {"CORRECT", 158.2, 8.7, -1}, {"WRONG", 170.7, 8.7, -1}, {"PERC", 183.4, 11.6, 2}};
+    const struct {
+        const char* field;
+        double left, width;
+        int decimals;
+    } figuresAt[] = {{"ASKED", 147.1, 8.7, -1},
+                     {"CORRECT", 158.2, 8.7, -1},
+                     {"WRONG", 170.7, 8.7, -1},
+                     {"PERC", 183.4, 11.6, 2}};
     for (const auto& f : figuresAt) {
         report::DataText* figure = detail.addDataText(QString("txt%1").arg(f.field), 3.7, f.left, f.field, Text);
         figure->widthMm = f.width;
@@ -173,7 +188,8 @@ void QuestionAnalysisReportForm::btnReportClick()
     dmDriver->TempQuestionFile->close();
     const std::optional<Period> period = typedPeriod();
     if (!period) return;
-    QuestionAnalysisList list(AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start, period->end));
+    QuestionAnalysisList list(
+        AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start, period->end));
     list.title->text = "Question analysis of tests taken between " + period->startText + " and " + period->endText;
     list.documentTitle = ReportParts::titleForPeriod("Question Analysis", period->start, period->end);
     list.deviceType = report::DeviceType::Screen;

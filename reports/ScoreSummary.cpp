@@ -30,10 +30,18 @@ QList<double> knowledgeLineTops()
     return tops;
 }
 
-const SummaryLayout Suitability{"S_Score", "Suitability Test Summary Report", 121.4, 44.2, 52.9, 91.5, 57.4, 56.4,
-                                71.2, 85.7, 116.9, {80.2, 86.5, 92.9, 99.2}, 44.5, 84.7, 105.8, 113.2, 114.3, 72.2};
-const SummaryLayout Knowledge{"H_Score", "Knowledge Test Summary Report", 169.1, 42.1, 50.5, 95.8, 55.3, 56.1,
-                              69.1, 85.5, 116.7, knowledgeLineTops(), 25.9, 84.4, 104.8, 113.0, 160.9, 71.4};
+const SummaryLayout Suitability{
+    "S_Score", "Suitability Test Summary Report", 121.4, 44.2, 52.9,  91.5,  57.4,  56.4, 71.2, 85.7,
+    116.9,     {80.2, 86.5, 92.9, 99.2},          44.5,  84.7, 105.8, 113.2, 114.3, 72.2};
+const SummaryLayout Knowledge{"H_Score", "Knowledge Test Summary Report",
+                              169.1,     42.1,
+                              50.5,      95.8,
+                              55.3,      56.1,
+                              69.1,      85.5,
+                              116.7,     knowledgeLineTops(),
+                              25.9,      84.4,
+                              104.8,     113.0,
+                              160.9,     71.4};
 
 constexpr double TitleWidth = 84.4;
 constexpr double NumberWidth = 17.2;
@@ -52,11 +60,14 @@ TScoreSummary::TScoreSummary(bool suitability, db::Table& testFile, const QStrin
     report::Band& band = pageHeader;
 
     band.addPicture("imgLetterhead", 3.2, 40.2, 116.7, 27.3,
-                    pictureFolder.isEmpty() ? QString() : InstallationFiles::inFolder(pictureFolder, InstallationFiles::Letterhead));
+                    pictureFolder.isEmpty()
+                        ? QString()
+                        : InstallationFiles::inFolder(pictureFolder, InstallationFiles::Letterhead));
     report::Label* heading = band.addLabel("lblHeading", l.headingTop, l.headingLeft, l.heading, Heading);
     heading->widthMm = l.headingWidth;
     heading->alignment = report::Alignment::Centre;
-    m_title = ReportParts::shrinkingSlot(band, "lblTitle", l.titleTop, l.titleLeft, TitleWidth, Title, report::Alignment::Centre);
+    m_title = ReportParts::shrinkingSlot(band, "lblTitle", l.titleTop, l.titleLeft, TitleWidth, Title,
+                                         report::Alignment::Centre);
     band.addLabel("lblYourScores", l.columnsTop, l.yourScoresLeft, "Your Scores", LineText.withUnderline());
     band.addLabel("lblPassMark", l.columnsTop, l.passMarkLeft, "Pass Mark", LineText.withUnderline());
 
@@ -67,9 +78,11 @@ TScoreSummary::TScoreSummary(bool suitability, db::Table& testFile, const QStrin
                       Categories::byLetter(Categories::letterFor(testType, n)).summaryLabel, LineText);
         Line line;
         line.resultField = Categories::resultField("RES", n);
-        line.score = band.addDataText(QString("txtScore%1").arg(n), top, l.scoreLeft, Categories::resultField("SCORE", n), LineText);
+        line.score = band.addDataText(QString("txtScore%1").arg(n), top, l.scoreLeft,
+                                      Categories::resultField("SCORE", n), LineText);
         line.notApplicable = band.addLabel(QString("lblNA%1").arg(n), top, l.notApplicableLeft, "N/A", LineText);
-        line.pass = band.addDataText(QString("txtPass%1").arg(n), top, l.passLeft, Categories::resultField("PASS", n), LineText);
+        line.pass = band.addDataText(QString("txtPass%1").arg(n), top, l.passLeft, Categories::resultField("PASS", n),
+                                     LineText);
         for (report::Label* number : {line.score, line.pass}) {
             number->widthMm = NumberWidth;
             number->alignment = report::Alignment::Right;
@@ -79,8 +92,10 @@ TScoreSummary::TScoreSummary(bool suitability, db::Table& testFile, const QStrin
     m_result = band.addLabel("lblResult", l.resultTop, l.resultLeft, QString(), LineText.withBold());
 
     setData(std::make_unique<report::TablePipeline>(&testFile, report::TablePipeline::Range::CurrentRecord));
-    if (suitability) pageHeader.beforePrint = [this] { ppHeaderBand2BeforePrint(); };
-    else pageHeader.beforePrint = [this] { ppHeaderBand4BeforePrint(); };
+    if (suitability)
+        pageHeader.beforePrint = [this] { ppHeaderBand2BeforePrint(); };
+    else
+        pageHeader.beforePrint = [this] { ppHeaderBand4BeforePrint(); };
     previewFormCreate = &ReportParts::MaximisePreview;  // S_ScorePreviewFormCreate, H_ScorePreviewFormCreate
 }
 
@@ -90,7 +105,8 @@ void TScoreSummary::fillFromCurrentTest()
     const QString dateText = DateText::format(m_testFile.fieldByName("TEST_DATE")->asDate());
     m_title->text = "For " + field("FORENAME") + " " + field("SURNAME") + ", taken on " + dateText;
     m_result->text = "Result : " + field("RESULT");
-    documentTitle = ReportParts::titleForTest(m_suitability ? "Suitability Test Summary" : "Knowledge Test Summary", m_testFile);
+    documentTitle =
+        ReportParts::titleForTest(m_suitability ? "Suitability Test Summary" : "Knowledge Test Summary", m_testFile);
 }
 
 void TScoreSummary::showNumbersOrNotApplicable()

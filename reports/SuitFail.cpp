@@ -7,10 +7,11 @@ TSuitFail::TSuitFail() : TCertificate("SuitFail", {"Our Ref:   LIC/Taxisuitabili
     label("lblHeading", 100.0, 19.6, "SUITABILITY TEST - FAILURE NOTICE", Letter.withBold());
     report::Memo* body = memo("memBody", 108.7, 19.3, 162.2, [](const Context& c) {
         return QStringList{
-            QStringLiteral("In respect of your request for a Taxi Drivers Licence application, I regret to inform you that "
-                           "you have failed the Council's Suitability Test.  In order for you to re-take the test you will "
-                           "need to allow 14 days to elapse, after which time, a further fee of £35 is payable before an "
-                           "appointment can be made."),
+            QStringLiteral(
+                "In respect of your request for a Taxi Drivers Licence application, I regret to inform you that "
+                "you have failed the Council's Suitability Test.  In order for you to re-take the test you will "
+                "need to allow 14 days to elapse, after which time, a further fee of £35 is payable before an "
+                "appointment can be made."),
             "If you wish to make an appointment please contact the Licensing Department on " +
                 c.installation.sectionTelephone + " to make a mutually convenient appointment.",
             "If you have any further queries please do not hesitate to contact me on the above telephone number.",

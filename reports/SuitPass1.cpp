@@ -1,6 +1,6 @@
 // Suitability pass: the letter, the pass certificate and the office copy.
-#include "reports/Certificate.h"
 #include "data/InstallationFiles.h"
+#include "reports/Certificate.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TSuitPass1::TSuitPass1() : TCertificate("SuitPass1", {"Our Ref:   LIC/Taxisuitab
     label("lblPackIssued", 236.3, 19.6, "Full application pack issued", OfficeCopy);
     tickBox("lnTick", 236.3, 67.7, 3.7);
     label("lblIdSeen", 236.3, 83.9, "I.D. Seen ..............................................", OfficeCopy);
-    label("lblReceipt", 243.4, 19.6, "Receipt ................................ Initials ..........................", OfficeCopy);
+    label("lblReceipt", 243.4, 19.6, "Receipt ................................ Initials ..........................",
+          OfficeCopy);
 }
 
 QString TSuitPass1::documentInWords() const { return QStringLiteral("Suitability Pass Certificate"); }

@@ -17,8 +17,10 @@ constexpr double FigureWidth = 15.0;
 void TestCounts::count(const QString& testType, const QString& result)
 {
     const bool suitability = testType == "S";
-    if (result == "Pass") ++(suitability ? suitabilityPasses : knowledgePasses);
-    else if (result == "Fail") ++(suitability ? suitabilityFailures : knowledgeFailures);
+    if (result == "Pass")
+        ++(suitability ? suitabilityPasses : knowledgePasses);
+    else if (result == "Fail")
+        ++(suitability ? suitabilityFailures : knowledgeFailures);
 }
 
 QString NoTestsNote() { return QStringLiteral("No tests were taken between these dates."); }
@@ -31,8 +33,14 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
 
     pageHeader.heightMm = 16.7;
     title = pageHeader.addLabel("lblTitle", 2.4, 12.2, QString(), TextStyle::arial(12));
-    const struct { const char* name; double left; const char* caption; } headings[] = {
-        {"lblTestDate", 0.3, "Test Date"}, {"lblName", 21.2, "Name"}, {"lblType", 92.3, "Type"}, {"lblResult", 152.1, "Result"}};
+    const struct {
+        const char* name;
+        double left;
+        const char* caption;
+    } headings[] = {{"lblTestDate", 0.3, "Test Date"},
+                    {"lblName", 21.2, "Name"},
+                    {"lblType", 92.3, "Type"},
+                    {"lblResult", 152.1, "Result"}};
     for (const auto& h : headings) pageHeader.addLabel(h.name, 11.1, h.left, h.caption, Text.withUnderline());
 
     detail.heightMm = 7.1;
@@ -44,8 +52,11 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
 
     summary.heightMm = SummaryHeight;
     summary.addLabel("lblSummary", 1.6, 42.6, "Summary", Text);
-    const struct { const char* name; double left; const char* caption; } columns[] = {
-        {"lblPasses", 68.5, "Passes"}, {"lblFailures", 83.9, "Failures"}, {"lblTotal", 104.0, "Total"}};
+    const struct {
+        const char* name;
+        double left;
+        const char* caption;
+    } columns[] = {{"lblPasses", 68.5, "Passes"}, {"lblFailures", 83.9, "Failures"}, {"lblTotal", 104.0, "Total"}};
     for (const auto& c : columns) summary.addLabel(c.name, 1.6, c.left, c.caption, Text.withUnderline());
     summary.addLabel("lblSuitability", 7.4, 42.6, "Suitability", Text);
     summary.addLabel("lblKnowledge", 12.4, 42.6, "Knowledge", Text);

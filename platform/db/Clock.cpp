@@ -1,8 +1,8 @@
 #include "platform/db/Clock.h"
 
+#include <time.h>
 #include <chrono>
 #include <optional>
-#include <time.h>
 
 namespace {
 QDate g_fixedToday;

@@ -20,8 +20,7 @@ std::atomic<int> g_connectionCounter{0};
 }
 
 Database::Database(const QString& logicalName)
-    : m_logicalName(logicalName),
-      m_connectionName(QString("%1#%2").arg(logicalName).arg(++g_connectionCounter))
+    : m_logicalName(logicalName), m_connectionName(QString("%1#%2").arg(logicalName).arg(++g_connectionCounter))
 {
 }
 

@@ -15,7 +15,9 @@ inline const QString RecordChangedElsewhere = QStringLiteral(
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message, const QString& table = {}, const QString& field = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_table(table), m_field(field) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_table(table), m_field(field)
+    {
+    }
     QString message() const { return m_message; }
     QString table() const { return m_table; }
     QString field() const { return m_field; }

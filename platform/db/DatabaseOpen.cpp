@@ -26,8 +26,9 @@ QString openFailure(const QString& location, const QSqlError& error)
     switch (error.nativeErrorCode().toInt() & 0xff) {
     case Busy:
     case Locked:
-        return QString("The database \"%1\" is in use by another program and cannot be opened now (%2); "
-                       "try again when that program has finished")
+        return QString(
+                   "The database \"%1\" is in use by another program and cannot be opened now (%2); "
+                   "try again when that program has finished")
             .arg(location, text);
     case ReadOnly:
         return QString("The database \"%1\" cannot be written (%2): the file or the folder \"%3\" is read-only")
@@ -71,7 +72,8 @@ void Database::prepareConnection(bool alone)
 
     scalar(c, m_location, "PRAGMA synchronous = FULL");
     if (scalar(c, m_location, "PRAGMA synchronous").toInt() != 2)
-        throw DatabaseError(QString("The database \"%1\" cannot be set to write every change through to the disk").arg(m_location));
+        throw DatabaseError(
+            QString("The database \"%1\" cannot be set to write every change through to the disk").arg(m_location));
 
     // WAL lets a reader and a writer work at once, but its shared memory only
     // works between programs on one machine. The mode is kept in the file, so
@@ -107,7 +109,8 @@ void Database::checkSchema()
     QList<QStringList> columnsOf;
     for (const TableDef& table : schema()) columnsOf << columnNames(c, m_location, table.name);
     if (std::all_of(columnsOf.begin(), columnsOf.end(), [](const QStringList& c) { return c.isEmpty(); }))
-        throw DatabaseError(QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
+        throw DatabaseError(
+            QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
     for (int t = 0; t < schema().size(); ++t) {
         const TableDef& table = schema().at(t);
         if (columnsOf.at(t).isEmpty())
@@ -116,9 +119,10 @@ void Database::checkSchema()
                                 table.name);
         for (const ColumnDef& column : table.columns)
             if (!columnsOf.at(t).contains(column.name, Qt::CaseInsensitive))
-                throw DatabaseError(QString("The database \"%1\" does not match this program: the table %2 has no column %3")
-                                        .arg(m_location, table.name, column.name),
-                                    table.name, column.name);
+                throw DatabaseError(
+                    QString("The database \"%1\" does not match this program: the table %2 has no column %3")
+                        .arg(m_location, table.name, column.name),
+                    table.name, column.name);
     }
 
     // Every table and column is there: a file installed before the file was

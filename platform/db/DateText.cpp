@@ -66,9 +66,14 @@ std::optional<QDate> parse(const QString& text)
         if (p >= parts.size()) return std::nullopt;
         const QString& part = parts.at(p++);
         const int value = part.toInt();
-        if (k == 'd') day = value;
-        else if (k == 'm') month = value;
-        else { year = value; yearDigits = part.size(); }
+        if (k == 'd')
+            day = value;
+        else if (k == 'm')
+            month = value;
+        else {
+            year = value;
+            yearDigits = part.size();
+        }
     }
     if (yearDigits <= 2) year = windowYear(year, Clock::today().year());
     if (year > 9999) return std::nullopt;  // dates are stored with four-digit years
@@ -77,9 +82,6 @@ std::optional<QDate> parse(const QString& text)
     return date;
 }
 
-QString invalidDateMessage(const QString& text)
-{
-    return QString("'%1' is not a valid date").arg(text);
-}
+QString invalidDateMessage(const QString& text) { return QString("'%1' is not a valid date").arg(text); }
 
 }  // namespace DateText

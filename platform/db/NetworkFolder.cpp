@@ -1,7 +1,7 @@
 #include "platform/db/NetworkFolder.h"
 
-#include <QFile>
 #include <sys/vfs.h>
+#include <QFile>
 
 namespace {
 
@@ -10,8 +10,10 @@ namespace {
 // OCFS2, GFS2, Lustre, OrangeFS and FUSE, which carries sshfs, GlusterFS and
 // other remote file systems (the rollback journal is safe on a local one too).
 constexpr unsigned long NetworkTypes[] = {
+    // clang-format off
     0x6969,      0x517B,     0xFE534D42, 0xFF534D42, 0x73757245, 0x5346414F, 0x6B414653,
     0x564C,      0x01021997, 0x00C36400, 0x7461636F, 0x01161970, 0x0BD00BD0, 0x20030528,
+    // clang-format on
     0x65735546,
 };
 

@@ -55,7 +55,8 @@ void Query::setSql(const QStringList& lines)
 
 void Query::setParam(const QString& name, const QVariant& value)
 {
-    m_params[name.toLower()] = value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate)) : value;
+    m_params[name.toLower()] =
+        value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate)) : value;
 }
 
 void Query::open()
@@ -142,8 +143,10 @@ void Query::next()
         return;
     }
     m_movedOn = true;
-    if (m_stream) readStreamedRow();
-    else m_rows.clear();
+    if (m_stream)
+        readStreamedRow();
+    else
+        m_rows.clear();
 }
 
 int Query::column(const QString& name) const
@@ -180,9 +183,6 @@ QString Query::asString(const QString& name) const
 int Query::asInteger(const QString& name) const { return qRound(value(name).toDouble()); }
 double Query::asFloat(const QString& name) const { return value(name).toDouble(); }
 
-QDate Query::asDate(const QString& name) const
-{
-    return QDate::fromString(value(name).toString(), Qt::ISODate);
-}
+QDate Query::asDate(const QString& name) const { return QDate::fromString(value(name).toString(), Qt::ISODate); }
 
 }  // namespace db

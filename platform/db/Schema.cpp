@@ -6,20 +6,22 @@
 namespace db {
 namespace {
 
-void addNumbered(QList<ColumnDef>& cols, const QString& prefix, const QString& suffix, int from, int to,
-                 FieldType type, int width = 0)
+void addNumbered(QList<ColumnDef>& cols, const QString& prefix, const QString& suffix, int from, int to, FieldType type,
+                 int width = 0)
 {
-    for (int n = from; n <= to; ++n)
-        cols.append({prefix + QString::number(n) + suffix, type, width});
+    for (int n = from; n <= to; ++n) cols.append({prefix + QString::number(n) + suffix, type, width});
 }
 
 TableDef testsTable()
 {
     TableDef t{"Tests", {}, {}};
-    t.columns = {{"SURNAME", FieldType::Text, 25}, {"FORENAME", FieldType::Text, 25},
+    t.columns = {{"SURNAME", FieldType::Text, 25},
+                 {"FORENAME", FieldType::Text, 25},
+                 // clang-format off
                  {"NI_NO", FieldType::Text, 9},     {"DOB", FieldType::Date},
                  {"DVLA_NO", FieldType::Text, 16},  {"TEST_TYPE", FieldType::Text, 1},
                  {"TEST_DATE", FieldType::Date},    {"UNIQUE_NO", FieldType::Float}};
+    // clang-format on
     addNumbered(t.columns, "SCORE_", "", 1, 17, FieldType::SmallInt);
     addNumbered(t.columns, "PASS_", "", 1, 17, FieldType::SmallInt);
     addNumbered(t.columns, "RES_", "", 1, 17, FieldType::Text, 4);
@@ -166,7 +168,8 @@ QStringList createStatements()
 
 QStringList stampStatements()
 {
-    return {QString("PRAGMA application_id = %1").arg(ApplicationId), QString("PRAGMA user_version = %1").arg(SchemaVersion)};
+    return {QString("PRAGMA application_id = %1").arg(ApplicationId),
+            QString("PRAGMA user_version = %1").arg(SchemaVersion)};
 }
 
 }  // namespace db

@@ -18,7 +18,7 @@ struct ColumnDef {
 
 struct IndexDef {
     QString name;
-    QStringList keys;   // key columns, first one is the search key
+    QStringList keys;     // key columns, first one is the search key
     bool noCase = false;  // text keys compared without regard to case
 };
 

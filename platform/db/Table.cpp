@@ -89,8 +89,10 @@ int Field::asInteger() const
     default: {
         bool ok = false;
         const int n = asString().trimmed().toInt(&ok);
-        if (!ok) throw DatabaseError(QString("'%1' is not a valid integer value for field '%2'").arg(asString(), shownName(*this)),
-                                     m_table->tableName(), fieldName());
+        if (!ok)
+            throw DatabaseError(
+                QString("'%1' is not a valid integer value for field '%2'").arg(asString(), shownName(*this)),
+                m_table->tableName(), fieldName());
         return n;
     }
     }
@@ -103,8 +105,10 @@ double Field::asFloat() const
         return value().toDouble();
     bool ok = false;
     const double d = asString().trimmed().toDouble(&ok);
-    if (!ok) throw DatabaseError(QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), shownName(*this)),
-                                 m_table->tableName(), fieldName());
+    if (!ok)
+        throw DatabaseError(
+            QString("'%1' is not a valid floating point value for field '%2'").arg(asString(), shownName(*this)),
+            m_table->tableName(), fieldName());
     return d;
 }
 
@@ -113,8 +117,9 @@ QDate Field::asDate() const
     if (isNull()) return {};
     if (m_def.type == FieldType::Date) return value().toDate();
     const auto d = DateText::parse(asString());
-    if (!d) throw DatabaseError(QString("'%1' is not a valid date for field '%2'").arg(asString(), shownName(*this)),
-                                m_table->tableName(), fieldName());
+    if (!d)
+        throw DatabaseError(QString("'%1' is not a valid date for field '%2'").arg(asString(), shownName(*this)),
+                            m_table->tableName(), fieldName());
     return *d;
 }
 
@@ -193,8 +198,10 @@ Field* Table::findField(const QString& name) const
 Field* Table::fieldByName(const QString& name) const
 {
     Field* f = findField(name);
-    if (!f) throw DatabaseError(QString("%1: Field '%2' not found").arg(m_componentName.isEmpty() ? m_tableName : m_componentName, name),
-                                m_tableName, name);
+    if (!f)
+        throw DatabaseError(
+            QString("%1: Field '%2' not found").arg(m_componentName.isEmpty() ? m_tableName : m_componentName, name),
+            m_tableName, name);
     return f;
 }
 
@@ -217,7 +224,9 @@ void Table::setIndexName(const QString& indexName)
     const IndexDef* index = nullptr;
     if (!indexName.isEmpty()) {
         index = m_def->index(indexName);
-        if (!index) throw DatabaseError(QString("Index '%1' not found for table '%2'").arg(indexName, m_tableName), m_tableName);
+        if (!index)
+            throw DatabaseError(QString("Index '%1' not found for table '%2'").arg(indexName, m_tableName),
+                                m_tableName);
     }
     m_indexName = indexName;
     m_index = index;
@@ -372,8 +381,8 @@ Record Table::blankRecord() const
     return r;
 }
 
-QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
-                         const QString& columns) const
+QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds,
+                         bool descending, const QString& columns) const
 {
     QStringList where;
     const QString f = filterWhere(binds);
@@ -477,13 +486,16 @@ void Table::setEmptyPosition()
 
 void Table::requireActive() const
 {
-    if (!active()) throw DatabaseError(QString("Cannot perform this operation on a closed table (%1)").arg(m_tableName), m_tableName);
+    if (!active())
+        throw DatabaseError(QString("Cannot perform this operation on a closed table (%1)").arg(m_tableName),
+                            m_tableName);
 }
 
 void Table::requireEditing(const QString& fieldName) const
 {
     if (!isEditing())
-        throw DatabaseError(QString("Table '%1' is not in edit or insert mode; field '%2' cannot be changed").arg(m_tableName, fieldName),
+        throw DatabaseError(QString("Table '%1' is not in edit or insert mode; field '%2' cannot be changed")
+                                .arg(m_tableName, fieldName),
                             m_tableName, fieldName);
 }
 
@@ -520,8 +532,10 @@ void Table::first()
     requireActive();
     checkBrowseMode();
     openRead({}, {});
-    if (readNext()) m_eof = m_bof = false;
-    else setEmptyPosition();
+    if (readNext())
+        m_eof = m_bof = false;
+    else
+        setEmptyPosition();
     m_bof = true;
     emit currentChanged();
 }
@@ -530,8 +544,10 @@ void Table::last()
 {
     requireActive();
     checkBrowseMode();
-    if (fetchOne({}, {}, true)) m_eof = m_bof = false;
-    else setEmptyPosition();
+    if (fetchOne({}, {}, true))
+        m_eof = m_bof = false;
+    else
+        setEmptyPosition();
     m_eof = true;
     emit currentChanged();
 }
@@ -540,7 +556,10 @@ void Table::next()
 {
     requireActive();
     checkBrowseMode();
-    if (!m_hasRow) { m_eof = true; return; }
+    if (!m_hasRow) {
+        m_eof = true;
+        return;
+    }
     // Continue the open read; after a write or a jump, read on from the current key.
     if (!m_read) openRead(afterCurrent(true), keyValues(m_current));
     if (readNext()) {
@@ -555,7 +574,10 @@ void Table::prior()
 {
     requireActive();
     checkBrowseMode();
-    if (!m_hasRow) { m_bof = true; return; }
+    if (!m_hasRow) {
+        m_bof = true;
+        return;
+    }
     if (fetchOne(afterCurrent(false), keyValues(m_current), true)) {
         m_eof = m_bof = false;
         emit currentChanged();
@@ -568,7 +590,8 @@ void Table::findNearest(const QVariant& firstKeyValue)
 {
     requireActive();
     checkBrowseMode();
-    if (!m_index) throw DatabaseError(QString("Table '%1' has no current index to search").arg(m_tableName), m_tableName);
+    if (!m_index)
+        throw DatabaseError(QString("Table '%1' has no current index to search").arg(m_tableName), m_tableName);
     const QString key = m_index->keys.first();
     const ColumnDef* c = m_def->column(key);
     QVariant value = firstKeyValue;
@@ -676,9 +699,11 @@ std::pair<qint64, qint64> Table::rowIdRange()
     // Each in a query of its own: SQLite finds a lone min() or max() of the
     // rowid at once, but scans the table for the two together.
     QSqlQuery& range =
-        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name), {});
+        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name),
+                           {});
     const bool any = range.next() && !range.value(0).isNull();
-    const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0, any ? range.value(1).toLongLong() : -1};
+    const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0,
+                                            any ? range.value(1).toLongLong() : -1};
     range.finish();
     return lowHigh;
 }
@@ -710,9 +735,10 @@ Table::KeySample Table::sampleKeys(int count)
     const QString filter = filterWhere(binds);
     // SQLite sorts the sample in the index's order, with its collation.
     const QString sql =
-        QString("WITH RECURSIVE probe(r) AS (SELECT ? UNION ALL SELECT r + ? FROM probe WHERE r + ? <= ?) "
-                "SELECT probe.r, t.rowid%1 FROM probe CROSS JOIN %2 t ON t.rowid = "
-                "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1) ORDER BY %4")
+        QString(
+            "WITH RECURSIVE probe(r) AS (SELECT ? UNION ALL SELECT r + ? FROM probe WHERE r + ? <= ?) "
+            "SELECT probe.r, t.rowid%1 FROM probe CROSS JOIN %2 t ON t.rowid = "
+            "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1) ORDER BY %4")
             .arg(keyColumns.isEmpty() ? QString() : ", " + keyColumns.join(", "), m_def->name,
                  filter.isEmpty() ? QString() : " AND x." + filter, order.join(", "));
     QSqlQuery& q = m_database->cached(sql, binds);
@@ -746,7 +772,9 @@ int Table::recordCount()
     requireActive();
     QVariantList binds;
     const QString f = filterWhere(binds);
-    QSqlQuery& q = m_database->cached(QString("SELECT count(*) FROM %1%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f), binds);
+    QSqlQuery& q =
+        m_database->cached(QString("SELECT count(*) FROM %1%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f),
+                           binds);
     const int n = q.next() ? q.value(0).toInt() : 0;
     q.finish();
     return n;
@@ -776,7 +804,8 @@ QList<Record> Table::readList(const QString& extraWhere, bool descending, int li
     finishRead();  // a list reads what the database holds now
     QVector<int> columns;
     QVariantList binds;
-    const QString sql = selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
+    const QString sql =
+        selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
     binds << limit;
     QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
@@ -785,7 +814,8 @@ QList<Record> Table::readList(const QString& extraWhere, bool descending, int li
         r.table = this;
         r.rowId = q.value(0).toLongLong();
         r.values.resize(m_columns.size());
-        for (int i = 0; i < columns.size(); ++i) r.values[columns.at(i)] = fromStorage(q.value(i + 1), m_columns.at(columns.at(i)).type);
+        for (int i = 0; i < columns.size(); ++i)
+            r.values[columns.at(i)] = fromStorage(q.value(i + 1), m_columns.at(columns.at(i)).type);
         computeCalcFields(r);
         rows << r;
     }
@@ -827,8 +857,9 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
     const bool isText = input.typeId() == QMetaType::QString;
     const QString text = isText ? input.toString() : QString();
     const auto fail = [&](const QString& message) { return DatabaseError(message, m_tableName, name); };
-    if (!input.isValid() || input.isNull() || (isText && text.trimmed().isEmpty() && field.dataType() != FieldType::Text &&
-                                               field.dataType() != FieldType::Memo))
+    if (!input.isValid() || input.isNull() ||
+        (isText && text.trimmed().isEmpty() && field.dataType() != FieldType::Text &&
+         field.dataType() != FieldType::Memo))
         return fromStorage(QVariant(), field.dataType());
     switch (field.dataType()) {
     case FieldType::Text: return field.size() > 0 ? input.toString().left(field.size()) : input.toString();
@@ -930,7 +961,8 @@ void Table::post()
             marks << "?";
             values << toStorage(m_current.values.at(i), m_columns.at(i).type);
         }
-        QSqlQuery& q = m_database->cachedWrite(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
+        QSqlQuery& q = m_database->cachedWrite(
+            QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
         rowId = q.lastInsertId().toLongLong();
         q.finish();
     } else {
@@ -968,7 +1000,8 @@ void Table::writeEditedRow()
         readValues << m_savedForCancel.stored.value(i);
     }
     if (sets.isEmpty()) return;
-    const QString sql = QString("UPDATE %1 SET %2 WHERE rowid = ? AND %3").arg(m_def->name, sets.join(", "), unchanged.join(" AND "));
+    const QString sql =
+        QString("UPDATE %1 SET %2 WHERE rowid = ? AND %3").arg(m_def->name, sets.join(", "), unchanged.join(" AND "));
     QSqlQuery& q = m_database->cachedWrite(sql, setValues + QVariantList{m_current.rowId} + readValues);
     const int written = q.numRowsAffected();
     q.finish();
@@ -998,8 +1031,10 @@ void Table::cancel()
     if (m_state == TableState::Insert) {
         m_state = TableState::Browse;
         if (m_rowBeforeInsert < 0 || !fetchOne("rowid = ?", {m_rowBeforeInsert}, false)) {
-            if (fetchOne({}, {}, false)) m_eof = m_bof = false;
-            else setEmptyPosition();
+            if (fetchOne({}, {}, false))
+                m_eof = m_bof = false;
+            else
+                setEmptyPosition();
         }
     } else if (m_state == TableState::Edit) {
         m_state = TableState::Browse;
@@ -1019,15 +1054,18 @@ void Table::deleteRecord()
         return;
     }
     if (m_state == TableState::Edit) cancel();
-    if (!m_hasRow) throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
+    if (!m_hasRow)
+        throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
     const Record gone = m_current;
     m_database->exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_def->name), {gone.rowId});
     // Move to the row that followed the deleted one, else the one before it.
     if (fetchOne(fromKey(">"), keyValues(gone), false)) {
         m_eof = m_bof = false;
     } else {
-        if (fetchOne(fromKey("<"), keyValues(gone), true)) m_eof = m_bof = false;
-        else setEmptyPosition();
+        if (fetchOne(fromKey("<"), keyValues(gone), true))
+            m_eof = m_bof = false;
+        else
+            setEmptyPosition();
     }
     emit contentChanged();
     emit currentChanged();

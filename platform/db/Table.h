@@ -31,7 +31,7 @@ struct Record {
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
-    QString textAt(int index) const;  // by the field's index, as lists read it
+    QString textAt(int index) const;                                 // by the field's index, as lists read it
     void setValue(const QString& fieldName, const QVariant& value);  // calculated fields
 };
 
@@ -79,8 +79,7 @@ private:
 class Table : public QObject {
     Q_OBJECT
 public:
-    Table(Database* database, const QString& tableName, const QString& componentName = {},
-          QObject* parent = nullptr);
+    Table(Database* database, const QString& tableName, const QString& componentName = {}, QObject* parent = nullptr);
     ~Table() override;
 
     QString tableName() const { return m_tableName; }
@@ -94,7 +93,7 @@ public:
     Field* fieldByName(const QString& name) const;  // throws when unknown
     Field* findField(const QString& name) const;    // nullptr when unknown
     QList<Field*> fields() const;
-    int fieldIndex(const QString& name) const;      // -1 when unknown
+    int fieldIndex(const QString& name) const;  // -1 when unknown
     int columnCount() const { return m_columns.size(); }
     const ColumnDef& columnAt(int i) const { return m_columns.at(i); }
 
@@ -194,12 +193,15 @@ public:
 signals:
     void afterEdit();
     void stateChanged();
-    void currentChanged();   // another row, or the row's values reloaded
-    void contentChanged();   // rows added, removed, reordered or filtered
+    void currentChanged();  // another row, or the row's values reloaded
+    void contentChanged();  // rows added, removed, reordered or filtered
     void fieldChanged(int fieldIndex);
 
 private:
-    struct Filter { QString column; QString value; };
+    struct Filter {
+        QString column;
+        QString value;
+    };
     // What a post inside a transaction leaves behind, for a rollback to restore.
     struct BeforePost {
         TableState state;

@@ -39,15 +39,18 @@ public:
     {
         return add<Label>(name, topMm, leftMm, caption, style);
     }
-    Memo* addMemo(const QString& name, double topMm, double leftMm, double widthMm, const QString& text, const TextStyle& style)
+    Memo* addMemo(const QString& name, double topMm, double leftMm, double widthMm, const QString& text,
+                  const TextStyle& style)
     {
         return add<Memo>(name, topMm, leftMm, widthMm, text, style);
     }
-    DataText* addDataText(const QString& name, double topMm, double leftMm, const QString& field, const TextStyle& style)
+    DataText* addDataText(const QString& name, double topMm, double leftMm, const QString& field,
+                          const TextStyle& style)
     {
         return add<DataText>(name, topMm, leftMm, field, style);
     }
-    Picture* addPicture(const QString& name, double topMm, double leftMm, double widthMm, double heightMm, const QString& path = {})
+    Picture* addPicture(const QString& name, double topMm, double leftMm, double widthMm, double heightMm,
+                        const QString& path = {})
     {
         return add<Picture>(name, topMm, leftMm, widthMm, heightMm, path);
     }

@@ -22,8 +22,10 @@ bool TablePipeline::eof() const { return m_range == Range::CurrentRecord ? m_don
 
 void TablePipeline::next()
 {
-    if (m_range == Range::CurrentRecord) m_done = true;
-    else m_table->next();
+    if (m_range == Range::CurrentRecord)
+        m_done = true;
+    else
+        m_table->next();
 }
 
 QString TablePipeline::text(const QString& fieldName, int decimals) const

@@ -21,8 +21,8 @@ struct TextLine {
 struct PlacedItem {
     enum class Kind { Text, Picture, Line };
     Kind kind = Kind::Text;
-    QString name;    // the element that placed it
-    QRectF rectMm;   // the element's box on the page
+    QString name;   // the element that placed it
+    QRectF rectMm;  // the element's box on the page
 
     // Text: the whole text of the element, its style and the lines it prints as.
     QString text;

@@ -51,8 +51,10 @@ std::optional<PlacedItem> Label::lay(const DataPipeline* row) const
     item.text = currentText(row);
     QString shownText = item.text;
     TextStyle shownStyle = style;
-    if (widthMm > 0 && fit == Fit::Shrink) shownStyle = shrunkToWidth(style, item.text, widthMm);
-    else if (widthMm > 0 && fit == Fit::Clip) shownText = clippedToWidth(style, item.text, widthMm);
+    if (widthMm > 0 && fit == Fit::Shrink)
+        shownStyle = shrunkToWidth(style, item.text, widthMm);
+    else if (widthMm > 0 && fit == Fit::Clip)
+        shownText = clippedToWidth(style, item.text, widthMm);
     item.style = shownStyle;
     const FontMetricsMm designed = metricsOf(style);
     const double width = widthMm > 0 ? widthMm : textWidthMm(style, item.text);
@@ -67,7 +69,8 @@ DataText::DataText(const QString& name, double topMm, double leftMm, const QStri
     fieldName = field;
 }
 
-Memo::Memo(const QString& name, double topMm, double leftMm, double width, const QString& caption, const TextStyle& style)
+Memo::Memo(const QString& name, double topMm, double leftMm, double width, const QString& caption,
+           const TextStyle& style)
     : TextElement(name, topMm, leftMm, style)
 {
     widthMm = width;
@@ -78,7 +81,10 @@ double Memo::designHeightMm() const { return heightMm > 0 ? heightMm : metricsOf
 
 namespace {
 
-double linesHeight(const FontMetricsMm& m, qsizetype lines) { return lines == 0 ? 0 : (lines - 1) * m.lineSpacing + m.height; }
+double linesHeight(const FontMetricsMm& m, qsizetype lines)
+{
+    return lines == 0 ? 0 : (lines - 1) * m.lineSpacing + m.height;
+}
 
 }  // namespace
 
@@ -101,8 +107,10 @@ std::optional<PlacedItem> Memo::lay(const DataPipeline* row) const
     const FontMetricsMm m = metricsOf(shown);
     const double contentHeight = linesHeight(m, wrapped.size());
     double height = contentHeight;
-    if (stretch) height = std::max(designHeightMm(), contentHeight);
-    else if (heightMm > 0) height = heightMm;
+    if (stretch)
+        height = std::max(designHeightMm(), contentHeight);
+    else if (heightMm > 0)
+        height = heightMm;
     for (int i = 0; i < wrapped.size(); ++i) {
         const double lineTop = topMm + i * m.lineSpacing;
         if (lineTop + m.height > topMm + height + Tolerance) break;  // beyond a fixed height

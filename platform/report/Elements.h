@@ -45,17 +45,18 @@ public:
     TextElement(const QString& name, double topMm, double leftMm, const TextStyle& style);
     TextStyle style;
     Alignment alignment = Alignment::Left;
-    double widthMm = 0;  // the box; 0 for a label: as wide as its text
+    double widthMm = 0;   // the box; 0 for a label: as wide as its text
     Fit fit = Fit::None;  // only for a text with a width
     QString text;
     QString fieldName;
-    int decimals = -1;   // a number field shown with this many decimals
+    int decimals = -1;  // a number field shown with this many decimals
 
     QString currentText(const DataPipeline* row) const;
 
 protected:
     // A line of `shown` style whose baseline lies `ascentMm` below `topMm`.
-    TextLine lineAt(const QString& lineText, double topMm, double ascentMm, double boxWidthMm, const TextStyle& shown) const;
+    TextLine lineAt(const QString& lineText, double topMm, double ascentMm, double boxWidthMm,
+                    const TextStyle& shown) const;
 };
 
 // One line of text. With a width it is aligned in that box and fits it as
@@ -95,7 +96,8 @@ private:
 // keeping its proportions. A missing or unreadable file leaves the box empty.
 class Picture : public Element {
 public:
-    Picture(const QString& name, double topMm, double leftMm, double widthMm, double heightMm, const QString& path = {});
+    Picture(const QString& name, double topMm, double leftMm, double widthMm, double heightMm,
+            const QString& path = {});
     QString path;
     double widthMm;
     double heightMm;
@@ -104,7 +106,8 @@ public:
 
 class Line : public Element {
 public:
-    Line(const QString& name, double topMm, double leftMm, double lengthMm, Qt::Orientation orientation = Qt::Horizontal);
+    Line(const QString& name, double topMm, double leftMm, double lengthMm,
+         Qt::Orientation orientation = Qt::Horizontal);
     double lengthMm;
     Qt::Orientation orientation;
     double penWidthMm = 0.26;

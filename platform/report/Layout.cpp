@@ -22,8 +22,14 @@ struct Fragment {
     double heightMm = 0;
 };
 
-double lineTop(const PlacedItem& item, const TextLine& line) { return line.baselineMm.y() - metricsOf(item.style).ascent; }
-double lineBottom(const PlacedItem& item, const TextLine& line) { return lineTop(item, line) + metricsOf(item.style).height; }
+double lineTop(const PlacedItem& item, const TextLine& line)
+{
+    return line.baselineMm.y() - metricsOf(item.style).ascent;
+}
+double lineBottom(const PlacedItem& item, const TextLine& line)
+{
+    return lineTop(item, line) + metricsOf(item.style).height;
+}
 
 QString joinedText(const QList<TextLine>& lines)
 {
@@ -64,7 +70,8 @@ std::optional<PlacedItem> cutAt(const PlacedItem& item, double limitMm)
         return cut;
     }
     case PlacedItem::Kind::Line: {
-        const QLineF down = item.lineMm.p1().y() <= item.lineMm.p2().y() ? item.lineMm : QLineF(item.lineMm.p2(), item.lineMm.p1());
+        const QLineF down =
+            item.lineMm.p1().y() <= item.lineMm.p2().y() ? item.lineMm : QLineF(item.lineMm.p2(), item.lineMm.p1());
         cut.lineMm = QLineF(down.p1(), down.pointAt((limitMm - down.y1()) / (down.y2() - down.y1())));
         cut.rectMm = QRectF(cut.lineMm.p1(), cut.lineMm.p2()).normalized();
         return cut;
@@ -99,7 +106,9 @@ std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cut
                 }
         }
     }
-    auto splitsText = [&](const PlacedItem& item) { return flows(item) && !endsAbove(item, cut) && !startsBelow(item, cut); };
+    auto splitsText = [&](const PlacedItem& item) {
+        return flows(item) && !endsAbove(item, cut) && !startsBelow(item, cut);
+    };
     auto movesOn = [&](const PlacedItem& item) {
         return !endsAbove(item, cut) && (startsBelow(item, cut) || crossing == Crossing::MovesOn);
     };
@@ -113,8 +122,9 @@ std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cut
     for (const auto& p : f.parts) {
         const PlacedItem& item = p.item;
         if (splitsText(item)) {
-            const auto firstMoved = std::find_if(item.lines.begin(), item.lines.end(),
-                                                 [&](const TextLine& line) { return lineBottom(item, line) > cut + Tolerance; });
+            const auto firstMoved = std::find_if(item.lines.begin(), item.lines.end(), [&](const TextLine& line) {
+                return lineBottom(item, line) > cut + Tolerance;
+            });
             if (firstMoved == item.lines.begin()) {
                 lower(item.rectMm.top());
             } else {

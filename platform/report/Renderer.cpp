@@ -47,7 +47,10 @@ void drawLine(QPainter& painter, const PlacedItem& item)
 }
 
 // A printer drawing the preview's pages rather than printing.
-bool previewing(const QPrinter& printer) { return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture; }
+bool previewing(const QPrinter& printer)
+{
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+}
 
 // Ends painting after a cancel, taking back what was painted where that can be done.
 void endCancelled(QPainter& painter, QPagedPaintDevice& device, PrintCancelled& cancelled)

@@ -61,7 +61,10 @@ public:
     // An element of any band by name; nullptr when none.
     Element* find(const QString& name) const;
     template <class T>
-    T* findAs(const QString& name) const { return dynamic_cast<T*>(find(name)); }
+    T* findAs(const QString& name) const
+    {
+        return dynamic_cast<T*>(find(name));
+    }
 
 private:
     QString m_name;

@@ -46,7 +46,8 @@ void saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
     try {
         writePdf(document, fileName, progress);
     } catch (const PrintCancelled&) {
-        Messages::information(QString("Saving \"%1\" was cancelled. No file was written.").arg(document.displayTitle()));
+        Messages::information(
+            QString("Saving \"%1\" was cancelled. No file was written.").arg(document.displayTitle()));
     } catch (const std::exception& e) {
         Messages::error(QString::fromStdString(e.what()));
     }
@@ -110,7 +111,9 @@ void SystemDevice::print(const Document& document, Progress* progress)
     const QPrinterInfo info = defaultPrinter();
     if (info.isNull()) throw PrintError(noPrinterMessage());
     QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid()) throw PrintError(QString("The printer %1 cannot be used, so the document was not printed.").arg(info.printerName()));
+    if (!printer.isValid())
+        throw PrintError(
+            QString("The printer %1 cannot be used, so the document was not printed.").arg(info.printerName()));
     setUp(printer, document);
     render(document, printer, progress);
 }

@@ -32,9 +32,24 @@ struct TextStyle {
         s.pointSize = pointSize;
         return s;
     }
-    TextStyle withBold() const { TextStyle s = *this; s.bold = true; return s; }
-    TextStyle withUnderline() const { TextStyle s = *this; s.underline = true; return s; }
-    TextStyle inColour(const QColor& c) const { TextStyle s = *this; s.colour = c; return s; }
+    TextStyle withBold() const
+    {
+        TextStyle s = *this;
+        s.bold = true;
+        return s;
+    }
+    TextStyle withUnderline() const
+    {
+        TextStyle s = *this;
+        s.underline = true;
+        return s;
+    }
+    TextStyle inColour(const QColor& c) const
+    {
+        TextStyle s = *this;
+        s.colour = c;
+        return s;
+    }
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -44,14 +59,12 @@ struct PageSetup {
     QMarginsF marginsMm{6.35, 6.35, 6.35, 6.35};
 
     // The sheet as it is printed on, turned for landscape.
-    QSizeF pageSizeMm() const
-    {
-        return orientation == QPageLayout::Portrait ? paperMm : paperMm.transposed();
-    }
+    QSizeF pageSizeMm() const { return orientation == QPageLayout::Portrait ? paperMm : paperMm.transposed(); }
     QSizeF printableSizeMm() const
     {
         const QSizeF page = pageSizeMm();
-        return {page.width() - marginsMm.left() - marginsMm.right(), page.height() - marginsMm.top() - marginsMm.bottom()};
+        return {page.width() - marginsMm.left() - marginsMm.right(),
+                page.height() - marginsMm.top() - marginsMm.bottom()};
     }
     // The paper as printers know it (A4 for 210.1 by 297.1 mm), no margins:
     // renderers place everything themselves from the sheet's corner.

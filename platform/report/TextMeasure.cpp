@@ -30,11 +30,12 @@ Measured& measured(const TextStyle& style)
 {
     static std::vector<std::unique_ptr<Measured>> styles;
     for (const auto& m : styles)
-        if (m->style.pointSize == style.pointSize && m->style.bold == style.bold && m->style.underline == style.underline &&
-            m->style.family == style.family)
+        if (m->style.pointSize == style.pointSize && m->style.bold == style.bold &&
+            m->style.underline == style.underline && m->style.family == style.family)
             return *m;
     const QFontMetricsF metrics(layoutFont(style));
-    const FontMetricsMm mm{scaledToMm(metrics.ascent()), scaledToMm(metrics.height()), scaledToMm(metrics.lineSpacing())};
+    const FontMetricsMm mm{scaledToMm(metrics.ascent()), scaledToMm(metrics.height()),
+                           scaledToMm(metrics.lineSpacing())};
     styles.push_back(std::make_unique<Measured>(Measured{style, metrics, mm, {}}));
     return *styles.back();
 }
@@ -172,8 +173,10 @@ QString clippedToWidth(const TextStyle& style, const QString& text, double width
     qsizetype low = 0, high = ends.size();
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (textWidthMm(style, text.left(ends.at(middle - 1))) <= widthMm) low = middle;
-        else high = middle - 1;
+        if (textWidthMm(style, text.left(ends.at(middle - 1))) <= widthMm)
+            low = middle;
+        else
+            high = middle - 1;
     }
     return low > 0 ? text.left(ends.at(low - 1)) : QString();
 }

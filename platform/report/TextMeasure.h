@@ -31,8 +31,7 @@ double textWidthMm(const TextStyle& style, const QString& text);
 // where it must. An empty paragraph is an empty line. Every occurrence of a
 // text in `unbreakable` stays on one line as if it were one word (unless it
 // is wider than the box); the lines keep the characters of `text` unchanged.
-QStringList wrapText(const TextStyle& style, const QString& text, double widthMm,
-                     const QStringList& unbreakable = {});
+QStringList wrapText(const TextStyle& style, const QString& text, double widthMm, const QStringList& unbreakable = {});
 
 // The style made smaller, in steps of a tenth of a point, until `text` is no
 // wider than `widthMm`; the style itself when it fits already.

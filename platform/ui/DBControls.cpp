@@ -79,11 +79,12 @@ DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
     refresh();
 }
 
-
 void DBEdit::setCapitals(bool on)
 {
-    if (on) CapitalsEdit::makeCapitals(this);
-    else setValidator(nullptr);
+    if (on)
+        CapitalsEdit::makeCapitals(this);
+    else
+        setValidator(nullptr);
 }
 
 void DBEdit::refresh()

@@ -11,8 +11,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
@@ -166,8 +166,9 @@ void DBGrid::setColumnWidthInChars(int column, int chars)
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     // Advances are fractional: a width rounded down would cut the last character.
     const int cell = qCeil(widestValueWidth(*f, QFontMetricsF(font(), this))) + 2 * textMargin + (showGrid() ? 1 : 0);
-    const int title = qCeil(QFontMetricsF(horizontalHeader()->font(), horizontalHeader()).horizontalAdvance(f->displayLabel)) +
-                      2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2;
+    const int title =
+        qCeil(QFontMetricsF(horizontalHeader()->font(), horizontalHeader()).horizontalAdvance(f->displayLabel)) +
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2;
     setColumnWidth(column, qMax(cell, title));
 }
 
@@ -303,7 +304,8 @@ void DBGrid::showPosition()
             value = maximum - (shown - 1 - m_currentRow);
         } else {
             // Rows above and below the screen keep it off both ends.
-            value = std::clamp(int(std::lround(fraction * maximum)), m_currentRow + 1, maximum - (shown - m_currentRow));
+            value =
+                std::clamp(int(std::lround(fraction * maximum)), m_currentRow + 1, maximum - (shown - m_currentRow));
         }
     }
     const QSignalBlocker quiet(bar);  // the view must not scroll by it
@@ -330,7 +332,8 @@ void DBGrid::scrollTo(const QModelIndex&, ScrollHint) {}
 void DBGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (browsing() && m_model->rowCount() != fullRows() && !(m_atStart && m_atEnd && m_model->rowCount() < fullRows())) {
+    if (browsing() && m_model->rowCount() != fullRows() &&
+        !(m_atStart && m_atEnd && m_model->rowCount() < fullRows())) {
         m_nextOffset = m_currentRow;
         followCursor();
     }
@@ -357,9 +360,12 @@ void DBGrid::step(int rows)
 {
     const int offset = std::clamp(m_currentRow + rows, 0, fullRows() - 1);
     move(offset, [&] {
-        if (rows == 1) m_table->next();
-        else if (rows == -1) m_table->prior();
-        else m_table->moveBy(rows);
+        if (rows == 1)
+            m_table->next();
+        else if (rows == -1)
+            m_table->prior();
+        else
+            m_table->moveBy(rows);
     });
 }
 
@@ -368,8 +374,14 @@ void DBGrid::page(int screens)
     move(std::max(m_currentRow, 0), [&] { m_table->moveBy(screens * fullRows()); });
 }
 
-void DBGrid::home() { move(0, [this] { m_table->first(); }); }
-void DBGrid::end() { move(fullRows() - 1, [this] { m_table->last(); }); }
+void DBGrid::home()
+{
+    move(0, [this] { m_table->first(); });
+}
+void DBGrid::end()
+{
+    move(fullRows() - 1, [this] { m_table->last(); });
+}
 
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
@@ -407,9 +419,12 @@ void DBGrid::verticalScrollbarAction(int action)
     case QAbstractSlider::SliderMove: {
         // Dragged: the sampled key at that place, then keyed positioning.
         const int position = bar->sliderPosition();
-        if (position <= bar->minimum()) home();
-        else if (position >= bar->maximum()) end();
-        else if (const auto key = m_position.keyAt(double(position - bar->minimum()) / (bar->maximum() - bar->minimum())))
+        if (position <= bar->minimum())
+            home();
+        else if (position >= bar->maximum())
+            end();
+        else if (const auto key =
+                     m_position.keyAt(double(position - bar->minimum()) / (bar->maximum() - bar->minimum())))
             move(std::max(m_currentRow, 0), [&] { m_table->gotoKey(*key); });
         break;
     }
@@ -430,9 +445,12 @@ void DBGrid::selectionMoved(const QModelIndex& current)
     }
     // Read the screen again once the click is done, so that rows added or
     // removed meanwhile show; the chosen row stays where it was clicked.
-    QMetaObject::invokeMethod(this, [this, row] {
-        if (!browsing()) return;
-        m_nextOffset = row;
-        followCursor();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            if (!browsing()) return;
+            m_nextOffset = row;
+            followCursor();
+        },
+        Qt::QueuedConnection);
 }

@@ -72,8 +72,8 @@ private:
     db::Table* m_table;
     TableModel* m_model;
     ListPosition m_position;
-    std::optional<int> m_nextOffset;  // where a move the grid makes puts the row
-    int m_currentRow = -1;            // the cursor's row on screen
+    std::optional<int> m_nextOffset;          // where a move the grid makes puts the row
+    int m_currentRow = -1;                    // the cursor's row on screen
     bool m_atStart = false, m_atEnd = false;  // the screen holds the first (last) row
     bool m_syncing = false;
     bool m_placingBar = false;

@@ -148,7 +148,8 @@ QString spokenCaption(const QString& caption)
     return spoken.trimmed();
 }
 
-QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent, const QString& accessibleName)
+QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent,
+                        const QString& accessibleName)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);

@@ -39,9 +39,7 @@ bool show(Messages::Kind kind, const QString& text)
         box.setDefaultButton(QMessageBox::Yes);
         g_openConfirmation = &box;
         return box.exec() == QMessageBox::Yes;
-    case Messages::Kind::Plain:
-        box.setWindowTitle("Corvane Knowledge System");
-        break;
+    case Messages::Kind::Plain: box.setWindowTitle("Corvane Knowledge System"); break;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

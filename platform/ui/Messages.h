@@ -20,6 +20,6 @@ bool confirm(const QString& text);  // Yes / No
 // a question that an event made pointless while it was open (a test that its
 // countdown ended meanwhile).
 void withdrawConfirmation();
-void plain(const QString& text);    // text and OK, no icon
+void plain(const QString& text);  // text and OK, no icon
 
 }  // namespace Messages

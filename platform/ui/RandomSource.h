@@ -1,7 +1,7 @@
 #pragma once
 // The pseudo-random generator, as one seam: tests fix the sequence.
 namespace RandomSource {
-void seedFromClock();          // ignored while a fixed seed is set
+void seedFromClock();              // ignored while a fixed seed is set
 void setFixedSeed(unsigned seed);  // tests
 void useClock();
 int between(int low, int high);  // uniform, both ends included

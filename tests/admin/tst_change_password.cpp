@@ -31,17 +31,22 @@ struct PasswordForm {
 
 PasswordForm formFor(const QString& which)
 {
-    if (which == "access") return {OpenChangeAccessPassword, "Change Password Form", "P_WORD", &AccessPassword, TestPasswords::Access};
-    if (which == "fourth") return {OpenChange4thPassword, "Change 4th Test Password Form", "P_WORD_4", &FourthTestPassword, TestPasswords::Fourth};
-    return {OpenChangeSuitPassword, "Change Suitability Password Form", "P_WORD_SU", &SuitabilityOverridePassword, TestPasswords::Suitability};
+    if (which == "access")
+        return {OpenChangeAccessPassword, "Change Password Form", "P_WORD", &AccessPassword, TestPasswords::Access};
+    if (which == "fourth")
+        return {OpenChange4thPassword, "Change 4th Test Password Form", "P_WORD_4", &FourthTestPassword,
+                TestPasswords::Fourth};
+    return {OpenChangeSuitPassword, "Change Suitability Password Form", "P_WORD_SU", &SuitabilityOverridePassword,
+            TestPasswords::Suitability};
 }
 
 const QStringList PasswordFields = {"P_WORD", "P_WORD_4", "P_WORD_SU"};
 
 bool inNewPasswordStage(const ChangePasswordForm* form)
 {
-    return form->teNew1->isVisible() && form->teNew2->isVisible() && form->btnNewOK->isVisible() && form->Label34->isVisible() &&
-           !form->teCurrent->isEnabled() && !form->btnCurrent->isEnabled() && !form->Label33->isEnabled();
+    return form->teNew1->isVisible() && form->teNew2->isVisible() && form->btnNewOK->isVisible() &&
+           form->Label34->isVisible() && !form->teCurrent->isEnabled() && !form->btnCurrent->isEnabled() &&
+           !form->Label33->isEnabled();
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ class TestChangePassword : public QObject {
         kind.open(nullptr);
         flushDeletions();
         QVERIFY(ran);
-        for (auto kind : {ChangePasswordForm::Kind::Access, ChangePasswordForm::Kind::FourthTest, ChangePasswordForm::Kind::Suitability})
+        for (auto kind : {ChangePasswordForm::Kind::Access, ChangePasswordForm::Kind::FourthTest,
+                          ChangePasswordForm::Kind::Suitability})
             QVERIFY(!ChangePasswordForm::existing(kind));
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
     }
@@ -117,12 +123,14 @@ private slots:
 
     void change_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("useMaster");
         for (const QString which : {"access", "fourth", "suitability"}) {
             QTest::newRow(qPrintable(which + " with its own password")) << which << false;
             QTest::newRow(qPrintable(which + " with the master password")) << which << true;
         }
+        // clang-format on
     }
     void change()
     {
@@ -162,7 +170,8 @@ private slots:
                     QCOMPARE(form->pos(), screen.topLeft() + ChangePasswordForm::FixedTopLeft);
                 } else {
                     const QPoint offset = form->frameGeometry().center() - screen.center();
-                    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+                    QVERIFY2(offset.manhattanLength() <= 2,
+                             qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
                 }
                 QTest::mouseClick(form->btnCancel, Qt::LeftButton);
             });
@@ -171,6 +180,7 @@ private slots:
 
     void refused_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("typed");
         QTest::newRow("wrong") << "access" << "WRONG";
@@ -178,6 +188,7 @@ private slots:
         QTest::newRow("another form's password") << "fourth" << TestPasswords::Suitability;
         QTest::newRow("master without its last blank") << "suitability" << "7 3 8 K P";
         QTest::newRow("master without blanks") << "fourth" << "738KP";
+        // clang-format on
     }
     void refused()
     {
@@ -284,6 +295,7 @@ private slots:
 
     void closingStoresNothing_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("secondStage");
         QTest::addColumn<QString>("ending");
@@ -292,6 +304,7 @@ private slots:
         QTest::newRow("Esc, second stage") << "suitability" << true << "esc";
         QTest::newRow("Cancel, first stage") << "suitability" << false << "cancel";
         QTest::newRow("Cancel, second stage") << "access" << true << "cancel";
+        // clang-format on
     }
     void closingStoresNothing()
     {
@@ -309,9 +322,12 @@ private slots:
                 typeText(form->teNew1, "NEVER");
                 typeText(form->teNew2, "NEVER");
             }
-            if (ending == "frame") form->close();
-            else if (ending == "esc") QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
-            else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+            if (ending == "frame")
+                form->close();
+            else if (ending == "esc")
+                QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->btnCancel, Qt::LeftButton);
         });
         QVERIFY(log->entries.isEmpty());
         QCOMPARE(storedPasswords(), before);
@@ -358,7 +374,8 @@ private slots:
             files += f.readAll();
         }
         QVERIFY(files.contains("$argon2id$"));
-        for (const QString& secret : clear + QStringList{TestPasswords::Access, TestPasswords::Fourth, TestPasswords::Suitability, Master})
+        for (const QString& secret :
+             clear + QStringList{TestPasswords::Access, TestPasswords::Fourth, TestPasswords::Suitability, Master})
             QVERIFY2(!files.contains(secret.toUtf8()), qPrintable(secret));
     }
 };

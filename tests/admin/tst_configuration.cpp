@@ -120,6 +120,7 @@ private slots:
     // Every change of the form, the colours included, is stored by OK alone.
     void endings_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ending");
         QTest::addColumn<bool>("saved");
         QTest::newRow("OK button") << "ok" << true;
@@ -127,6 +128,7 @@ private slots:
         QTest::newRow("Cancel button") << "cancel" << false;
         QTest::newRow("Esc key") << "esc" << false;
         QTest::newRow("window frame") << "frame" << false;
+        // clang-format on
     }
     void endings()
     {
@@ -148,11 +150,16 @@ private slots:
             QCOMPARE(config()->fieldByName("F_COLOUR")->asInteger(), Yellow);
             QCOMPARE(stored("F_COLOUR").toInt(), White);
             replaceText(form->cell('K', 5, "QS"), "7");  // focus stays in the box
-            if (ending == "ok") QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-            else if (ending == "enter") QTest::keyClick(form->focusWidget(), Qt::Key_Return);
-            else if (ending == "cancel") QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
-            else if (ending == "esc") QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
-            else form->close();
+            if (ending == "ok")
+                QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+            else if (ending == "enter")
+                QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+            else if (ending == "cancel")
+                QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+            else if (ending == "esc")
+                QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+            else
+                form->close();
         });
 
         QCOMPARE(stored("K_5_QS").toInt(), saved ? 7 : questionsBefore.toInt());
@@ -165,9 +172,11 @@ private slots:
 
     void colourFormWithoutOkWritesNothing_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ending");
         QTest::newRow("Cancel button") << "cancel";
         QTest::newRow("window frame") << "frame";
+        // clang-format on
     }
     void colourFormWithoutOkWritesNothing()
     {
@@ -175,8 +184,10 @@ private slots:
         runConfiguration([&](ConfigurationForm* form) {
             runColours(form, [&](ColourForm* colours) {
                 clickColour(colours->ListBox1, Yellow);
-                if (ending == "cancel") QTest::mouseClick(colours->BitBtn2, Qt::LeftButton);
-                else colours->close();
+                if (ending == "cancel")
+                    QTest::mouseClick(colours->BitBtn2, Qt::LeftButton);
+                else
+                    colours->close();
             });
             QCOMPARE(config()->fieldByName("F_COLOUR")->asInteger(), White);
             QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
@@ -219,10 +230,12 @@ private slots:
     // default colour for that part, and only a chosen position is written back.
     void colourOutsideTheList_data()
     {
+        // clang-format off
         QTest::addColumn<int>("position");
         QTest::newRow("18") << 18;
         QTest::newRow("-1") << -1;
         QTest::newRow("32767") << 32767;
+        // clang-format on
     }
     void colourOutsideTheList()
     {
@@ -267,11 +280,13 @@ private slots:
 
     void printTarget_data()
     {
+        // clang-format off
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::newRow("Printer") << 1 << "S" << "P";
         QTest::newRow("Screen") << 0 << "P" << "S";
+        // clang-format on
     }
     void printTarget()
     {
@@ -307,7 +322,7 @@ private slots:
     void valuesAreStoredAsEntered()
     {
         runConfiguration([&](ConfigurationForm* form) {
-            replaceText(form->cell('S', 3, "PASS"), "9");   // above its number of questions
+            replaceText(form->cell('S', 3, "PASS"), "9");  // above its number of questions
             replaceText(form->cell('K', 12, "TIME"), "0");
             replaceText(form->RemindMinutesEdit, " 2 ");
             QTest::mouseClick(form->DBCheckBox2, Qt::LeftButton);
@@ -339,11 +354,13 @@ private slots:
 
     void badSmallInteger_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::newRow("fraction") << "1.5";
         QTest::newRow("letters") << "ten";
         QTest::newRow("above range") << "32768";
         QTest::newRow("below range") << "-32769";
+        // clang-format on
     }
     void badSmallInteger()
     {
@@ -356,7 +373,8 @@ private slots:
             QTRY_COMPARE(form->focusWidget(), box);
             QCOMPARE(log->entries.size(), 1);
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
-            QVERIFY2(log->lastText().contains("'" + typed + "'") && log->lastText().contains("'Literacy - No Q's'"), qPrintable(log->lastText()));
+            QVERIFY2(log->lastText().contains("'" + typed + "'") && log->lastText().contains("'Literacy - No Q's'"),
+                     qPrintable(log->lastText()));
             QCOMPARE(config()->state(), db::TableState::Edit);
 
             QTest::keyClick(box, Qt::Key_Return);  // OK refuses to store it
@@ -376,6 +394,7 @@ private slots:
     // A refusal names the box as the form shows it, not the stored field.
     void refusalNamesTheBoxAsShown_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("box");  // object name of the bound box
         QTest::addColumn<QString>("message");
         QTest::newRow("Money questions") << "SU_1_QS" << "'1x' is not a valid integer value for field 'Money - No Q's'";
@@ -383,6 +402,7 @@ private slots:
         QTest::newRow("last knowledge minutes")
             << "K_12_TIME" << "'1x' is not a valid integer value for field 'Conds, Law & Equality - Mins'";
         QTest::newRow("reminder") << "REM_MINS" << "'1x' is not a valid integer value for field 'Remind at (Mins left)'";
+        // clang-format on
     }
     void refusalNamesTheBoxAsShown()
     {
@@ -402,10 +422,17 @@ private slots:
         QStringList expected;
         for (const QString prefix : {"SU", "K"}) {
             const int rows = prefix == "SU" ? 4 : 12;
-            for (int n = 1; n <= rows; ++n) expected << QString("%1_%2_QS").arg(prefix).arg(n) << QString("%1_%2_PASS").arg(prefix).arg(n);
+            for (int n = 1; n <= rows; ++n)
+                expected << QString("%1_%2_QS").arg(prefix).arg(n) << QString("%1_%2_PASS").arg(prefix).arg(n);
             for (int n = 1; n <= rows; ++n) expected << QString("%1_%2_TIME").arg(prefix).arg(n);
         }
-        expected << "DBCheckBox1" << "DBCheckBox2" << "REM_MINS" << "print" << "Button1" << "BitBtn3" << "BitBtn4";
+        expected << "DBCheckBox1"
+                 << "DBCheckBox2"
+                 << "REM_MINS"
+                 << "print"
+                 << "Button1"
+                 << "BitBtn3"
+                 << "BitBtn4";
 
         QStringList visited;
         runConfiguration([&](ConfigurationForm* form) {
@@ -424,7 +451,8 @@ private slots:
     void rowCaptionsShowOneAmpersand()
     {
         runConfiguration([&](ConfigurationForm* form) {
-            for (const auto& [letter, shown] : {std::pair{'C', "Dates & Times"}, std::pair{'P', "Conds, Law & Equality"}}) {
+            for (const auto& [letter, shown] :
+                 {std::pair{'C', "Dates & Times"}, std::pair{'P', "Conds, Law & Equality"}}) {
                 auto* label = child<QLabel>(form, QString("RowLabel%1").arg(letter));
                 QLabel plain(shown, label->parentWidget());
                 plain.setGeometry(label->geometry());

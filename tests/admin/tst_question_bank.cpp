@@ -34,16 +34,18 @@ class TestQuestionBank : public QObject {
 
     void addQuestion(const QString& category, const QString& text, const QString& fileName = {})
     {
-        m_install->sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
-                       " VALUES (?, ?, 'Right', 'Wrong one', 'Wrong two', 'Wrong three', ?, ?)",
-                       {text.left(100), text, category, fileName.isNull() ? QString("") : fileName});
+        m_install->sql(
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+            " VALUES (?, ?, 'Right', 'Wrong one', 'Wrong two', 'Wrong three', ?, ?)",
+            {text.left(100), text, category, fileName.isNull() ? QString("") : fileName});
     }
 
     QList<Row> rows()
     {
         QList<Row> out;
-        QSqlQuery q = m_install->sql("SELECT QUESTION, QUESTION_I, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME"
-                                     " FROM Questions ORDER BY rowid");
+        QSqlQuery q = m_install->sql(
+            "SELECT QUESTION, QUESTION_I, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME"
+            " FROM Questions ORDER BY rowid");
         while (q.next())
             out << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()};
@@ -132,10 +134,12 @@ private slots:
 
     void browserOpensOnSuitMoneyAndClosesTheTable_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("closedBy");
         QTest::newRow("Cancel button") << "cancel";
         QTest::newRow("window frame") << "frame";
         QTest::newRow("Esc") << "escape";
+        // clang-format on
     }
 
     void browserOpensOnSuitMoneyAndClosesTheTable()
@@ -161,9 +165,12 @@ private slots:
             QCOMPARE(questions->filterText(), QString("Q_Category = 'P'"));
             QCOMPARE(listed(browser), QStringList{"Must you carry an assistance dog?"});
 
-            if (closedBy == "cancel") QTest::mouseClick(browser->btnCancel, Qt::LeftButton);
-            else if (closedBy == "frame") browser->close();
-            else QTest::keyClick(browser, Qt::Key_Escape);
+            if (closedBy == "cancel")
+                QTest::mouseClick(browser->btnCancel, Qt::LeftButton);
+            else if (closedBy == "frame")
+                browser->close();
+            else
+                QTest::keyClick(browser, Qt::Key_Escape);
             QVERIFY(!browser->isVisible());
         });
         QVERIFY(!questions->active());
@@ -173,11 +180,13 @@ private slots:
 
     void newQuestionTakesTheChosenCategory_data()
     {
+        // clang-format off
         QTest::addColumn<int>("formItem");  // -1: category left as the browser gave it
         QTest::addColumn<QString>("saved");
         QTest::addColumn<bool>("staysListed");
         QTest::newRow("left at Conds, Law && Equality") << -1 << "P" << true;
         QTest::newRow("changed to Signage before Update") << ItemSignage << "E" << false;
+        // clang-format on
     }
 
     void newQuestionTakesTheChosenCategory()
@@ -262,12 +271,14 @@ private slots:
 
     void emptyAnswerIsRefused_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("saved");
         QTest::newRow("third wrong answer empty") << QStringList{"Right", "W1", "W2", ""} << false;
         QTest::newRow("correct answer empty") << QStringList{"", "W1", "W2", "W3"} << false;
         QTest::newRow("first wrong answer empty") << QStringList{"Right", "", "W2", "W3"} << false;
         QTest::newRow("an answer of blanks passes") << QStringList{"Right", "W1", "  ", "W3"} << true;
+        // clang-format on
     }
 
     void emptyAnswerIsRefused()
@@ -301,6 +312,7 @@ private slots:
 
     void updateWaitsForAChangeInEdit_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("enables");
         QTest::newRow("typing in the question") << "question" << true;
@@ -310,6 +322,7 @@ private slots:
         QTest::newRow("choosing a picture with Browse") << "browse" << true;
         QTest::newRow("Browse cancelled") << "browse-cancel" << false;
         QTest::newRow("clicking the chosen category again") << "same-category" << false;
+        // clang-format on
     }
 
     void updateWaitsForAChangeInEdit()
@@ -333,12 +346,18 @@ private slots:
                 QCOMPARE(form->focusWidget(), form->MemQuestion);
                 QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
 
-                if (change == "question") typeText(form->MemQuestion, "!");
-                else if (change == "file") typeText(form->teFileName, "x");
-                else if (change == "answer") typeText(form->MemBadAns2, " pence");
-                else if (change == "category") chooseItem(form->rgCategory, 1);
-                else if (change == "same-category") chooseItem(form->rgCategory, 0);
-                else QTest::mouseClick(form->Button1, Qt::LeftButton);
+                if (change == "question")
+                    typeText(form->MemQuestion, "!");
+                else if (change == "file")
+                    typeText(form->teFileName, "x");
+                else if (change == "answer")
+                    typeText(form->MemBadAns2, " pence");
+                else if (change == "category")
+                    chooseItem(form->rgCategory, 1);
+                else if (change == "same-category")
+                    chooseItem(form->rgCategory, 0);
+                else
+                    QTest::mouseClick(form->Button1, Qt::LeftButton);
 
                 QCOMPARE(form->btnUpdate->isEnabled(), enables);
                 if (change.startsWith("browse")) {
@@ -361,11 +380,13 @@ private slots:
 
     void closingWithoutUpdateSavesNothing_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("closedBy");
         for (const char* mode : {"New", "Edit"})
             for (const char* how : {"frame", "escape", "cancel"})
                 QTest::addRow("%s, %s", mode, how) << QString(mode) << QString(how);
+        // clang-format on
     }
 
     void closingWithoutUpdateSavesNothing()
@@ -379,9 +400,12 @@ private slots:
                 typeText(form->MemQuestion, " changed");
                 fillAnswers(form, {"r", "w", "w", "w"});
                 chooseItem(form->rgCategory, 3);
-                if (closedBy == "frame") form->close();
-                else if (closedBy == "escape") QTest::keyClick(form, Qt::Key_Escape);
-                else QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                if (closedBy == "frame")
+                    form->close();
+                else if (closedBy == "escape")
+                    QTest::keyClick(form, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
                 QVERIFY(!form->isVisible());
             });
             QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Browse);
@@ -399,10 +423,11 @@ private slots:
     void aLongCategoryMovesByKeyWithinItsFilter()
     {
         // Q0000 to Q1199, even numbers "Suit Money", odd ones "Signage".
-        m_install->sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1200) "
-                       "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-                       "SELECT printf('Q%04d', i), printf('Q%04d', i), 'R', 'W1', 'W2', 'W3', "
-                       "CASE i % 2 WHEN 0 THEN 'A' ELSE 'E' END, '' FROM n");
+        m_install->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1200) "
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
+            "SELECT printf('Q%04d', i), printf('Q%04d', i), 'R', 'W1', 'W2', 'W3', "
+            "CASE i % 2 WHEN 0 THEN 'A' ELSE 'E' END, '' FROM n");
         const auto number = [] { return dmDriver->QuestionFile->fieldByName("QUESTION")->asString().mid(1).toInt(); };
         withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemSignage);
@@ -412,7 +437,8 @@ private slots:
                 const QStringList shown = listed(browser);
                 QVERIFY(shown.size() > 5);
                 const int first = shown.first().mid(1).toInt();
-                for (int r = 0; r < shown.size(); ++r) QCOMPARE(shown.at(r), QString("Q%1").arg(first + 2 * r, 4, 10, QChar('0')));
+                for (int r = 0; r < shown.size(); ++r)
+                    QCOMPARE(shown.at(r), QString("Q%1").arg(first + 2 * r, 4, 10, QChar('0')));
                 QCOMPARE(grid->currentIndex().data().toString().mid(1).toInt(), number());
             };
             QCOMPARE(number(), 1);
@@ -468,10 +494,12 @@ private slots:
 
     void amendOrDeleteOnAnEmptyCategoryIsRefused_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
         QTest::newRow("Amend") << "btnAmend" << "There is no question in this category to amend.";
         QTest::newRow("Delete") << "btnDelete" << "There is no question in this category to delete.";
+        // clang-format on
     }
 
     void amendOrDeleteOnAnEmptyCategoryIsRefused()
@@ -493,6 +521,7 @@ private slots:
 
     void picturesOfEveryFormatAreShown_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QSize>("shown");
         QTest::newRow("JPEG") << writePicture("p.jpg", "JPG") << QSize(40, 30);
@@ -511,6 +540,7 @@ private slots:
         junk.close();
         QTest::newRow("unreadable file") << QDir::toNativeSeparators(junk.fileName()) << QSize();
         QTest::newRow("missing file") << QDir::toNativeSeparators(m_files.filePath("gone.jpg")) << QSize();
+        // clang-format on
     }
 
     void picturesOfEveryFormatAreShown()
@@ -555,9 +585,7 @@ private slots:
                 QCOMPARE(pictureSize(form), QSize(20, 10));  // read from the chosen file
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
-            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
-                QCOMPARE(pictureSize(form), QSize());
-            });
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) { QCOMPARE(pictureSize(form), QSize()); });
         });
         QCOMPARE(rows().at(0).fileName, path.left(100));
     }
@@ -572,8 +600,8 @@ private slots:
                     return QApplication::focusWidget();
                 };
                 QCOMPARE(QApplication::focusWidget(), form->MemQuestion);
-                for (QWidget* next : QList<QWidget*>{form->teFileName, form->Button1, form->MemGoodAns, form->MemBadAns1,
-                                                     form->MemBadAns2, form->MemBadAns3})
+                for (QWidget* next : QList<QWidget*>{form->teFileName, form->Button1, form->MemGoodAns,
+                                                     form->MemBadAns1, form->MemBadAns2, form->MemBadAns3})
                     QCOMPARE(tab(), next);
                 QWidget* w = tab();
                 QCOMPARE(w, static_cast<QWidget*>(form->rgCategory->button(ItemCondsLaw)));  // the chosen category

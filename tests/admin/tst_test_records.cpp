@@ -25,9 +25,10 @@ class TestTestRecords : public QObject {
     void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& type = "K",
                  const QString& result = "Pass")
     {
-        inst->sql("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
-                  "VALUES (?, 'Sam', ?, ?, ?, ?, 'N')",
-                  {surname, dvla, type, date, result});
+        inst->sql(
+            "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
+            "VALUES (?, 'Sam', ?, ?, ?, ?, 'N')",
+            {surname, dvla, type, date, result});
     }
 
     TestRecordsForm* openForm()
@@ -44,9 +45,10 @@ class TestTestRecords : public QObject {
     static constexpr int LastPosition = 3003;
     void addManyTests()
     {
-        inst->sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
-                  "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
-                  "SELECT printf('P%04d', (i * 7919) % 3000), 'Sam', printf('M%05d', i), 'K', '2024-06-01', 'Pass', 'N' FROM n");
+        inst->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+            "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
+            "SELECT printf('P%04d', (i * 7919) % 3000), 'Sam', printf('M%05d', i), 'K', '2024-06-01', 'Pass', 'N' FROM n");
     }
     // Surnames are unique in these lists: a surname's place in surname order.
     int positionOf(const QString& surname)
@@ -56,7 +58,8 @@ class TestTestRecords : public QObject {
     }
     QString surnameAt(int position)
     {
-        QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME COLLATE NOCASE LIMIT 1 OFFSET ?", {position});
+        QSqlQuery q =
+            inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME COLLATE NOCASE LIMIT 1 OFFSET ?", {position});
         return q.next() ? q.value(0).toString() : QString();
     }
     // The grid shows the current test selected among rows that follow each
@@ -100,6 +103,7 @@ private slots:
 
     void searchingAsTheUserTypes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
@@ -110,6 +114,7 @@ private slots:
         QTest::newRow("DVLA number") << 1 << "SMI" << "Smith" << "Smart";
         QTest::newRow("DVLA number, not a surname") << 1 << "Z" << "Adams" << "Smart";
         QTest::newRow("DVLA number typed in small letters") << 1 << "smi" << "Smith" << "Smart";
+        // clang-format on
     }
     void searchingAsTheUserTypes()
     {
@@ -179,7 +184,11 @@ private slots:
         checkScreen(grid);
         checkBarEnds(bar, 0);
         grid->setFocus();
-        const struct { Qt::Key key; int position; int screenRow; } steps[] = {
+        const struct {
+            Qt::Key key;
+            int position;
+            int screenRow;
+        } steps[] = {
             {Qt::Key_Down, 1, 1},
             {Qt::Key_Down, 2, 2},
             {Qt::Key_PageDown, 2 + screen, 2},
@@ -268,12 +277,14 @@ private slots:
     // its ends are the first and the last test.
     void draggingTheScrollBarPositionsByEstimate_data()
     {
+        // clang-format off
         QTest::addColumn<double>("fraction");
         QTest::newRow("top") << 0.0;
         QTest::newRow("a quarter") << 0.25;
         QTest::newRow("middle") << 0.5;
         QTest::newRow("near the end") << 0.9;
         QTest::newRow("bottom") << 1.0;
+        // clang-format on
     }
     void draggingTheScrollBarPositionsByEstimate()
     {
@@ -347,19 +358,24 @@ private slots:
 
     void everyWayOfClosingClosesTheTable_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("File Exit") << "exit";
         QTest::newRow("window frame") << "frame";
+        // clang-format on
     }
     void everyWayOfClosingClosesTheTable()
     {
         QFETCH(QString, how);
         QPointer<TestRecordsForm> form = openForm();
         QVERIFY(dm->TestFile->active());
-        if (how == "cancel") QTest::mouseClick(form->btnCancel, Qt::LeftButton);
-        else if (how == "exit") form->Exit1->trigger();
-        else form->close();
+        if (how == "cancel")
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+        else if (how == "exit")
+            form->Exit1->trigger();
+        else
+            form->close();
         QCoreApplication::processEvents();
         QVERIFY(form.isNull());
         QVERIFY(!dm->TestFile->active());
@@ -385,8 +401,10 @@ private slots:
                 titles << dialog->windowTitle();
                 dialog->close();
             });
-            if (i == 0) QTest::mouseClick(form->Button3, Qt::LeftButton);
-            else form->Questions1->trigger();
+            if (i == 0)
+                QTest::mouseClick(form->Button3, Qt::LeftButton);
+            else
+                form->Questions1->trigger();
         }
         QCOMPARE(titles, QStringList({"Locate Question Form", "Locate Question Form"}));
         QVERIFY(!dm->QuestionFile->active());

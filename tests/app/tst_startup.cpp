@@ -5,8 +5,8 @@
 #include "app/StartForm.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
-#include "registration/OverridePasswordForm.h"
 #include "platform/db/Clock.h"
+#include "registration/OverridePasswordForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -59,11 +59,13 @@ private slots:
 
     void goodLocationFileLoadsEverything_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("suffix");
         QTest::newRow("as installed") << "";
         QTest::newRow("trailing separator") << "/";
         QTest::newRow("several lines") << "\nsomething else\n/not/a/folder";
         QTest::newRow("Windows line end") << "\r\n";
+        // clang-format on
     }
     void goodLocationFileLoadsEverything()
     {
@@ -100,9 +102,11 @@ private slots:
 
     void missingDatabaseEndsTheProgram_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("wrong folder") << QByteArray("/no/such/folder");
         QTest::newRow("empty first line") << QByteArray("\n") ;
+        // clang-format on
     }
     void missingDatabaseEndsTheProgram()
     {
@@ -111,7 +115,10 @@ private slots:
         MessageLog log;
         QPointer<StartForm> form = startForm();
         QTRY_VERIFY(form.isNull() || !form->isVisible());
-        QCOMPARE(log.texts(), QStringList{"Major Error Found - the database location is not correct. You need to fix this before continuing..."});
+        QCOMPARE(
+            log.texts(),
+            QStringList{
+                "Major Error Found - the database location is not correct. You need to fix this before continuing..."});
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
         QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
     }
@@ -130,6 +137,7 @@ private slots:
     // The gate compares the entry, turned into capitals, with the stored password.
     void passwordGate_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
@@ -140,6 +148,7 @@ private slots:
         QTest::newRow("stored with small letters") << "Access1" << "Access1" << false;
         QTest::newRow("empty stored, empty entry") << "" << "" << true;
         QTest::newRow("empty stored, some entry") << "" << "X" << false;
+        // clang-format on
     }
     void passwordGate()
     {
@@ -178,7 +187,9 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(!PasswordsLoaded);
         log.clear();
-        const auto pressOkOnEmptyEntry = [](QWidget* dialog) { QTest::mouseClick(child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton); };
+        const auto pressOkOnEmptyEntry = [](QWidget* dialog) {
+            QTest::mouseClick(child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+        };
         onNextModal(pressOkOnEmptyEntry);
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
@@ -220,11 +231,13 @@ private slots:
 
     void firstDayOfPreviousMonth_data()
     {
+        // clang-format off
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QDate>("expected");
         QTest::newRow("January") << QDate(2025, 1, 15) << QDate(2024, 12, 1);
         QTest::newRow("31 March") << QDate(2024, 3, 31) << QDate(2024, 2, 1);
         QTest::newRow("1 December") << QDate(2026, 12, 1) << QDate(2026, 11, 1);
+        // clang-format on
     }
     void firstDayOfPreviousMonth()
     {

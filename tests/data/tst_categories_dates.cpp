@@ -31,6 +31,7 @@ private slots:
 
     void wordings_data()
     {
+        // clang-format off
         QTest::addColumn<QChar>("letter");
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("score");
@@ -45,6 +46,7 @@ private slots:
                            << "Yarrowfleet PoI" << "Sorry, there are not enough PoI - Yarrowfleet questions...";
         QTest::newRow("P") << QChar('P') << "Conds, Law && Equality" << " for Conds, Law && Equality" << "Conds, Law & Equality"
                            << "Conditions, Law & Equality" << "Sorry, there are not enough Conds, Law && Equality questions...";
+        // clang-format on
     }
     void wordings()
     {
@@ -60,6 +62,7 @@ private slots:
     // Two-digit years fall in the hundred years that begin 50 years back.
     void dateText_data()
     {
+        // clang-format off
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("read");
@@ -72,6 +75,7 @@ private slots:
         QTest::newRow("not a date") << QDate(2024, 6, 1) << "31/02/2024" << QDate();
         QTest::newRow("letters") << QDate(2024, 6, 1) << "1st May" << QDate();
         QTest::newRow("empty") << QDate(2024, 6, 1) << "" << QDate();
+        // clang-format on
     }
     void dateText()
     {

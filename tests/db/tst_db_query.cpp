@@ -76,6 +76,7 @@ private slots:
 
     void countsOfTheAnalysisAreNotLimitedTo16Bits_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
         QTest::addColumn<qlonglong>("value");
@@ -84,6 +85,7 @@ private slots:
         QTest::newRow("temp_q WRONG 2147483647") << "temp_q" << "WRONG" << 2147483647LL << true;
         QTest::newRow("temp_q CORRECT 2147483648") << "temp_q" << "CORRECT" << 2147483648LL << false;
         QTest::newRow("Questions ASKED stays 16 bits") << "Questions" << "ASKED" << 40000LL << false;
+        // clang-format on
     }
     void countsOfTheAnalysisAreNotLimitedTo16Bits()
     {

@@ -21,8 +21,9 @@ class TestDbTable : public QObject {
 
     void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& result = "Fail")
     {
-        inst->sql("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, 'A', ?, 'K', ?, ?)",
-                  {surname, dvla, date, result});
+        inst->sql(
+            "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, 'A', ?, 'K', ?, ?)",
+            {surname, dvla, date, result});
     }
 
     // Statements on a connection of its own, closed at once, so that nothing
@@ -63,6 +64,7 @@ private slots:
 
     void keyedPositioningFollowsTheNamesIndex_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::newRow("prefix found") << "SM" << "Smith";
@@ -70,6 +72,7 @@ private slots:
         QTest::newRow("not found: next greater") << "SN" << "Taylor";
         QTest::newRow("beyond the last: last row") << "ZZ" << "Young";
         QTest::newRow("empty: first row") << "" << "Adams";
+        // clang-format on
     }
     void keyedPositioningFollowsTheNamesIndex()
     {
@@ -92,7 +95,8 @@ private slots:
     {
         const char* names[] = {"Smith", "smith", "Adams", "Smith", "Young", "Brown", "Smith", "adams"};
         for (int i = 0; i < 8; ++i)
-            addTest(names[i], QString("D%1").arg(i % 3), i == 5 ? QString("") : QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
+            addTest(names[i], QString("D%1").arg(i % 3),
+                    i == 5 ? QString("") : QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
         db::Table* t = dm->TestFile;
         for (const char* index : {"Names", "DVLA_No", "Test_Date"}) {
             t->setIndexName(index);
@@ -164,8 +168,10 @@ private slots:
     void filterShowsOneCategoryAndCalculatedListText()
     {
         const QString longText = QString("Q").repeated(150);
-        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('a', ?, 'A', '')", {longText});
-        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('b', 'Which sign?', 'E', '/signs/x.png')");
+        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('a', ?, 'A', '')",
+                  {longText});
+        inst->sql(
+            "INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('b', 'Which sign?', 'E', '/signs/x.png')");
         db::Table* q = dm->QuestionFile;
         q->setFilterText("Q_Category = 'E'");
         q->setFiltered(true);
@@ -181,6 +187,7 @@ private slots:
 
     void fieldValuesAreCheckedAndTheRowKeepsItsState_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
@@ -192,6 +199,7 @@ private slots:
                                            << "'32768' is not a valid value for field 'PASS_2'. The allowed range is -32768 to 32767";
         QTest::newRow("below small range") << "PASS_2" << "-32769"
                                            << "'-32769' is not a valid value for field 'PASS_2'. The allowed range is -32768 to 32767";
+        // clang-format on
     }
     void fieldValuesAreCheckedAndTheRowKeepsItsState()
     {
@@ -271,7 +279,8 @@ private slots:
         addTest("Late", "D3", "2024-03-01", "Pass");
         QCOMPARE(dm->TestFile->tableName(), QString("tests"));
         db::Query q(&dm->CalveringDatabase);
-        q.setSql({"select * from Tests", "where Test_Date >= :Start", "and Test_Date <= :End", "order by Test_Date,Surname,Forename"});
+        q.setSql({"select * from Tests", "where Test_Date >= :Start", "and Test_Date <= :End",
+                  "order by Test_Date,Surname,Forename"});
         q.setParam("Start", QDate(2024, 1, 1));
         q.setParam("End", QDate(2024, 2, 10));
         q.open();
@@ -348,11 +357,13 @@ private slots:
 
     void badDatabaseFilesAreReportedAndLeftAlone_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << "missing" << "does not exist";
         QTest::newRow("not a database") << "garbage" << "is not a database of this system";
         QTest::newRow("read-only") << "readonly" << "is read-only";
+        // clang-format on
     }
     void badDatabaseFilesAreReportedAndLeftAlone()
     {
@@ -466,6 +477,7 @@ private slots:
     // table and column. A file of ours from before the mark is marked.
     void databaseIsCheckedWhenOpened_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("change");
         QTest::addColumn<QString>("refusal");  // empty: it opens
         QTest::addColumn<int>("applicationId");  // the marks afterwards
@@ -480,6 +492,7 @@ private slots:
                                                 << "is not a database of this system" << 1234 << 1;
         QTest::newRow("ours, not yet marked") << QStringList{"PRAGMA application_id = 0", "PRAGMA user_version = 0"} << ""
                                               << int(db::ApplicationId) << 1;
+        // clang-format on
     }
     void databaseIsCheckedWhenOpened()
     {
@@ -493,8 +506,9 @@ private slots:
         } catch (const db::DatabaseError& e) {
             QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal), qPrintable(e.message()));
         }
-        QSqlQuery marks = inst->sql("SELECT (SELECT application_id FROM pragma_application_id), "
-                                    "(SELECT user_version FROM pragma_user_version)");
+        QSqlQuery marks = inst->sql(
+            "SELECT (SELECT application_id FROM pragma_application_id), "
+            "(SELECT user_version FROM pragma_user_version)");
         QVERIFY(marks.next());
         QTEST(marks.value(0).toInt(), "applicationId");
         QTEST(marks.value(1).toInt(), "version");
@@ -504,12 +518,14 @@ private slots:
     // never over what the other one changed or deleted meanwhile.
     void postRefusesWhatAnotherProgramChanged_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("stored");  // SURNAME and FORENAME afterwards
         QTest::newRow("row deleted") << "DELETE FROM Tests" << true << "";
         QTest::newRow("same field changed") << "UPDATE Tests SET SURNAME = 'Theirs'" << true << "Theirs A";
         QTest::newRow("another field changed") << "UPDATE Tests SET FORENAME = 'Theirs'" << false << "Mine Theirs";
+        // clang-format on
     }
     void postRefusesWhatAnotherProgramChanged()
     {

@@ -25,10 +25,11 @@ inline void addQuestions(TestInstallation& inst, QChar letter, int count, const 
     for (int k = 1; k <= count; ++k) {
         const QString id = QString("%1%2").arg(letter).arg(k, 3, 10, QChar('0'));
         const QString file = k == 1 && !pictureOfFirst.isEmpty() ? pictureOfFirst : QStringLiteral("");
-        inst.sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, "
-                 "FILE_NAME) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, QString("%1 question %2").arg(letter).arg(k), "Right " + id, "Wrong " + id + " a",
-                  "Wrong " + id + " b", "Wrong " + id + " c", QString(letter), file});
+        inst.sql(
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, "
+            "FILE_NAME) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, QString("%1 question %2").arg(letter).arg(k), "Right " + id, "Wrong " + id + " a",
+             "Wrong " + id + " b", "Wrong " + id + " c", QString(letter), file});
     }
 }
 
@@ -41,8 +42,9 @@ inline void configureSmallPaper(TestInstallation& inst)
     for (int n = 1; n <= 12; ++n) sets << QString("K_%1_QS = 0, K_%1_PASS = 0, K_%1_TIME = 0").arg(n);
     for (int n = 1; n <= 4; ++n) sets << QString("SU_%1_QS = 0, SU_%1_PASS = 0, SU_%1_TIME = 0").arg(n);
     inst.sql("UPDATE K_Config SET " + sets.join(", "));
-    inst.sql("UPDATE K_Config SET K_1_QS = 3, K_1_PASS = 2, K_1_TIME = 3, K_2_QS = 2, K_2_PASS = 1, K_2_TIME = 5, "
-             "USE_TIMER = 'Y', USE_REMIND = 'Y', REM_MINS = 5, F_COLOUR = 16, B_COLOUR = 10, PRINT_TO = 'S'");
+    inst.sql(
+        "UPDATE K_Config SET K_1_QS = 3, K_1_PASS = 2, K_1_TIME = 3, K_2_QS = 2, K_2_PASS = 1, K_2_TIME = 5, "
+        "USE_TIMER = 'Y', USE_REMIND = 'Y', REM_MINS = 5, F_COLOUR = 16, B_COLOUR = 10, PRINT_TO = 'S'");
 }
 
 // The pending new row that the details form hands over.
@@ -97,7 +99,8 @@ public:
     void when(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 5000)
     {
         whenModal(
-            objectName, [alive = m_alive, action = std::move(action)](QWidget* window) {
+            objectName,
+            [alive = m_alive, action = std::move(action)](QWidget* window) {
                 if (*alive) action(window);
             },
             timeoutMs);
@@ -130,7 +133,8 @@ bool runForm(const QString& name, const std::function<void(Form*)>& action, cons
 
 inline bool takeTest(const std::function<void(TestForm*)>& action, bool* shown = nullptr)
 {
-    return runForm<TestForm>("TActualTestForm", action, [] { return TakeRegisteredTest(nullptr); }, shown);
+    return runForm<TestForm>(
+        "TActualTestForm", action, [] { return TakeRegisteredTest(nullptr); }, shown);
 }
 
 inline int count(TestInstallation& inst, const QString& table)

@@ -34,7 +34,13 @@ class TestDemoTest : public QObject {
     bool runDemo(const std::function<void(DemoTestForm*)>& action)
     {
         bool shown = false;
-        runForm<DemoTestForm>("TDemoTestForm", action, [] { ShowDemoTest(nullptr); return true; }, &shown);
+        runForm<DemoTestForm>(
+            "TDemoTestForm", action,
+            [] {
+                ShowDemoTest(nullptr);
+                return true;
+            },
+            &shown);
         return shown;
     }
 
@@ -73,6 +79,7 @@ private slots:
 
     void fixedPaperMarkedByItsOwnRule_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ticked");  // the position ticked on questions 1..3; "" finishes at once
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("score");
@@ -83,6 +90,7 @@ private slots:
         QTest::newRow("finishing at once") << ""
                                            << "Question(s) 1,2,3 are not answered.  Are you sure you've finished ?"
                                            << "You have scored 0 out of 3 and have failed the test";
+        // clang-format on
     }
     void fixedPaperMarkedByItsOwnRule()
     {
@@ -91,7 +99,8 @@ private slots:
         QFETCH(QString, score);
         QVERIFY(runDemo([&](DemoTestForm* form) {
             QCOMPARE(form->windowTitle(), QString("Demo Test Form"));  // no test registered since start-up
-            QCOMPARE(form->Memo1->toPlainText(), QString("Question 1/3 : In which sport would you normally find a goalkeeper ?"));
+            QCOMPARE(form->Memo1->toPlainText(),
+                     QString("Question 1/3 : In which sport would you normally find a goalkeeper ?"));
             const QStringList answers{"Rugby", "Football", "Tennis", "Cricket"};
             for (int p = 1; p <= 4; ++p) QCOMPARE(form->answerText(p)->toPlainText(), answers.at(p - 1));
             for (int i = 1; i <= ticked.size(); ++i) {
@@ -121,7 +130,8 @@ private slots:
             tick(form, 4);  // Helicopter, on show when the time runs out
             secondsPass(form, 60);
         }));
-        QCOMPARE(log->texts(), QStringList{"You have scored 1 out of 3 and have failed the test"});  // no question asked
+        QCOMPARE(log->texts(),
+                 QStringList{"You have scored 1 out of 3 and have failed the test"});  // no question asked
     }
 
     void markedOnceWhenTheTimeRunsOutDuringTheConfirmation()
@@ -142,7 +152,8 @@ private slots:
             QTest::mouseClick(form->btnFinished, Qt::LeftButton);
         }));
         QCOMPARE(confirmations, 1);
-        QCOMPARE(log->texts().filter("You have scored"), QStringList{"You have scored 1 out of 3 and have failed the test"});
+        QCOMPARE(log->texts().filter("You have scored"),
+                 QStringList{"You have scored 1 out of 3 and have failed the test"});
     }
 
     void typedTextIsGoneOnReturn()
@@ -156,7 +167,8 @@ private slots:
             QCOMPARE(form->MemoA2->toPlainText(), QString("FootballGoalkeeper"));
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
             QTest::mouseClick(form->btnPrevious, Qt::LeftButton);
-            QCOMPARE(form->Memo1->toPlainText(), QString("Question 1/3 : In which sport would you normally find a goalkeeper ?"));
+            QCOMPARE(form->Memo1->toPlainText(),
+                     QString("Question 1/3 : In which sport would you normally find a goalkeeper ?"));
             QCOMPARE(form->MemoA2->toPlainText(), QString("Football"));
             QVERIFY(!form->cbAnswer2->isChecked());  // typing chose nothing
             finish(form, *log);
@@ -171,7 +183,8 @@ private slots:
         QVERIFY(runDemo([&](DemoTestForm* form) {
             QVERIFY(form->Image1->isHidden());
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
-            QCOMPARE(form->Memo1->toPlainText(), QString("Question 2/3 : Which method of transport is shown in this traffic sign ?"));
+            QCOMPARE(form->Memo1->toPlainText(),
+                     QString("Question 2/3 : Which method of transport is shown in this traffic sign ?"));
             QVERIFY(form->Image1->isVisible());
             QVERIFY(!form->Image1->pixmap().isNull());
             finish(form, *log);
@@ -229,11 +242,18 @@ private slots:
         StartDirectory.clear();
         auto start = std::make_unique<StartForm>();  // records the start directory
         bool shown = false;
-        runForm<DemoTestForm>("TDemoTestForm", [&](DemoTestForm* form) {
-            QTest::mouseClick(form->btnNext, Qt::LeftButton);
-            QVERIFY(!form->Image1->pixmap().isNull());
-            finish(form, *log);
-        }, [&] { start->BitBtn2->click(); return true; }, &shown);
+        runForm<DemoTestForm>(
+            "TDemoTestForm",
+            [&](DemoTestForm* form) {
+                QTest::mouseClick(form->btnNext, Qt::LeftButton);
+                QVERIFY(!form->Image1->pixmap().isNull());
+                finish(form, *log);
+            },
+            [&] {
+                start->BitBtn2->click();
+                return true;
+            },
+            &shown);
         QVERIFY(shown);
         QCOMPARE(log->texts(), (QStringList{"Question(s) 1,2,3 are not answered.  Are you sure you've finished ?",
                                             "You have scored 0 out of 3 and have failed the test"}));

@@ -45,6 +45,7 @@ class TestMarking : public QObject {
 private slots:
     void slotResults_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("passed");
@@ -69,6 +70,7 @@ private slots:
         QTest::newRow("knowledge: the positions after slot 11 count for slot 12")
             << "K" << "1/1 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 1/1 2/2" << "" << "WCCC" << "0 0 0 0 0 0 0 0 0 0 1 2"
             << "FPPPPPPPPPPP" << "Fail";
+        // clang-format on
     }
 
     void slotResults()
@@ -116,6 +118,7 @@ private slots:
 
     void textsCutToTheColumns_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("storedQuestion");
@@ -129,6 +132,7 @@ private slots:
             << q.left(253) + face + "tail" << a.left(149) + face << q.left(253) << a.left(149);
         QTest::newRow("a surrogate pair ending at the edge")
             << q.left(252) + face + "x" << a.left(148) + face + "x" << q.left(252) + face << a.left(148) + face;
+        // clang-format on
     }
 
     void textsCutToTheColumns()
@@ -148,6 +152,7 @@ private slots:
 
     void scoreMessage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("passed");
@@ -174,6 +179,7 @@ private slots:
                            "1 out of 2 for Conds, Law && Equality",
                            "",
                            "and have failed the test"};
+        // clang-format on
     }
 
     void scoreMessage()

@@ -21,7 +21,8 @@ BankRow rowText(int r)
 {
     const QString n = QString::number(r);
     // Every third row is a picture question.
-    return {"Question " + n, r % 3 == 0 ? "C:\\Signs\\sign " + n + ".png" : "", "good " + n, "bad " + n + ".1",
+    return {"Question " + n,   r % 3 == 0 ? "C:\\Signs\\sign " + n + ".png" : "",
+            "good " + n,       "bad " + n + ".1",
             "bad " + n + ".2", "bad " + n + ".3"};
 }
 
@@ -89,6 +90,7 @@ private slots:
 
     void plan_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("passed");
@@ -110,6 +112,7 @@ private slots:
         QTest::newRow("\"s\" is not \"S\"")
             << "s" << AllSlots << "...x" << QChar('K') << "2 3 4 0 6 7 8 9 10 11 12 13" << "1 2 3 0 5 6 7 8 9 10 11 12"
             << 74;
+        // clang-format on
     }
 
     void plan()
@@ -131,6 +134,7 @@ private slots:
 
     void paperThatCannotBeTaken_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("passed");
@@ -147,6 +151,7 @@ private slots:
             << "K" << "5/1/5 0/0/5" << "x" << true << PaperRefusal::NoQuestions;
         QTest::newRow("a negative number of questions")
             << "K" << "5/1/5 -2/0/5" << "" << true << PaperRefusal::NegativeQuestions;
+        // clang-format on
     }
 
     void paperThatCannotBeTaken()
@@ -209,6 +214,7 @@ private slots:
 
     void shortageRefusedBeforeAnythingIsDrawn_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("figures");
@@ -221,6 +227,7 @@ private slots:
         QTest::newRow("stray and small letters make up for nothing") << "K" << "Ef.xE" << "2/0 1/0" << "" << QChar('F');
         QTest::newRow("suitability wording") << "S" << "AABD" << "2/0 1/0 1/0 1/0" << "" << QChar('C');
         QTest::newRow("a slot passed earlier needs no questions") << "K" << "FF" << "3/0 2/0" << "x" << QChar('-');
+        // clang-format on
     }
 
     void shortageRefusedBeforeAnythingIsDrawn()

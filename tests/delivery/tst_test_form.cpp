@@ -45,8 +45,9 @@ private slots:
         addQuestions(*inst, 'E', 5);
         addQuestions(*inst, 'F', 4);
         // Rows of no category are never drawn.
-        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) VALUES ('E000', 'Stray', 'x', 'e'), "
-                  "('E0000', 'Stray too', 'x', '')");
+        inst->sql(
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) VALUES ('E000', 'Stray', 'x', 'e'), "
+            "('E0000', 'Stray too', 'x', '')");
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(pictureFolder.filePath("sign.png")));
@@ -83,10 +84,12 @@ private slots:
                 for (int i = 1; i <= 5; ++i) {
                     const QString line = form->Memo1->toPlainText();
                     const QChar letter = i <= 3 ? 'E' : 'F';
-                    QVERIFY2(line.startsWith(QString("Question %1/5 : %2 question ").arg(i).arg(letter)), qPrintable(line));
-                    const QString id = QString("%1%2").arg(letter).arg(line.section(' ', -1).toInt(), 3, 10, QChar('0'));
-                    QCOMPARE(answersOnShow(form), QSet<QString>({"Right " + id, "Wrong " + id + " a", "Wrong " + id + " b",
-                                                                 "Wrong " + id + " c"}));
+                    QVERIFY2(line.startsWith(QString("Question %1/5 : %2 question ").arg(i).arg(letter)),
+                             qPrintable(line));
+                    const QString id =
+                        QString("%1%2").arg(letter).arg(line.section(' ', -1).toInt(), 3, 10, QChar('0'));
+                    QCOMPARE(answersOnShow(form), QSet<QString>({"Right " + id, "Wrong " + id + " a",
+                                                                 "Wrong " + id + " b", "Wrong " + id + " c"}));
                     if (i < 5) QTest::mouseClick(form->btnNext, Qt::LeftButton);
                 }
                 QVERIFY(form->Label1->isVisible());
@@ -94,7 +97,8 @@ private slots:
                 QVERIFY(form->Timer1->isActive());
                 QVERIFY(form->Image1->isHidden());
                 const Qt::WindowFlags flags = form->windowFlags();
-                QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
+                QVERIFY(
+                    !(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
             },
             &shown);
         QVERIFY(shown);
@@ -119,7 +123,7 @@ private slots:
             QCOMPARE(textColour(form->answerText(chosen)), ColourTable[16]);
             QCOMPARE(backColour(form->answerText(chosen)), ColourTable[10]);
             QCOMPARE(form->paper().question(1).ChosenAnswer, chosen);
-            QCOMPARE(form->paper().question(2).ChosenAnswer, 0);   // visited, nothing ticked
+            QCOMPARE(form->paper().question(2).ChosenAnswer, 0);  // visited, nothing ticked
             QCOMPARE(form->paper().question(5).ChosenAnswer, 0);
         });
     }
@@ -136,12 +140,14 @@ private slots:
 
     void selectionLooks_data()
     {
+        // clang-format off
         QTest::addColumn<int>("textColour");
         QTest::addColumn<int>("backColour");
         QTest::addColumn<bool>("secondClickDeselects");
         QTest::newRow("White on Navy Blue") << 16 << 10 << true;
         // Black text reads as "not selected": a click in it selects it again.
         QTest::newRow("Black on Yellow") << 1 << 17 << false;
+        // clang-format on
     }
     void selectionLooks()
     {
@@ -244,6 +250,7 @@ private slots:
     // "T" the time up, "-" nothing new.
     void countdownRules_data()
     {
+        // clang-format off
         QTest::addColumn<int>("minutes");
         QTest::addColumn<int>("reminder");  // -1: reminder off
         QTest::addColumn<QString>("ticks");
@@ -258,6 +265,7 @@ private slots:
         QTest::newRow("a tick a little early still counts") << 1 << -1 << "950 1950" << "0:59 0:58";
         QTest::newRow("ticks within one second") << 1 << -1 << "400 1000 1500" << "- 0:59 -";
         QTest::newRow("asleep for longer than the test") << 45 << 5 << "3600000" << "0:00RT";
+        // clang-format on
     }
     void countdownRules()
     {
@@ -318,9 +326,11 @@ private slots:
 
     void pictures_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("unreadableFirst");
         QTest::newRow("unreadable picture on opening") << true;
         QTest::newRow("unreadable picture after a readable one") << false;
+        // clang-format on
     }
     void pictures()
     {
@@ -352,8 +362,10 @@ private slots:
                 showsReadable();
             }
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
-            if (unreadableFirst) showsReadable();
-            else showsMissing();
+            if (unreadableFirst)
+                showsReadable();
+            else
+                showsMissing();
             tick(form, 1);
             QVERIFY(form->answerBox(1)->isChecked());
         });

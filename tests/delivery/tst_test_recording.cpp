@@ -70,7 +70,8 @@ class TestTestRecording : public QObject {
         QStringList rows;
         QSqlQuery q = inst->sql("SELECT TEST_NO, QUESTION, ANSWER, RESULT FROM Test_Ans ORDER BY rowid");
         while (q.next())
-            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()}
                         .join('|');
         return rows;
     }
@@ -173,7 +174,8 @@ private slots:
         QStringList expected;
         const QString results = "CWWCCC";
         for (int i = 0; i < 6; ++i)
-            expected << QStringList{QString::number(nextBefore), questionTexts.at(i), answersGiven.at(i), QString(results.at(i))}
+            expected << QStringList{QString::number(nextBefore), questionTexts.at(i), answersGiven.at(i),
+                                    QString(results.at(i))}
                             .join('|');
         QCOMPARE(answerRows(), expected);
         QVERIFY(questionTexts.at(5).startsWith("Sign ") && questionTexts.at(5).endsWith("no_entry.png"));
@@ -213,7 +215,7 @@ private slots:
         Messages::setHandler([&](Messages::Kind kind, const QString& text) {
             log->entries.append({kind, text});
             if (kind == Messages::Kind::Confirmation) secondsPass(taken, 480);  // the time runs out meanwhile
-            return true;                                                          // then "Yes"
+            return true;                                                        // then "Yes"
         });
         const bool recorded = takeTest([&](TestForm* form) {
             taken = form;
@@ -260,12 +262,14 @@ private slots:
     // marking, once.
     void failedRecordingStoresNothingThenFinishedRecordsOnce_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("trigger");
         QTest::newRow("the number") << "BEFORE UPDATE ON Control";
         QTest::newRow("the test row") << "BEFORE INSERT ON Tests";
         QTest::newRow("the first answer row") << "BEFORE INSERT ON Test_Ans";
         QTest::newRow("the last answer row")
             << "BEFORE INSERT ON Test_Ans WHEN (SELECT COUNT(*) FROM Test_Ans WHERE TEST_NO = NEW.TEST_NO) = 4";
+        // clang-format on
     }
     void failedRecordingStoresNothingThenFinishedRecordsOnce()
     {
@@ -316,12 +320,14 @@ private slots:
         QCOMPARE(count(*inst, "Tests"), 1);
         QCOMPARE(storedValue("RESULT"), QString("Pass"));
         QCOMPARE(log->lastKind(), Messages::Kind::Error);
-        QCOMPARE(log->lastText(), "The test has been recorded, but its document could not be printed: The printer is not there" +
-                                      QString(CR) + "It can be printed again from the test records form.");
+        QCOMPARE(log->lastText(),
+                 "The test has been recorded, but its document could not be printed: The printer is not there" +
+                     QString(CR) + "It can be printed again from the test records form.");
     }
 
     void refusedBeforeTheFormShows_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("a category short since the registration")
@@ -329,13 +335,16 @@ private slots:
         QTest::newRow("no questions configured since") << "UPDATE K_Config SET K_1_QS = 0, K_2_QS = 0"
                                                        << "This test cannot start: the configuration gives its categories no questions.";
         QTest::newRow("a new test not pending") << "" << "There is no newly registered test to take.";
+        // clang-format on
     }
     void refusedBeforeTheFormShows()
     {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        if (change.isEmpty()) dmDriver->TestFile->cancel();
-        else inst->sql(change);
+        if (change.isEmpty())
+            dmDriver->TestFile->cancel();
+        else
+            inst->sql(change);
         bool shown = true;
         QVERIFY(!takeTest([](TestForm*) {}, &shown));
         QVERIFY(!shown);
@@ -372,9 +381,11 @@ private slots:
     // and the details form stays open with the row pending.
     void wholeRoadFromNewTest_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("bankChanges");
         QTest::newRow("a suitability test taken and passed") << false;
         QTest::newRow("the bank changed during the disclaimer") << true;
+        // clang-format on
     }
     void wholeRoadFromNewTest()
     {
@@ -397,13 +408,16 @@ private slots:
             modals.when("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* disclaimer = qobject_cast<DisclaimerForm*>(w);
                 if (bankChanges) inst->sql("DELETE FROM Questions WHERE QUESTION_I = 'A002'");
-                modals.when("TActualTestForm", [&](QWidget* t) {
-                    testTaken = true;
-                    auto* form = qobject_cast<TestForm*>(t);
-                    QCOMPARE(form->windowTitle(), QString("Mary Jones"));
-                    answer(form, "CW");
-                    finish(form, *log);
-                }, bankChanges ? 300 : 5000);
+                modals.when(
+                    "TActualTestForm",
+                    [&](QWidget* t) {
+                        testTaken = true;
+                        auto* form = qobject_cast<TestForm*>(t);
+                        QCOMPARE(form->windowTitle(), QString("Mary Jones"));
+                        answer(form, "CW");
+                        finish(form, *log);
+                    },
+                    bankChanges ? 300 : 5000);
                 QTest::mouseClick(disclaimer->CheckBox1, Qt::LeftButton);
                 QTest::mouseClick(disclaimer->Button1, Qt::LeftButton);
             });
@@ -421,9 +435,10 @@ private slots:
             QVERIFY(!testTaken);
             QCOMPARE(log->texts(), QStringList{"Sorry, there are not enough Suitability Money questions..."});
             verifyNothingStored();
-            inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, "
-                      "FILE_NAME) VALUES ('A002', 'A question 2', 'Right A002', 'Wrong A002 a', 'Wrong A002 b', "
-                      "'Wrong A002 c', 'A', '')");
+            inst->sql(
+                "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, "
+                "FILE_NAME) VALUES ('A002', 'A question 2', 'Right A002', 'Wrong A002 a', 'Wrong A002 b', "
+                "'Wrong A002 c', 'A', '')");
             return;
         }
         QVERIFY(testTaken);
@@ -442,6 +457,7 @@ private slots:
     // disclaimer: only the slots left to take count.
     void registrationRefusesAPaperThatCannotBeTaken_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("configuration");
         QTest::addColumn<QString>("message");  // empty: on to the disclaimer
         QTest::newRow("no questions in the one slot left")
@@ -449,6 +465,7 @@ private slots:
         QTest::newRow("no time in the one slot left")
             << "K_2_TIME = 0" << "This test cannot start: it is timed, but the configuration gives its categories no time.";
         QTest::newRow("no time, but no timer either") << "K_2_TIME = 0, USE_TIMER = 'N'" << "";
+        // clang-format on
     }
     void registrationRefusesAPaperThatCannotBeTaken()
     {
@@ -457,10 +474,11 @@ private slots:
         dmDriver->TestFile->cancel();
         inst->sql("UPDATE K_Config SET " + configuration);
         // A suitability pass, then a knowledge test failed only in Highway Code 20 days ago.
-        const QString earlier = "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE, "
-                                "RES_1, RES_2, RES_3, RES_4, RES_5, RES_6, RES_7, RES_8, RES_9, RES_10, RES_11, RES_12) "
-                                "VALUES ('Smith', 'John', 'SMITH701234AB9CD', ?, ?, ?, 'N', ?, ?, 'Pass', 'Pass', "
-                                "'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass')";
+        const QString earlier =
+            "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE, "
+            "RES_1, RES_2, RES_3, RES_4, RES_5, RES_6, RES_7, RES_8, RES_9, RES_10, RES_11, RES_12) "
+            "VALUES ('Smith', 'John', 'SMITH701234AB9CD', ?, ?, ?, 'N', ?, ?, 'Pass', 'Pass', "
+            "'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass', 'Pass')";
         inst->sql(earlier, {"S", Today.addDays(-60).toString(Qt::ISODate), "Pass", "Pass", "Pass"});
         inst->sql(earlier, {"K", Today.addDays(-20).toString(Qt::ISODate), "Fail", "Pass", "Fail"});
         bool disclaimerShown = false;
@@ -474,10 +492,13 @@ private slots:
             typeText(details->DBEdit3, "SMITH701234AB9CD");
             chooseItem(details->DBRadioGroup1, 1);  // Knowledge
             chooseItem(details->DBRadioGroup2, 1);
-            modals.when("TTestDisclaimerForm", [&](QWidget* w) {
-                disclaimerShown = true;
-                w->close();  // declined
-            }, message.isEmpty() ? 5000 : 300);
+            modals.when(
+                "TTestDisclaimerForm",
+                [&](QWidget* w) {
+                    disclaimerShown = true;
+                    w->close();  // declined
+                },
+                message.isEmpty() ? 5000 : 300);
             QTest::mouseClick(details->btnUpdate, Qt::LeftButton);
             QVERIFY(details->isVisible());
             QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);

@@ -21,16 +21,17 @@ struct Run {
 };
 
 // The installer as a user runs it, with its own applications folder.
-Run install(const QTemporaryDir& dir, const QString& name, QStringList extra = {}, const QString& installer = CORVANE_INSTALL_BIN)
+Run install(const QTemporaryDir& dir, const QString& name, QStringList extra = {},
+            const QString& installer = CORVANE_INSTALL_BIN)
 {
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
     p.setProcessEnvironment(environment);
-    p.start(installer, QStringList{"--data-folder", dir.filePath(name + "/data"), "--working-dir",
-                                             dir.filePath(name + "/work"), "--access-password", "A", "--fourth-test-password",
-                                             "B", "--suitability-password", "C"}
-                                     + extra);
+    p.start(installer,
+            QStringList{"--data-folder", dir.filePath(name + "/data"), "--working-dir", dir.filePath(name + "/work"),
+                        "--access-password", "A", "--fourth-test-password", "B", "--suitability-password", "C"} +
+                extra);
     if (!p.waitForFinished(60000)) return {};
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
 }
@@ -57,8 +58,8 @@ QString complaints(const QString& file)
     return p.exitCode() == 0 && said.isEmpty() ? QString() : QString("exit %1: %2").arg(p.exitCode()).arg(said);
 }
 
-#define REQUIRE_VALIDATOR()                                                            \
-    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty())             \
+#define REQUIRE_VALIDATOR()                                                \
+    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) \
     QSKIP("desktop-file-validate (desktop-file-utils) is not installed")
 
 }  // namespace
@@ -75,7 +76,8 @@ private slots:
         const QString applications = dir.filePath("xdg/applications");
         const QStringList entries = entriesIn(applications);
         QCOMPARE(entries.size(), 2);
-        QVERIFY2(entries.at(0).startsWith("corvane-knowledge-") && entries.at(0).contains("north-data"), qPrintable(entries.at(0)));
+        QVERIFY2(entries.at(0).startsWith("corvane-knowledge-") && entries.at(0).contains("north-data"),
+                 qPrintable(entries.at(0)));
         QVERIFY2(entries.at(1).contains("south-data"), qPrintable(entries.at(1)));
 
         const QString file = QDir(applications).filePath(entries.at(0));
@@ -107,11 +109,13 @@ private slots:
     // Checked before anything changes: no installation is left half made.
     void anEntryThatCannotBeWrittenStopsTheInstallationBeforeItStarts_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("says");
         QTest::newRow("no program beside the installer") << "" << "so a menu entry could not start it";
         QTest::newRow("a file in the way of its folder") << "blocker/entry.desktop" << "is not a folder this user may write to";
         QTest::newRow("a folder of that name") << "folder.desktop" << "would replace a folder";
+        // clang-format on
     }
     void anEntryThatCannotBeWrittenStopsTheInstallationBeforeItStarts()
     {
@@ -124,7 +128,8 @@ private slots:
         // An installer copied on its own, without the program it would start.
         const QString alone = dir.filePath("alone/corvane-install");
         QVERIFY(QDir(dir.path()).mkdir("alone") && QFile::copy(CORVANE_INSTALL_BIN, alone));
-        const Run run = entry.isEmpty() ? install(dir, "x", {}, alone) : install(dir, "x", {"--desktop-entry", dir.filePath(entry)});
+        const Run run = entry.isEmpty() ? install(dir, "x", {}, alone)
+                                        : install(dir, "x", {"--desktop-entry", dir.filePath(entry)});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(says) && run.output.contains("Nothing was changed"), qPrintable(run.output));
         QVERIFY(!QFileInfo::exists(dir.filePath("x")));
@@ -135,22 +140,25 @@ private slots:
     void anEntryThatFailsAfterTheInstallationSaysTheInstallationIsComplete()
     {
         QTemporaryDir dir;
-        const Run run = install(dir, "x", {"--desktop-entry", dir.filePath("x/work/Calvering_Knowledge.txt/entry.desktop")});
+        const Run run =
+            install(dir, "x", {"--desktop-entry", dir.filePath("x/work/Calvering_Knowledge.txt/entry.desktop")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.output.contains("The installation is complete, but its menu entry was not written")
-                     && run.output.contains("Start the program from " + dir.filePath("x/work")),
+        QVERIFY2(run.output.contains("The installation is complete, but its menu entry was not written") &&
+                     run.output.contains("Start the program from " + dir.filePath("x/work")),
                  qPrintable(run.output));
         QVERIFY(QFileInfo(dir.filePath("x/data/Calvering_Knowledge_Data.tdbd")).isFile());
     }
 
     void commandIsTheBareNameOnlyWhenInstalledInUsrBin_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("command");
         QTest::newRow("/usr/bin") << "/usr/bin" << "corvane-knowledge";
         QTest::newRow("/usr/bin/") << "/usr/bin/" << "corvane-knowledge";
         QTest::newRow("/usr/local/bin") << "/usr/local/bin" << "/usr/local/bin/corvane-knowledge";
         QTest::newRow("/usr/bin/../local") << "/usr/bin/../local" << "/usr/local/corvane-knowledge";
+        // clang-format on
     }
     void commandIsTheBareNameOnlyWhenInstalledInUsrBin()
     {

@@ -36,7 +36,8 @@ private slots:
     void firstRowsAndPasswordVerifiers()
     {
         TestInstallation inst;
-        QSqlQuery count = inst.sql("SELECT (SELECT count(*) FROM K_Config), (SELECT count(*) FROM Control), (SELECT NXT_UNIQUE FROM Control)");
+        QSqlQuery count = inst.sql(
+            "SELECT (SELECT count(*) FROM K_Config), (SELECT count(*) FROM Control), (SELECT NXT_UNIQUE FROM Control)");
         QVERIFY(count.next());
         QCOMPARE(count.value(0).toInt(), 1);
         QCOMPARE(count.value(1).toInt(), 1);
@@ -166,7 +167,8 @@ private slots:
         }
         QSqlDatabase::removeDatabase("mark");
         {
-            QSettings settings(QDir(options.dataFolder).filePath("Calvering_Knowledge_Settings.ini"), QSettings::IniFormat);
+            QSettings settings(QDir(options.dataFolder).filePath("Calvering_Knowledge_Settings.ini"),
+                               QSettings::IniFormat);
             settings.setValue("council/name", "Kept Council");
         }
         options.force = true;
@@ -201,7 +203,8 @@ private slots:
             c.close();
         }
         QSqlDatabase::removeDatabase("late");
-        QVERIFY(QFile::remove(db) && QFile::copy(image.filePath("db"), db) && QFile::copy(image.filePath("wal"), db + "-wal"));
+        QVERIFY(QFile::remove(db) && QFile::copy(image.filePath("db"), db) &&
+                QFile::copy(image.filePath("wal"), db + "-wal"));
 
         log.clear();
         RunInstall(options, out);
@@ -217,9 +220,11 @@ private slots:
 
     void untypeablePasswordsAreRefused_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("password");
         QTest::newRow("small letters") << "Secret";
         QTest::newRow("eleven characters") << "ABCDEFGHIJK";
+        // clang-format on
     }
     void untypeablePasswordsAreRefused()
     {
@@ -237,12 +242,14 @@ private slots:
 
     void commandLine_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Usage:";
         QTest::newRow("no folders") << QStringList{} << 2 << "--data-folder";
         QTest::newRow("made-up password printed") << QStringList{"--access-password", "ABC"} << 0 << "fourth test password is";
+        // clang-format on
     }
     void commandLine()
     {

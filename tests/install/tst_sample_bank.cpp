@@ -55,11 +55,16 @@ private slots:
     void initTestCase()
     {
         m_install = std::make_unique<TestInstallation>(true);
-        QSqlQuery q = m_install->sql("SELECT Q_CATEGORY, QUESTION, QUESTION_I, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, "
-                                     "BAD_ANS_3 FROM Questions ORDER BY rowid");
+        QSqlQuery q = m_install->sql(
+            "SELECT Q_CATEGORY, QUESTION, QUESTION_I, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, "
+            "BAD_ANS_3 FROM Questions ORDER BY rowid");
         while (q.next())
-            m_bank << StoredQuestion{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                     {q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()}};
+            m_bank << StoredQuestion{q.value(0).toString(),
+                                     q.value(1).toString(),
+                                     q.value(2).toString(),
+                                     q.value(3).toString(),
+                                     {q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                                      q.value(7).toString()}};
         QVERIFY(!m_bank.isEmpty());
     }
 
@@ -67,8 +72,10 @@ private slots:
 
     void everyCategoryHoldsHalfAgainTheDefaultPaper_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("letter");
         for (const auto& c : Categories::all()) QTest::newRow(qPrintable(c.bankCaption)) << QString(c.letter);
+        // clang-format on
     }
 
     void everyCategoryHoldsHalfAgainTheDefaultPaper()
@@ -77,7 +84,8 @@ private slots:
         int held = 0;
         for (const auto& q : m_bank) held += q.category == letter;
         const int drawn = DefaultConfiguration(letter.at(0)).questions;
-        QVERIFY2(held >= std::ceil(drawn * 1.5), qPrintable(QString("%1 holds %2, the default paper draws %3").arg(letter).arg(held).arg(drawn)));
+        QVERIFY2(held >= std::ceil(drawn * 1.5),
+                 qPrintable(QString("%1 holds %2, the default paper draws %3").arg(letter).arg(held).arg(drawn)));
     }
 
     void everyQuestionHasFourDistinctAnswers()
@@ -136,7 +144,8 @@ private slots:
                 QVERIFY2(!streetOf(town, r.from).isEmpty() && !streetOf(town, r.to).isEmpty(), qPrintable(where));
                 QVERIFY2(leads(town, r.correct, r.from, r.to), qPrintable("correct route fails: " + where));
                 for (const char* wrong : r.wrong)
-                    QVERIFY2(!leads(town, wrong, r.from, r.to), qPrintable(QString("wrong route leads: %1: %2").arg(where, wrong)));
+                    QVERIFY2(!leads(town, wrong, r.from, r.to),
+                             qPrintable(QString("wrong route leads: %1: %2").arg(where, wrong)));
             }
         }
     }
@@ -151,7 +160,8 @@ private slots:
                 if (q.category != QString(town.placesCategory)) continue;
                 QString place;
                 for (const auto& p : town.places)
-                    if (q.question.contains(QString(" is %1?").arg(p.name)) || q.question.contains(QString(" for %1.").arg(p.name)))
+                    if (q.question.contains(QString(" is %1?").arg(p.name)) ||
+                        q.question.contains(QString(" for %1.").arg(p.name)))
                         place = p.name;
                 QVERIFY2(!place.isEmpty(), qPrintable(q.question));
                 QCOMPARE(q.answers.first(), streetOf(town, place));

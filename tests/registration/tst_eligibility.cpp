@@ -34,7 +34,8 @@ void insertHistory(TestInstallation& inst, const QString& history, const QString
             cols << QString("RES_%1").arg(n);
             values << (c == 'P' ? "Pass" : c == 'F' ? "Fail" : c == 'A' ? "N/A" : "");
         }
-        inst.sql(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(cols.join(", "), QStringList(cols.size(), "?").join(", ")),
+        inst.sql(QString("INSERT INTO Tests (%1) VALUES (%2)")
+                     .arg(cols.join(", "), QStringList(cols.size(), "?").join(", ")),
                  values);
     }
 }
@@ -45,13 +46,15 @@ void fillBank(TestInstallation& inst, const QString& changes = {})
 {
     QMap<QString, int> counts;
     for (const auto& c : Categories::all()) counts[c.letter] = DefaultConfiguration(c.letter).questions;
-    for (const QString& change : changes.split(' ', Qt::SkipEmptyParts)) counts[change.section('=', 0, 0)] = change.section('=', 1).toInt();
+    for (const QString& change : changes.split(' ', Qt::SkipEmptyParts))
+        counts[change.section('=', 0, 0)] = change.section('=', 1).toInt();
     inst.sql("DELETE FROM Questions");
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        inst.sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                 "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) SELECT 'Q' || i, 'Q' || i, 'A', ? FROM n "
-                 "WHERE ? > 0",
-                 {it.value(), it.key().isNull() ? QString("") : it.key(), it.value()});
+        inst.sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) SELECT 'Q' || i, 'Q' || i, 'A', ? FROM n "
+            "WHERE ? > 0",
+            {it.value(), it.key().isNull() ? QString("") : it.key(), it.value()});
 }
 
 NewTest newTest(const QString& type, const QString& course, const QString& days = "0")
@@ -91,6 +94,7 @@ private slots:
 
     void historyRules_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("course");
@@ -164,6 +168,7 @@ private slots:
             << sp + "K Fail N -20 PPPPPPPPPPPP" << "K" << "N" << "0" << false << NothingLeft << "" << allPassed;
         QTest::newRow("suitability: every category passed in the course")
             << "S Fail N -20 PPPP" << "S" << "N" << "0" << false << NothingLeft << "" << allPassed;
+        // clang-format on
     }
 
     void historyRules()
@@ -182,8 +187,14 @@ private slots:
         insertHistory(*inst, "K Fail N -1 FFFFFFFFFFFF; S Pass N -1 PPPP", Applicant.left(15));
         insertHistory(*inst, "K Fail N -1 FFFFFFFFFFFF; S Pass N -1 PPPP", Applicant.left(15) + "Z");
         QString askedNow;
-        const Overrides overrides{[&] { askedNow += "S"; return givePassword; },
-                                  [&] { askedNow += "4"; return givePassword; }};
+        const Overrides overrides{[&] {
+                                      askedNow += "S";
+                                      return givePassword;
+                                  },
+                                  [&] {
+                                      askedNow += "4";
+                                      return givePassword;
+                                  }};
         const Decision d = check(newTest(type, course, days), *dmDriver, overrides);
         QCOMPARE(d.refusal, refusal);
         QCOMPARE(askedNow, asked);
@@ -206,6 +217,7 @@ private slots:
 
     void entriesRequired_data()
     {
+        // clang-format off
         QTest::addColumn<int>("blank");  // which entry is left out
         QTest::newRow("surname") << 0;
         QTest::newRow("forename") << 1;
@@ -214,6 +226,7 @@ private slots:
         QTest::newRow("DVLA number") << 4;
         QTest::newRow("test type") << 5;
         QTest::newRow("new course") << 6;
+        // clang-format on
     }
     void entriesRequired()
     {
@@ -229,6 +242,7 @@ private slots:
 
     void supply_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("bank");  // changes to the configured numbers
@@ -253,6 +267,7 @@ private slots:
         QTest::newRow("knowledge ignores the suitability categories") << "" << "K" << "A=0 D=0" << "";
         QTest::newRow("dates and times, shown with its doubled ampersand")
             << "" << "S" << "C=0" << "Sorry, there are not enough Suitability Dates && Times questions...";
+        // clang-format on
     }
     void supply()
     {
@@ -275,20 +290,24 @@ private slots:
         // Rows whose category is not one of the sixteen letters are passed over.
         const BankCounts before = countBank(*dmDriver->QuestionFile);
         for (const char* stray : {"p", "Z", "", "PP"})
-            inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY) VALUES ('Stray', 'Stray', ?)", {QString(stray)});
+            inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY) VALUES ('Stray', 'Stray', ?)",
+                      {QString(stray)});
         QCOMPARE(countBank(*dmDriver->QuestionFile), before);
         QVERIFY(!dmDriver->QuestionFile->active());
         QVERIFY(!dmDriver->KnowledgeConfigFile->active());
-        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(*dmDriver->QuestionFile)),
+        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"),
+                                countBank(*dmDriver->QuestionFile)),
                  QString());
         inst->sql("UPDATE K_Config SET K_12_QS = 3");
-        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"), countBank(*dmDriver->QuestionFile)),
+        QCOMPARE(supplyShortage("K", configuredQuestions(*dmDriver->KnowledgeConfigFile, "K"),
+                                countBank(*dmDriver->QuestionFile)),
                  QString("Sorry, there are not enough Conds, Law && Equality questions..."));
         inst->sql("UPDATE K_Config SET K_12_QS = ?", {DefaultConfiguration('P').questions});
     }
 
     void dayRule_data()
     {
+        // clang-format off
         QTest::addColumn<QDate>("testDate");
         QTest::addColumn<QDate>("lastFailed");
         QTest::addColumn<int>("days");
@@ -301,6 +320,7 @@ private slots:
         QTest::newRow("empty test date") << QDate() << QDate(1900, 1, 1) << 14 << true;
         QTest::newRow("empty last failed date") << QDate(1900, 1, 1) << QDate() << 14 << false;
         QTest::newRow("both empty") << QDate() << QDate() << 14 << true;
+        // clang-format on
     }
     void dayRule()
     {
@@ -313,6 +333,7 @@ private slots:
 
     void dateOfBirthCentury_data()
     {
+        // clang-format off
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
@@ -331,6 +352,7 @@ private slots:
         QTest::newRow("79 in 2030 is 1979") << QDate(2030, 1, 1) << "15/07/79" << "15/07/1979";
         QTest::newRow("empty stays empty") << Today << "" << "";
         QTest::newRow("not a date is left alone") << Today << "31/02/05" << "31/02/05";
+        // clang-format on
     }
     void dateOfBirthCentury()
     {

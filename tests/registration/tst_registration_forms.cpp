@@ -6,11 +6,11 @@
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/DBControls.h"
+#include "registration/DisclaimerForm.h"
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
-#include "registration/DisclaimerForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -105,14 +105,17 @@ class TestRegistrationForms : public QObject {
     }
     void insertTest(const QString& type, const QString& result, int daysAgo, const QString& res = "PPPPPPPPPPPP")
     {
-        QStringList cols{"SURNAME", "FORENAME", "NI_NO", "DOB", "DVLA_NO", "TEST_TYPE", "TEST_DATE", "RESULT", "NEW_COURSE"};
-        QVariantList values{"SMITH", "JOHN", "AB123456C", "1980-01-01", Applicant, type,
-                            Today.addDays(-daysAgo).toString(Qt::ISODate), result, "N"};
+        QStringList cols{"SURNAME",   "FORENAME",  "NI_NO",  "DOB",       "DVLA_NO",
+                         "TEST_TYPE", "TEST_DATE", "RESULT", "NEW_COURSE"};
+        QVariantList values{
+            "SMITH", "JOHN", "AB123456C", "1980-01-01", Applicant, type, Today.addDays(-daysAgo).toString(Qt::ISODate),
+            result,  "N"};
         for (int n = 1; n <= res.size(); ++n) {
             cols << QString("RES_%1").arg(n);
             values << (res.at(n - 1) == 'F' ? "Fail" : "Pass");
         }
-        inst->sql(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(cols.join(", "), QStringList(cols.size(), "?").join(", ")),
+        inst->sql(QString("INSERT INTO Tests (%1) VALUES (%2)")
+                      .arg(cols.join(", "), QStringList(cols.size(), "?").join(", ")),
                   values);
     }
 
@@ -167,9 +170,10 @@ private slots:
         inst = std::make_unique<TestInstallation>();
         inst->startDataModule();
         for (const auto& c : Categories::all())
-            inst->sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                      "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) SELECT 'Q' || i, 'Q' || i, 'A', ? FROM n",
-                      {DefaultConfiguration(c.letter).questions, QString(c.letter)});
+            inst->sql(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) SELECT 'Q' || i, 'Q' || i, 'A', ? FROM n",
+                {DefaultConfiguration(c.letter).questions, QString(c.letter)});
         TestFormLink::setOpener([this](QWidget*) {
             ++testFormOpened;
             dvlaAtTestForm = dmDriver->TestFile->fieldByName("DVLA_NO")->asString();
@@ -239,6 +243,7 @@ private slots:
 
     void refusalsKeepTheFormAndTheRow_data()
     {
+        // clang-format off
         QTest::addColumn<int>("testType");
         QTest::addColumn<int>("newCourse");
         QTest::addColumn<int>("failedDaysAgo");  // a failed knowledge test; -1 for none
@@ -248,6 +253,7 @@ private slots:
         QTest::newRow("wrong suitability override") << Knowledge << No << -1 << "WRONG" << Eligibility::PasswordNeeded;
         QTest::newRow("13 days after a failure") << Knowledge << No << 13 << "SUIT5" << Eligibility::Within14Days;
         QTest::newRow("new course within 30 days") << Knowledge << Yes << 29 << "SUIT5" << Eligibility::Within30Days;
+        // clang-format on
     }
     void refusalsKeepTheFormAndTheRow()
     {
@@ -299,10 +305,12 @@ private slots:
 
     void invalidDateIsRefusedAndKept_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::newRow("date of birth") << "DBEdit17" << "31/02/99";
         QTest::newRow("test date") << "DBEdit5" << "32/13/2024";
+        // clang-format on
     }
     void invalidDateIsRefusedAndKept()
     {
@@ -337,6 +345,7 @@ private slots:
 
     void dateOfBirthCenturyOnLeavingTheBox_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QDate>("stored");
@@ -344,6 +353,7 @@ private slots:
         QTest::newRow("30 is after today: 1930") << "01/01/30" << "01/01/1930" << QDate(1930, 1, 1);
         QTest::newRow("75 stays 1975") << "01/01/75" << "01/01/1975" << QDate(1975, 1, 1);
         QTest::newRow("2000 stays") << "29/02/2000" << "29/02/2000" << QDate(2000, 2, 29);
+        // clang-format on
     }
     void dateOfBirthCenturyOnLeavingTheBox()
     {
@@ -394,10 +404,12 @@ private slots:
 
     void newTestClosedWithoutARow_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("Esc") << "esc";
         QTest::newRow("window frame") << "frame";
+        // clang-format on
     }
     void newTestClosedWithoutARow()
     {
@@ -405,9 +417,12 @@ private slots:
         for (int round = 0; round < 2; ++round) {  // a second registration finds no stale row either
             runDetails("New", [&](TestDetailsForm* form) {
                 enterDetails(form, Knowledge, No);
-                if (how == "cancel") QTest::mouseClick(form->btnCancel, Qt::LeftButton);
-                else if (how == "esc") QTest::keyClick(form->DBEdit1, Qt::Key_Escape);
-                else form->close();
+                if (how == "cancel")
+                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                else if (how == "esc")
+                    QTest::keyClick(form->DBEdit1, Qt::Key_Escape);
+                else
+                    form->close();
                 QVERIFY(!form->isVisible());
             });
             QCOMPARE(countTests(), 0);
@@ -430,8 +445,9 @@ private slots:
                 w = w->nextInFocusChain();
             } while (w != form->DBEdit1);
             // Hidden "Delete" is passed over by Tab, but keeps its place.
-            QCOMPARE(order, (QStringList{"DBEdit1", "DBEdit2", "DBEdit17", "DBEdit4", "DBEdit3", "DBEdit5", "Suitability",
-                                         "Knowledge", "btnDelete", "btnUpdate", "btnCancel", "Yes", "No"}));
+            QCOMPARE(order,
+                     (QStringList{"DBEdit1", "DBEdit2", "DBEdit17", "DBEdit4", "DBEdit3", "DBEdit5", "Suitability",
+                                  "Knowledge", "btnDelete", "btnUpdate", "btnCancel", "Yes", "No"}));
         });
     }
 
@@ -503,6 +519,7 @@ private slots:
 
     void overrideForms_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("fourth");
         QTest::addColumn<QString>("stored");  // "default": the installation's password
         QTest::addColumn<QString>("typed");
@@ -521,6 +538,7 @@ private slots:
         QTest::newRow("empty stored, empty entry") << true << "" << "" << "ok" << true;
         QTest::newRow("empty stored, an entry") << false << "" << "X" << "ok" << false;
         QTest::newRow("empty entry, stored password") << false << "default" << "" << "ok" << false;
+        // clang-format on
     }
     void overrideForms()
     {
@@ -529,14 +547,19 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, press);
         QFETCH(bool, accepted);
-        if (stored != "default") (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
+        if (stored != "default")
+            (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
         const bool result = askOverride(fourth, [&](OverridePasswordForm* form) {
             QCOMPARE(form->Edit1->text(), QString());
             typeText(form->Edit1, typed);
-            if (press == "ok") QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-            else if (press == "cancel") QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-            else if (press == "esc") QTest::keyClick(form->Edit1, Qt::Key_Escape);
-            else form->close();
+            if (press == "ok")
+                QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+            else if (press == "cancel")
+                QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+            else if (press == "esc")
+                QTest::keyClick(form->Edit1, Qt::Key_Escape);
+            else
+                form->close();
         });
         QCOMPARE(result, accepted);
         QVERIFY(!OverridePasswordForm::existing(OverridePasswordForm::Kind::FourthTest) &&
@@ -545,6 +568,7 @@ private slots:
 
     void overrideFormBuild_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("fourth");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("lines");
@@ -554,6 +578,7 @@ private slots:
         QTest::newRow("suitability") << false << "Get Suitability Override Password Form"
                                      << QStringList{"No Suitability Test Pass found...", "Enter the password to continue,",
                                                     "or Cancel to abort"};
+        // clang-format on
     }
     void overrideFormBuild()
     {
@@ -583,11 +608,13 @@ private slots:
 
     void disclaimerText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("testType");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("suitability") << "S" << SuitabilityText;
         QTest::newRow("knowledge") << "K" << KnowledgeText;
         QTest::newRow("anything else is a knowledge test") << "" << KnowledgeText;
+        // clang-format on
     }
     void disclaimerText()
     {
@@ -605,7 +632,8 @@ private slots:
             QVERIFY(!hidden->isVisible());
             QCOMPARE(shown->toPlainText().split('\n'), lines);
             QVERIFY(!shown->isReadOnly());
-            QCOMPARE(form->CheckBox1->text(), QString("I understand the above disclaimer and wish to continue with my test"));
+            QCOMPARE(form->CheckBox1->text(),
+                     QString("I understand the above disclaimer and wish to continue with my test"));
             QCOMPARE(form->CheckBox1->layoutDirection(), Qt::RightToLeft);
             QVERIFY(!form->CheckBox1->isChecked());
             QCOMPARE(form->Button1->text(), QString("Start Test"));
@@ -628,10 +656,12 @@ private slots:
 
     void disclaimerTickedButNotAccepted_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("Esc") << "esc";
         QTest::newRow("window frame") << "frame";
+        // clang-format on
     }
     void disclaimerTickedButNotAccepted()
     {
@@ -643,9 +673,12 @@ private slots:
                 QVERIFY(!form->CheckBox1->isChecked());  // unticked at every opening
                 QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
                 QVERIFY(form->CheckBox1->isChecked());
-                if (how == "cancel") QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-                else if (how == "esc") QTest::keyClick(form->CheckBox1, Qt::Key_Escape);
-                else form->close();
+                if (how == "cancel")
+                    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+                else if (how == "esc")
+                    QTest::keyClick(form->CheckBox1, Qt::Key_Escape);
+                else
+                    form->close();
             });
             ShowTestDisclaimer(nullptr);
             flushDeletions();

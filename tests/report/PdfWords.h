@@ -25,14 +25,16 @@ inline std::optional<QList<PdfWord>> pdfWordsOf(const report::Document& document
     const QString file = dir.filePath("document.pdf");
     report::writePdf(document, file);
     QProcess p;
-    p.start(pdftotext, {"-bbox", "-enc", "UTF-8", "-f", QString::number(pageIndex + 1), "-l", QString::number(pageIndex + 1),
-                        file, "-"});
+    p.start(pdftotext, {"-bbox", "-enc", "UTF-8", "-f", QString::number(pageIndex + 1), "-l",
+                        QString::number(pageIndex + 1), file, "-"});
     p.waitForFinished(30000);
     QList<PdfWord> words;
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
     const double mmPerPoint = 25.4 / 72;
     for (const auto& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
-        words.append({m.captured(3).replace("&amp;", "&"), m.captured(2).toDouble() * mmPerPoint - document.setup.marginsMm.top(),
+        words.append({m.captured(3).replace("&amp;", "&"),
+                      m.captured(2).toDouble() * mmPerPoint - document.setup.marginsMm.top(),
                       m.captured(1).toDouble() * mmPerPoint - document.setup.marginsMm.left()});
     return words;
 }

@@ -1,6 +1,7 @@
 // The six certificates and letters, the choice among them and where they print.
 #include "tests/support/TestSupport.h"
 
+#include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "install/Installer.h"
@@ -10,7 +11,6 @@
 #include "platform/report/TextMeasure.h"
 #include "reports/Certificate.h"
 #include "reports/CertificatePrinting.h"
-#include "data/InstallationFiles.h"
 
 #include <QImageReader>
 #include <QProcess>
@@ -75,19 +75,18 @@ const PlacedItem* textAt(const report::Page& page, const QString& text, double t
     return nullptr;
 }
 
-const PlacedItem* textIn(const report::Page& page, const QString& text, double topFrom, double topTo, double leftFrom, double leftTo)
+const PlacedItem* textIn(const report::Page& page, const QString& text, double topFrom, double topTo, double leftFrom,
+                         double leftTo)
 {
     for (const PlacedItem& item : page.items)
         if (item.kind == PlacedItem::Kind::Text && item.text == text && item.rectMm.top() >= topFrom - 0.5 &&
-            item.rectMm.top() <= topTo + 0.5 && item.rectMm.left() >= leftFrom - 0.5 && item.rectMm.left() <= leftTo + 0.5)
+            item.rectMm.top() <= topTo + 0.5 && item.rectMm.left() >= leftFrom - 0.5 &&
+            item.rectMm.left() <= leftTo + 0.5)
             return &item;
     return nullptr;
 }
 
-int countText(const report::Page& page, const QString& text)
-{
-    return int(page.texts().count(text));
-}
+int countText(const report::Page& page, const QString& text) { return int(page.texts().count(text)); }
 
 const QString Date = "14/03/2025";
 const QString Name = "JOHN SMITH";
@@ -103,7 +102,8 @@ QString failureRetake(const QString& telephone)
            " to make a mutually convenient appointment and pay the relevant fee. Please note that once the fee has been "
            "paid, this is not refundable.";
 }
-const QString Queries = "If you have any further queries please do not hesitate to contact me on the above telephone number.";
+const QString Queries =
+    "If you have any further queries please do not hesitate to contact me on the above telephone number.";
 
 ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s)
 {
@@ -112,47 +112,79 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
     if (name == "SuitPass1") {
         e.dateSlots = 3;
         e.texts = {
-            {Date, 77.8, 19.6}, {"Dear JOHN SMITH", 87.6, 19.6}, {"TAXI SUITABILITY TEST", 97.1, 19.6, 11, true},
+            {Date, 77.8, 19.6},
+            {"Dear JOHN SMITH", 87.6, 19.6},
+            {"TAXI SUITABILITY TEST", 97.1, 19.6, 11, true},
             {"I am pleased to advise that you have passed the taxi suitability test. You will now receive a full "
              "application pack to apply for a Hackney Carriage / Private Hire Drivers Licence. Please note that the sum "
              "already paid is non refundable.\n\nIt is important to read the application pack and the Hackney Carriage / "
              "Private Hire Policy before applying. To further your application the knowledge test fee is payable per test "
              "and this is required at the time of booking.",
              103.2, 19.6, 11, false, Black, 157.7},
-            {"SUITABILITY TAXI TEST", 139.2, 108.5, 14, true, Green}, {"PASS CERTIFICATE", 145.8, 113.8, 14, true, Green},
-            {"Date Taken:", 159.5, 19.6}, {Date, 159.5, 56.9}, {"Name:", 167.0, 19.6}, {Name, 167.0, 56.9},
-            {"DVLA Number:", 174.6, 19.6}, {Dvla, 174.6, 56.9}, {"Issued By:", 189.2, 115.1}, {OnBehalf, 194.5, 115.1},
-            {"(OFFICE COPY)", 207.2, 86.0, 10, true}, {"SUITABILITY TAXI TEST PASS CERTIFICATE", 212.5, 61.6, 10, true},
-            {"Pass Date:", 220.7, 19.6, 10}, {Date, 220.7, 57.1, 10}, {"Name:", 224.9, 19.6, 10}, {Name, 224.9, 57.1, 10},
-            {"DVLA Number:", 228.9, 19.6, 10}, {Dvla, 228.9, 57.1, 10}, {"Full application pack issued", 236.3, 19.6, 10},
+            {"SUITABILITY TAXI TEST", 139.2, 108.5, 14, true, Green},
+            {"PASS CERTIFICATE", 145.8, 113.8, 14, true, Green},
+            {"Date Taken:", 159.5, 19.6},
+            {Date, 159.5, 56.9},
+            {"Name:", 167.0, 19.6},
+            {Name, 167.0, 56.9},
+            {"DVLA Number:", 174.6, 19.6},
+            {Dvla, 174.6, 56.9},
+            {"Issued By:", 189.2, 115.1},
+            {OnBehalf, 194.5, 115.1},
+            {"(OFFICE COPY)", 207.2, 86.0, 10, true},
+            {"SUITABILITY TAXI TEST PASS CERTIFICATE", 212.5, 61.6, 10, true},
+            {"Pass Date:", 220.7, 19.6, 10},
+            {Date, 220.7, 57.1, 10},
+            {"Name:", 224.9, 19.6, 10},
+            {Name, 224.9, 57.1, 10},
+            {"DVLA Number:", 228.9, 19.6, 10},
+            {Dvla, 228.9, 57.1, 10},
+            {"Full application pack issued", 236.3, 19.6, 10},
             {"I.D. Seen ..............................................", 236.3, 83.9, 10},
             {"Receipt ................................ Initials ..........................", 243.4, 19.6, 10}};
         e.pictures = {{InstallationFiles::SmallLetterhead, 139.2, 17.2, 69.8, 21.2},
                       {InstallationFiles::IssuingOfficerSignature, 179.7, 137.6, 19.3, 13.2}};
         e.rules = {{{}, 204.8, 28.6, 138.9, 0}};
     } else if (name == "SuitFail") {
-        e.texts = {{Date, 80.7, 19.6}, {"Dear JOHN SMITH", 90.5, 19.6}, {"SUITABILITY TEST - FAILURE NOTICE", 100.0, 19.6, 11, true},
-                   {"In respect of your request for a Taxi Drivers Licence application, I regret to inform you that you "
-                    "have failed the Council's Suitability Test.  In order for you to re-take the test you will need to "
-                    "allow 14 days to elapse, after which time, a further fee of £35 is payable before an appointment can "
-                    "be made.\n\nIf you wish to make an appointment please contact the Licensing Department on " + tel +
-                        " to make a mutually convenient appointment.\n\n" + Queries + "\n\nYours sincerely",
-                    108.7, 19.3, 11, false, Black, 162.2},
-                   {s.licensingOfficer, 186.3, 19.3}, {"Licensing Officer", 191.6, 19.3, 11, true}};
+        e.texts = {
+            {Date, 80.7, 19.6},
+            {"Dear JOHN SMITH", 90.5, 19.6},
+            {"SUITABILITY TEST - FAILURE NOTICE", 100.0, 19.6, 11, true},
+            {"In respect of your request for a Taxi Drivers Licence application, I regret to inform you that you "
+             "have failed the Council's Suitability Test.  In order for you to re-take the test you will need to "
+             "allow 14 days to elapse, after which time, a further fee of £35 is payable before an appointment can "
+             "be made.\n\nIf you wish to make an appointment please contact the Licensing Department on " +
+                 tel + " to make a mutually convenient appointment.\n\n" + Queries + "\n\nYours sincerely",
+             108.7, 19.3, 11, false, Black, 162.2},
+            {s.licensingOfficer, 186.3, 19.3},
+            {"Licensing Officer", 191.6, 19.3, 11, true}};
         e.pictures = {{InstallationFiles::LicensingOfficerSignature, 170.1, 19.3, 26.5, 13.2}};
     } else if (name == "KnowPass") {
         e.dateSlots = 3;
         e.texts = {
-            {Date, 79.4, 19.8}, {"Dear JOHN SMITH", 89.2, 19.8}, {"TAXI KNOWLEDGE TEST", 98.7, 19.8, 11, true},
+            {Date, 79.4, 19.8},
+            {"Dear JOHN SMITH", 89.2, 19.8},
+            {"TAXI KNOWLEDGE TEST", 98.7, 19.8, 11, true},
             {"I am pleased to advise that you have passed the Calvering District Council Taxi Knowledge Test. Your "
              "application will now be processed further.",
              108.5, 19.8, 11, false, Black, 163.0},
             {"TAXI KNOWLEDGE TEST PASS CERTIFICATE", 147.9, 43.1, 14, true, Green},
-            {"Pass Date:", 158.8, 19.8}, {Date, 158.8, 57.1}, {"Name:", 164.3, 19.8}, {Name, 164.3, 57.1},
-            {"DVLA Number:", 169.9, 19.8}, {Dvla, 169.9, 57.1}, {"Issued By:", 184.2, 115.1}, {OnBehalf, 189.4, 115.1},
+            {"Pass Date:", 158.8, 19.8},
+            {Date, 158.8, 57.1},
+            {"Name:", 164.3, 19.8},
+            {Name, 164.3, 57.1},
+            {"DVLA Number:", 169.9, 19.8},
+            {Dvla, 169.9, 57.1},
+            {"Issued By:", 184.2, 115.1},
+            {OnBehalf, 189.4, 115.1},
             {"TAXI KNOWLEDGE TEST PASS CERTIFICATE (OFFICE COPY)", 209.6, 48.4, 10, true, Green},
-            {"Pass Date:", 218.8, 19.8, 10}, {Date, 218.8, 57.1, 10}, {"Name:", 224.4, 19.8, 10}, {Name, 224.4, 57.1, 10},
-            {"DVLA Number:", 229.9, 19.8, 10}, {Dvla, 229.9, 57.1, 10}, {"Issued By:", 237.1, 115.4, 10},
+            {"Pass Date:", 218.8, 19.8, 10},
+            {Date, 218.8, 57.1, 10},
+            {"Name:", 224.4, 19.8, 10},
+            {Name, 224.4, 57.1, 10},
+            {"DVLA Number:", 229.9, 19.8, 10},
+            {Dvla, 229.9, 57.1, 10},
+            {"Issued By:", 237.1, 115.4, 10},
             {OnBehalf, 242.4, 115.4, 10}};
         e.pictures = {{InstallationFiles::Seal, 123.8, 156.9, 27.0, 26.2},
                       {InstallationFiles::SmallLetterhead, 124.6, 17.5, 69.8, 21.2},
@@ -167,21 +199,26 @@ ExpectedLayout expectedLayout(const QString& name, const InstallationSettings& s
         const double* t = tops[n - 1];
         QStringList paragraphs;
         if (n == 3)
-            paragraphs << "In respect of your application for a Taxi Drivers Licence, I regret to inform you that you have "
-                          "failed the Council's Knowledge Test. As you have failed this test on three occasions, I regret to "
-                          "inform you that your application has been refused.";
+            paragraphs
+                << "In respect of your application for a Taxi Drivers Licence, I regret to inform you that you have "
+                   "failed the Council's Knowledge Test. As you have failed this test on three occasions, I regret to "
+                   "inform you that your application has been refused.";
         else
             paragraphs << failureRetake(tel);
         if (n == 2)
-            paragraphs << "Please note that if you fail this knowledge test again you will not be eligible to be licensed as "
-                          "a Hackney Carriage / Private Hire Driver with this Authority.";
+            paragraphs
+                << "Please note that if you fail this knowledge test again you will not be eligible to be licensed as "
+                   "a Hackney Carriage / Private Hire Driver with this Authority.";
         paragraphs << Queries << "Yours sincerely";
         const double left = 19.6;  // anywhere from 19.1 to 20.1
-        e.texts = {{Date, t[0], left}, {"Dear JOHN SMITH", t[1], left},
+        e.texts = {{Date, t[0], left},
+                   {"Dear JOHN SMITH", t[1], left},
                    {"TAXI KNOWLEDGE TEST - FAILURE NOTICE", t[2], left, 11, true},
                    {paragraphs.join("\n\n"), t[3], left, 11, false, Black, 161.9},
-                   {s.licensingOfficer, t[5], left}, {"Licensing Officer", t[6], left, 11, true},
-                   {"** You failed on Highway Code, Ostwick Routes, Conditions, Law & Equality", t[7], left, 11, false, Black, 161.9}};
+                   {s.licensingOfficer, t[5], left},
+                   {"Licensing Officer", t[6], left, 11, true},
+                   {"** You failed on Highway Code, Ostwick Routes, Conditions, Law & Equality", t[7], left, 11, false,
+                    Black, 161.9}};
         e.pictures = {{InstallationFiles::LicensingOfficerSignature, t[4], left, 28.8, 13.2}};
     }
     return e;
@@ -191,13 +228,20 @@ QStringList routineNames() { return {"SuitPass1", "SuitFail", "KnowPass", "KnowF
 
 void callRoutine(DataModule* dm, const QString& name)
 {
-    if (name == "SuitPass1") PrintSuitPass(CertificateContext::current());
-    else if (name == "SuitFail") PrintSuitFail(CertificateContext::current());
-    else if (name == "KnowPass") PrintKnowPass(CertificateContext::current());
-    else if (name == "KnowFail1") PrintKnowFail_1(CertificateContext::current());
-    else if (name == "KnowFail2") PrintKnowFail_2(CertificateContext::current());
-    else if (name == "KnowFail3") PrintKnowFail_3(CertificateContext::current());
-    else qFatal("unknown routine %s", qPrintable(name));
+    if (name == "SuitPass1")
+        PrintSuitPass(CertificateContext::current());
+    else if (name == "SuitFail")
+        PrintSuitFail(CertificateContext::current());
+    else if (name == "KnowPass")
+        PrintKnowPass(CertificateContext::current());
+    else if (name == "KnowFail1")
+        PrintKnowFail_1(CertificateContext::current());
+    else if (name == "KnowFail2")
+        PrintKnowFail_2(CertificateContext::current());
+    else if (name == "KnowFail3")
+        PrintKnowFail_3(CertificateContext::current());
+    else
+        qFatal("unknown routine %s", qPrintable(name));
 }
 
 class NoPrinterDevice : public report::SystemDevice {
@@ -271,8 +315,10 @@ void CertificatesTest::cleanupTestCase()
 qint64 CertificatesTest::insert(const TestRow& row)
 {
     QStringList columns{"FORENAME", "SURNAME", "NI_NO", "DVLA_NO", "TEST_TYPE", "RESULT", "NEW_COURSE", "TEST_DATE"};
-    QVariantList values{row.forename, row.surname, row.niNo, row.dvlaNo, row.type, row.result, row.newCourse,
-                        row.date.isValid() ? row.date.toString(Qt::ISODate) : QString("")};
+    QVariantList values{row.forename,  row.surname,
+                        row.niNo,      row.dvlaNo,
+                        row.type,      row.result,
+                        row.newCourse, row.date.isValid() ? row.date.toString(Qt::ISODate) : QString("")};
     for (auto it = row.results.begin(); it != row.results.end(); ++it) {
         columns << QString("RES_%1").arg(it.key());
         values << it.value();
@@ -321,7 +367,10 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
 
     auto checkText = [&](const ExpectedText& e) {
         const PlacedItem* item = textAt(page, e.text, e.top, e.left);
-        QVERIFY2(item, qPrintable(QString("'%1' not at %2/%3 on %4:\n%5").arg(e.text).arg(e.top).arg(e.left).arg(name, describe(page))));
+        QVERIFY2(
+            item,
+            qPrintable(
+                QString("'%1' not at %2/%3 on %4:\n%5").arg(e.text).arg(e.top).arg(e.left).arg(name, describe(page))));
         QCOMPARE(item->style.family, QString("Arial"));
         QCOMPARE(item->style.pointSize, e.points);
         QCOMPARE(item->style.bold, e.bold);
@@ -333,10 +382,14 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
 
     // Letterhead and footer, common to all six.
     const double addressTops[] = {36.5, 41.0, 45.5, 50.0};
-    QList<ExpectedText> common{{"Licensing Section", 32.3, 99.5}, {"Tel: " + s.sectionTelephone, 57.9, 99.5},
+    QList<ExpectedText> common{{"Licensing Section", 32.3, 99.5},
+                               {"Tel: " + s.sectionTelephone, 57.9, 99.5},
+                               // clang-format off
                                {"Website", 265.1, 23.8, 8},        {s.webAddress, 269.1, 16.9, 8},
                                {"Switchboard", 265.1, 84.7, 8},    {s.switchboard, 269.1, 84.4, 8},
-                               {"Customer self-service portal:", 265.1, 140.2, 8}, {s.selfServicePortal, 269.1, 137.8, 8}};
+                               // clang-format on
+                               {"Customer self-service portal:", 265.1, 140.2, 8},
+                               {s.selfServicePortal, 269.1, 137.8, 8}};
     for (int i = 0; i < 4; ++i) common.append({s.sectionAddress.at(i), addressTops[i], 99.5});
     for (const ExpectedText& e : common) checkText(e);
     const PlacedItem* email = textAt(page, "E-Mail: " + s.sectionEmail, 63.8, 99.5);
@@ -345,8 +398,8 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     QCOMPARE(email->style.colour, Blue);
 
     // Reference line and applicant block stand within their ranges.
-    const QString references[] = {"Our Ref:   LIC/Taxisuitability", "Our Ref:   LIC/Taxisuitability/fail",
-                                  "Our Ref:   LIC/Taxiknowledge",    "Our Ref:   LIC/Taxiknowledge/fail1",
+    const QString references[] = {"Our Ref:   LIC/Taxisuitability",     "Our Ref:   LIC/Taxisuitability/fail",
+                                  "Our Ref:   LIC/Taxiknowledge",       "Our Ref:   LIC/Taxiknowledge/fail1",
                                   "Our Ref:   LIC/Taxiknowledge/fail2", "Our Ref:   LIC/Taxiknowledge/fail3"};
     QVERIFY(textIn(page, references[routineNames().indexOf(name)], 70.1, 70.6, 99.2, 99.5));
     QVERIFY(textIn(page, Name, 39.7, 41.5, 19.1, 20.1));
@@ -368,9 +421,10 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     for (const ExpectedBox& p : pictures) {
         bool found = false;
         for (const PlacedItem& item : page.items)
-            found = found || (item.kind == PlacedItem::Kind::Picture && item.picturePath.endsWith("/" + p.fileName) &&
-                              !item.image.isNull() && near(item.rectMm.top(), p.top) && near(item.rectMm.left(), p.left) &&
-                              near(item.rectMm.width(), p.width) && near(item.rectMm.height(), p.height));
+            found =
+                found || (item.kind == PlacedItem::Kind::Picture && item.picturePath.endsWith("/" + p.fileName) &&
+                          !item.image.isNull() && near(item.rectMm.top(), p.top) && near(item.rectMm.left(), p.left) &&
+                          near(item.rectMm.width(), p.width) && near(item.rectMm.height(), p.height));
         QVERIFY2(found, qPrintable(QString("picture %1 at %2/%3").arg(p.fileName).arg(p.top).arg(p.left)));
     }
 
@@ -379,9 +433,11 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
         if (item.kind == PlacedItem::Kind::Line) lines << item.lineMm;
     for (const ExpectedBox& r : expected.rules) {
         const QLineF want(r.left, r.top, r.left + r.width, r.top);
-        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QLineF& l) {
-                     return near(l.y1(), want.y1()) && near(l.y2(), want.y2()) && near(l.x1(), want.x1()) && near(l.x2(), want.x2());
-                 }),
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QLineF& l) {
+                                 return near(l.y1(), want.y1()) && near(l.y2(), want.y2()) && near(l.x1(), want.x1()) &&
+                                        near(l.x2(), want.x2());
+                             }),
                  qPrintable(QString("rule at %1/%2").arg(r.top).arg(r.left)));
     }
     if (name == "SuitPass1") {
@@ -389,7 +445,9 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
         QCOMPARE(lines.size(), 5);
         QRectF box;
         for (const QLineF& l : lines)
-            if (l.length() < 10) box = box.isNull() ? QRectF(l.p1(), l.p2()).normalized() : box.united(QRectF(l.p1(), l.p2()).normalized());
+            if (l.length() < 10)
+                box = box.isNull() ? QRectF(l.p1(), l.p2()).normalized()
+                                   : box.united(QRectF(l.p1(), l.p2()).normalized());
         QVERIFY(near(box.left(), 67.7) && near(box.top(), 236.3) && near(box.width(), 3.7) && near(box.height(), 3.7));
     } else {
         QCOMPARE(lines.size(), expected.rules.size());
@@ -400,7 +458,8 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     const QRectF printable(QPointF(0, 0), document.setup.printableSizeMm());
     QList<const PlacedItem*> boxes;
     for (const PlacedItem& item : page.items) {
-        QVERIFY2(printable.contains(item.rectMm.topLeft()) && printable.contains(item.rectMm.bottomRight()), qPrintable(item.name));
+        QVERIFY2(printable.contains(item.rectMm.topLeft()) && printable.contains(item.rectMm.bottomRight()),
+                 qPrintable(item.name));
         if (item.kind == PlacedItem::Kind::Text && !item.text.isEmpty()) boxes << &item;
     }
     for (int i = 0; i < boxes.size(); ++i)
@@ -443,7 +502,8 @@ void CertificatesTest::everySlotIsRefilledOnEachPrint()
     const QString all = printedPage(device).texts().join('\n');
     QVERIFY(all.contains("Dear MARY JONES"));
     QVERIFY(all.contains("** You failed on Yarrowfleet Routes"));
-    for (const QString& old : {"JOHN", "SMITH", "AB123456C", "14/03/2025", "Signage"}) QVERIFY2(!all.contains(old), qPrintable(old));
+    for (const QString& old : {"JOHN", "SMITH", "AB123456C", "14/03/2025", "Signage"})
+        QVERIFY2(!all.contains(old), qPrintable(old));
     QVERIFY(printedPage(device).findName("lblLetterDate")->text.isEmpty());  // no test date: an empty slot
 }
 
@@ -516,8 +576,8 @@ void CertificatesTest::failedCategoriesAreListedInSlotOrder_data()
     QTest::newRow("the example") << QVariantMap{{"2", "Fail"}, {"5", "Fail"}, {"12", "Fail"}, {"1", "Pass"}}
                                  << "Highway Code, Ostwick Routes, Conditions, Law & Equality";
     QTest::newRow("none failed") << QVariantMap{{"1", "Pass"}, {"2", "N/A"}, {"3", ""}} << "";
-    QTest::newRow("only exact Fail counts") << QVariantMap{{"1", "fail"}, {"2", "FAIL"}, {"3", "Fai"}, {"4", "Fail"}}
-                                            << "Yarrowfleet Routes";
+    QTest::newRow("only exact Fail counts")
+        << QVariantMap{{"1", "fail"}, {"2", "FAIL"}, {"3", "Fai"}, {"4", "Fail"}} << "Yarrowfleet Routes";
     QTest::newRow("slot 13 belongs to no category") << QVariantMap{{"13", "Fail"}, {"11", "Fail"}} << "Yarrowfleet PoI";
     QVariantMap all;
     for (int n = 1; n <= 12; ++n) all.insert(QString::number(n), "Fail");
@@ -532,7 +592,8 @@ void CertificatesTest::failedCategoriesAreListedInSlotOrder()
     QFETCH(QVariantMap, results);
     QFETCH(QString, listed);
     TestRow row;
-    for (auto it = results.begin(); it != results.end(); ++it) row.results.insert(it.key().toInt(), it.value().toString());
+    for (auto it = results.begin(); it != results.end(); ++it)
+        row.results.insert(it.key().toInt(), it.value().toString());
     makeCurrent(insert(row));
     QCOMPARE(GetFailedCategories(*m_dm->TestFile), listed);
     report::RecordingDevice device;
@@ -648,7 +709,8 @@ void CertificatesTest::eachPdfShowsItsElementsWhereDescribed()
         double top, left;  // mm from the top-left corner of the printable area
     };
     QList<Word> words;
-    const QRegularExpression wordPattern(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    const QRegularExpression wordPattern(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
     const double mmPerPoint = 25.4 / 72;
     for (const auto& m : wordPattern.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
         words.append({m.captured(3), m.captured(2).toDouble() * mmPerPoint - document.setup.marginsMm.top(),
@@ -673,19 +735,19 @@ void CertificatesTest::eachPdfShowsItsElementsWhereDescribed()
     const ExpectedLayout expected = expectedLayout(name, CurrentInstallation());
     const ExpectedText& date = expected.texts.at(0);
     const ExpectedText& heading = expected.texts.at(2);
-    const QString references[] = {"Our Ref:   LIC/Taxisuitability", "Our Ref:   LIC/Taxisuitability/fail",
-                                  "Our Ref:   LIC/Taxiknowledge",    "Our Ref:   LIC/Taxiknowledge/fail1",
+    const QString references[] = {"Our Ref:   LIC/Taxisuitability",     "Our Ref:   LIC/Taxisuitability/fail",
+                                  "Our Ref:   LIC/Taxiknowledge",       "Our Ref:   LIC/Taxiknowledge/fail1",
                                   "Our Ref:   LIC/Taxiknowledge/fail2", "Our Ref:   LIC/Taxiknowledge/fail3"};
-    const QList<Element> elements{
-        {references[routineNames().indexOf(name)], 70.1, 70.6, 99.2, 99.5},
-        {date.text, date.top, date.top, date.left, date.left},
-        {heading.text, heading.top, heading.top, heading.left, heading.left},
-        {"Licensing Section", 32.3, 32.3, 99.5, 99.5},
-        {"Customer self-service portal:", 265.1, 265.1, 140.2, 140.2}};
+    const QList<Element> elements{{references[routineNames().indexOf(name)], 70.1, 70.6, 99.2, 99.5},
+                                  {date.text, date.top, date.top, date.left, date.left},
+                                  {heading.text, heading.top, heading.top, heading.left, heading.left},
+                                  {"Licensing Section", 32.3, 32.3, 99.5, 99.5},
+                                  {"Customer self-service portal:", 265.1, 265.1, 140.2, 140.2}};
     for (const Element& e : elements) {
         const std::optional<Word> at = find(e.text);
         QVERIFY2(at, qPrintable(e.text));
-        QVERIFY2(at->top >= e.topFrom - 0.5 && at->top <= e.topTo + 0.5 && at->left >= e.leftFrom - 0.5 && at->left <= e.leftTo + 0.5,
+        QVERIFY2(at->top >= e.topFrom - 0.5 && at->top <= e.topTo + 0.5 && at->left >= e.leftFrom - 0.5 &&
+                     at->left <= e.leftTo + 0.5,
                  qPrintable(QString("%1 at %2/%3").arg(e.text).arg(at->top).arg(at->left)));
     }
 }
@@ -694,8 +756,10 @@ void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress_data()
 {
     QTest::addColumn<QString>("forename");
     QTest::addColumn<QString>("surname");
-    QTest::newRow("31 characters") << "WILHELMINA-MAUD" << "MOWBRAY-WOODROW";
-    QTest::newRow("the longest a row holds") << "BARTHOLOMEW-MAXIMILIAN-JO" << "WOLSTENHOLME-MONTMORENCYS";
+    QTest::newRow("31 characters") << "WILHELMINA-MAUD"
+                                   << "MOWBRAY-WOODROW";
+    QTest::newRow("the longest a row holds") << "BARTHOLOMEW-MAXIMILIAN-JO"
+                                             << "WOLSTENHOLME-MONTMORENCYS";
 }
 
 void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress()
@@ -704,7 +768,8 @@ void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress()
     QFETCH(QString, surname);
     const QString fullName = forename + " " + surname;
     const double addressLeft = 99.5, applicantLeft = 19.6;
-    QVERIFY(report::textWidthMm(report::TextStyle::arial(11), fullName) > addressLeft - applicantLeft);  // it would run over
+    QVERIFY(report::textWidthMm(report::TextStyle::arial(11), fullName) >
+            addressLeft - applicantLeft);  // it would run over
     TestRow row;
     row.forename = forename;
     row.surname = surname;
@@ -724,7 +789,9 @@ void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress()
             const double right = item.lines[0].baselineMm.x() + report::textWidthMm(item.style, item.text);
             QVERIFY2(right <= printableWidth, qPrintable(name + " " + item.name));
         }
-        QCOMPARE(nameSlots, name.endsWith("Pass") || name == "SuitPass1" ? 4 : 2);  // applicant, salutation (and certificate, office copy)
+        QCOMPARE(nameSlots, name.endsWith("Pass") || name == "SuitPass1"
+                                ? 4
+                                : 2);  // applicant, salutation (and certificate, office copy)
 
         const PlacedItem* applicant = page.findName("lblApplicantName");
         QVERIFY(applicant->style.pointSize < 11);
@@ -764,8 +831,10 @@ void CertificatesTest::eachDocumentIsTitledForItsApplicant()
     row.forename = "John";
     row.date = QDate(2026, 3, 12);
     makeCurrent(insert(row));
+    // clang-format off
     const QStringList inWords{"Suitability Pass Certificate",   "Suitability Failure Notice",
                               "Knowledge Pass Certificate",     "Knowledge First Failure Notice",
+                              // clang-format on
                               "Knowledge Second Failure Notice", "Knowledge Third Failure Notice"};
     for (int i = 0; i < routineNames().size(); ++i) {
         report::RecordingDevice device;
@@ -790,12 +859,15 @@ void CertificatesTest::eachDocumentIsTitledForItsApplicant()
 void CertificatesTest::theInstallationSuppliesThePicturesAndKeepsACouncilsOwn()
 {
     const QDir data(m_installation->dataFolder());
-    const struct { QString file; double width, height; bool transparent; } pictures[] = {
-        {InstallationFiles::Letterhead, 119.3, 30.2, false},
-        {InstallationFiles::SmallLetterhead, 69.8, 21.2, false},
-        {InstallationFiles::IssuingOfficerSignature, 19.3, 13.2, true},
-        {InstallationFiles::LicensingOfficerSignature, 28.8, 13.2, true},
-        {InstallationFiles::Seal, 27.0, 26.2, true}};
+    const struct {
+        QString file;
+        double width, height;
+        bool transparent;
+    } pictures[] = {{InstallationFiles::Letterhead, 119.3, 30.2, false},
+                    {InstallationFiles::SmallLetterhead, 69.8, 21.2, false},
+                    {InstallationFiles::IssuingOfficerSignature, 19.3, 13.2, true},
+                    {InstallationFiles::LicensingOfficerSignature, 28.8, 13.2, true},
+                    {InstallationFiles::Seal, 27.0, 26.2, true}};
     for (const auto& p : pictures) {
         const QImage image(data.filePath(p.file));
         QVERIFY2(!image.isNull(), qPrintable(p.file));

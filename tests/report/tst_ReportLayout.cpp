@@ -85,7 +85,10 @@ bool pressCancel()
 // Rows whose reading presses Cancel once row `cancelAt` has been read.
 class CancellingPipeline : public ListPipeline {
 public:
-    CancellingPipeline(QList<QMap<QString, QString>> rows, int cancelAt) : ListPipeline(std::move(rows)), m_cancelAt(cancelAt) {}
+    CancellingPipeline(QList<QMap<QString, QString>> rows, int cancelAt)
+        : ListPipeline(std::move(rows)), m_cancelAt(cancelAt)
+    {
+    }
     void next() override
     {
         ListPipeline::next();
@@ -108,8 +111,9 @@ private:
     int m_before;
 };
 
-const QString LongText = "The licensing section sets and marks the written knowledge tests that every applicant for a "
-                         "hackney carriage or private hire driver's licence must pass before a licence is granted.";
+const QString LongText =
+    "The licensing section sets and marks the written knowledge tests that every applicant for a "
+    "hackney carriage or private hire driver's licence must pass before a licence is granted.";
 
 }  // namespace
 
@@ -162,7 +166,8 @@ void ReportLayoutTest::labelsStandWhereTheyArePutAndAlignInTheirBox()
     QVERIFY(left);
     QCOMPARE(left->rectMm.topLeft(), QPointF(20.0, 10.0));
     QCOMPARE(left->lines.first().baselineMm.x(), 20.0);
-    QVERIFY(left->lines.first().baselineMm.y() > 10.0 && left->lines.first().baselineMm.y() < 10.0 + left->rectMm.height());
+    QVERIFY(left->lines.first().baselineMm.y() > 10.0 &&
+            left->lines.first().baselineMm.y() < 10.0 + left->rectMm.height());
 
     const double rightEnd = d.pages[0].findText("Right")->lines.first().baselineMm.x() + textWidthMm(style, "Right");
     QVERIFY(qAbs(rightEnd - 80.0) < 0.01);
@@ -246,7 +251,7 @@ void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
         QVERIFY2(textWidthMm(style, line.text.trimmed()) <= 60.0 + 1e-6, qPrintable(line.text));
         words << wordsOf(line.text);
     }
-    QCOMPARE(words, wordsOf(LongText + " Second paragraph."));  // no word broken or lost
+    QCOMPARE(words, wordsOf(LongText + " Second paragraph."));         // no word broken or lost
     QCOMPARE(free->lines.at(free->lines.size() - 2).text, QString());  // the empty line between paragraphs
     QCOMPARE(free->lines.last().text, QString("Second paragraph."));
     const double spacing = metricsOf(style).lineSpacing;
@@ -279,8 +284,8 @@ void ReportLayoutTest::anUnbreakableTextStaysOnOneLine()
 {
     const TextStyle style = TextStyle::arial(11);
     const QString number = "01632 960 418", place = "Brackmere-upon-Stennholt";
-    const QString text = "If you wish to make an appointment please contact the Licensing Department at " + place + " on " +
-                         number + " to make a mutually convenient appointment.";
+    const QString text = "If you wish to make an appointment please contact the Licensing Department at " + place +
+                         " on " + number + " to make a mutually convenient appointment.";
     // A width that holds the phrase, at which plain wrapping breaks it.
     auto breakingWidth = [&](const QString& phrase) {
         for (double width = textWidthMm(style, phrase) + 1; width < 160; width += 0.5)
@@ -293,7 +298,8 @@ void ReportLayoutTest::anUnbreakableTextStaysOnOneLine()
         const QStringList lines = wrapText(style, text, width, {number, place});
         QCOMPARE(lines.join(QString()), text);  // the same characters, ordinary blanks included
         QCOMPARE(lines.filter(phrase).size(), 1);
-        for (const QString& line : lines) QVERIFY2(textWidthMm(style, line.trimmed()) <= width + 1e-6, qPrintable(line));
+        for (const QString& line : lines)
+            QVERIFY2(textWidthMm(style, line.trimmed()) <= width + 1e-6, qPrintable(line));
 
         // A memo keeps it whole the same way.
         Report r("memo");
@@ -340,7 +346,11 @@ void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
             printedRows << item->text;
         }
     }
-    QCOMPARE(printedRows, [] { QStringList t; for (int i = 1; i <= 80; ++i) t << QString("Row %1").arg(i); return t; }());
+    QCOMPARE(printedRows, [] {
+        QStringList t;
+        for (int i = 1; i <= 80; ++i) t << QString("Row %1").arg(i);
+        return t;
+    }());
     QCOMPARE(itemsNamed(d, "title").size(), 1);
     QCOMPARE(itemsNamed(d, "title", 0).first()->rectMm.top(), 16.7 + 1);
     QCOMPARE(itemsNamed(d, "value", 0).first()->rectMm.top(), 16.7 + 10 + 1.6);
@@ -361,7 +371,8 @@ void ReportLayoutTest::aStretchingMemoGrowsItsDetailBand()
     question->fieldName = "Q";
     question->stretch = true;
     r.detail.addLabel("marker", 3.7, 150, "x", style);
-    r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", LongText}}, {{"Q", "Short"}}}));
+    r.setData(std::make_unique<ListPipeline>(
+        QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", LongText}}, {{"Q", "Short"}}}));
 
     const Document d = r.layout();
     const auto markers = itemsNamed(d, "marker");
@@ -407,7 +418,8 @@ void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
     memo->stretch = true;
     Label* number = r.detail.addLabel("number", 1, 150, "42", style);
     number->reprintOnOverflow = true;
-    r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", LongText + " " + LongText + " " + LongText}}}));
+    r.setData(std::make_unique<ListPipeline>(
+        QList<QMap<QString, QString>>{{{"Q", LongText + " " + LongText + " " + LongText}}}));
 
     const Document d = r.layout();
     QVERIFY(d.pages.size() >= 2);
@@ -444,7 +456,8 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
     question->stretch = true;
     const QStringList figures{"ASKED", "CORRECT", "WRONG", "PERC"};
     const double lefts[] = {147.1, 158.2, 170.7, 183.4};
-    for (int i = 0; i < figures.size(); ++i) r.detail.addDataText(figures[i], 3.7, lefts[i], figures[i], style)->reprintOnOverflow = true;
+    for (int i = 0; i < figures.size(); ++i)
+        r.detail.addDataText(figures[i], 3.7, lefts[i], figures[i], style)->reprintOnOverflow = true;
     r.detail.addLabel("once", 3.7, 100, "x", style);  // not reprinted: beside the first part only
     const QString longQuestion = LongText + " " + LongText + " " + LongText;
     const QMap<QString, QString> figuresRow{{"ASKED", "4"}, {"CORRECT", "3"}, {"WRONG", "1"}, {"PERC", "75.00"}};
@@ -469,7 +482,8 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
             QCOMPARE(shown[0]->text, figuresRow[figure]);
         }
         for (const PlacedItem& item : d.pages[p].items)
-            if (item.name != "heading") QVERIFY2(item.rectMm.top() >= 10 - 1e-6, qPrintable(item.name));  // below the header
+            if (item.name != "heading")
+                QVERIFY2(item.rectMm.top() >= 10 - 1e-6, qPrintable(item.name));  // below the header
         QCOMPARE(itemsNamed(d, "once", p).size(), p == 1 ? 1 : 0);
     }
     QCOMPARE(words, wordsOf(longQuestion));
@@ -510,7 +524,8 @@ void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
                 QVERIFY2(item.rectMm.bottom() <= printable + 1e-6, qPrintable(item.name));
                 QVERIFY(qMax(item.lineMm.y1(), item.lineMm.y2()) <= printable + 1e-6);
                 for (const TextLine& line : item.lines)
-                    QVERIFY(line.baselineMm.y() - metricsOf(item.style).ascent + metricsOf(item.style).height <= printable + 1e-6);
+                    QVERIFY(line.baselineMm.y() - metricsOf(item.style).ascent + metricsOf(item.style).height <=
+                            printable + 1e-6);
             }
         // The picture and the rule end at the page's end.
         const auto picture = itemsNamed(d, "picture", 0);
@@ -617,8 +632,11 @@ void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
 {
     TestInstallation installation;
     DataModule* dm = installation.startDataModule();
-    const struct { const char* surname; const char* date; double unique; } tests[] = {
-        {"BROWN", "2025-03-02", 7}, {"ADAMS", "2025-03-01", 8}, {"CLARK", "2025-03-03", 9}};
+    const struct {
+        const char* surname;
+        const char* date;
+        double unique;
+    } tests[] = {{"BROWN", "2025-03-02", 7}, {"ADAMS", "2025-03-01", 8}, {"CLARK", "2025-03-03", 9}};
     for (const auto& t : tests)
         installation.sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'ANN', ?, ?)",
                          {t.surname, t.date, t.unique});
@@ -770,12 +788,14 @@ void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
         r.setData(std::move(rows));
 
         QVERIFY(!r.print());
-        QVERIFY(data->pressed);  // the window showed, with its Cancel button
+        QVERIFY(data->pressed);     // the window showed, with its Cancel button
         QVERIFY(data->read < 130);  // the work stopped
         QVERIFY(recording.printed.isEmpty());
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Information);
-        QCOMPARE(log.lastText(), QString("Printing of \"Tests by Date - 2026-02-01 to 2026-02-28\" was cancelled. Nothing was printed."));
+        QCOMPARE(log.lastText(),
+                 QString(
+                     "Printing of \"Tests by Date - 2026-02-01 to 2026-02-28\" was cancelled. Nothing was printed."));
         QVERIFY(!progressWindow());
     }
 
@@ -861,13 +881,18 @@ void ReportLayoutTest::proposedFileNamesStayInTheirFolder_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("answers") << "Answers - SMITH John - 2026-03-12" << "Answers - SMITH John - 2026-03-12.pdf";
+    QTest::newRow("answers") << "Answers - SMITH John - 2026-03-12"
+                             << "Answers - SMITH John - 2026-03-12.pdf";
     QTest::newRow("dates with slashes") << "Tests taken between 01/02/2026 and 28/02/2026"
                                         << "Tests taken between 01-02-2026 and 28-02-2026.pdf";
-    QTest::newRow("a path in a name") << "Answers - ../../home/.bashrc" << "Answers - ..-..-home-.bashrc.pdf";
-    QTest::newRow("leading dots") << "../secret" << "-secret.pdf";
-    QTest::newRow("characters a file system refuses") << "A: B* \"C\" <D> | E?\t" << "A- B- -C- -D- - E-.pdf";
-    QTest::newRow("no title") << "" << "Document.pdf";
+    QTest::newRow("a path in a name") << "Answers - ../../home/.bashrc"
+                                      << "Answers - ..-..-home-.bashrc.pdf";
+    QTest::newRow("leading dots") << "../secret"
+                                  << "-secret.pdf";
+    QTest::newRow("characters a file system refuses") << "A: B* \"C\" <D> | E?\t"
+                                                      << "A- B- -C- -D- - E-.pdf";
+    QTest::newRow("no title") << ""
+                              << "Document.pdf";
 }
 
 void ReportLayoutTest::proposedFileNamesStayInTheirFolder()

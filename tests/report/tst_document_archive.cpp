@@ -13,14 +13,14 @@
 #include "tests/delivery/TestFormFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDirIterator>
-#include <algorithm>
-#include <QProcess>
-#include <QPushButton>
-#include <QStandardPaths>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDirIterator>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -85,7 +85,8 @@ class DocumentArchiveTest : public QObject {
     QString archive() const { return DocumentArchive::folder(inst->dataFolder()); }
 
     // A test as the marking leaves it: stored, with its unique number, current.
-    qint64 recordTest(const QString& surname, const QString& type, const QString& result, const QMap<int, QString>& results = {})
+    qint64 recordTest(const QString& surname, const QString& type, const QString& result,
+                      const QMap<int, QString>& results = {})
     {
         db::Table* tests = dm->TestFile;
         if (!tests->active()) tests->open();
@@ -148,6 +149,7 @@ private slots:
 
     void nameTellsTheDayTheTestAndTheDocument_data()
     {
+        // clang-format off
         QTest::addColumn<QVariant>("number");
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("name");
@@ -157,6 +159,7 @@ private slots:
                                              << "2026-03-12_0000000_suitability-pass-certificate";
         QTest::newRow("no number") << QVariant() << "Knowledge Pass Certificate"
                                    << "2026-03-12_unnumbered_knowledge-pass-certificate";
+        // clang-format on
     }
     void nameTellsTheDayTheTestAndTheDocument()
     {
@@ -197,7 +200,8 @@ private slots:
         const QStringList kept = {first, archive() + "/2026/2026-03-12_0000001_knowledge-first-failure-notice_2.pdf",
                                   archive() + "/2027/2027-01-05_0000001_knowledge-first-failure-notice.pdf"};
         for (const QString& file : kept) QCOMPARE(modeOf(file), mode_t(0440));
-        for (const QString& folder : {archive(), archive() + "/2026", archive() + "/2027"}) QCOMPARE(modeOf(folder), mode_t(0770));
+        for (const QString& folder : {archive(), archive() + "/2026", archive() + "/2027"})
+            QCOMPARE(modeOf(folder), mode_t(0770));
 
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
         QCOMPARE(device.printed.size(), 3);
@@ -276,11 +280,13 @@ private slots:
 
     void aDocumentThatCannotBeKeptIsReportedAndStillPrinted_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only archive folder") << "read-only" << "Permission denied";
         QTest::newRow("a file where the archive belongs") << "file" << "a file of that name is in the way";
         QTest::newRow("data folder gone, as a share that went away") << "gone" << "cannot be reached";
+        // clang-format on
     }
     void aDocumentThatCannotBeKeptIsReportedAndStillPrinted()
     {
@@ -292,7 +298,8 @@ private slots:
         if (obstacle == "read-only") {
             QVERIFY(QDir().mkpath(archive() + "/2026"));
             // Others may look in, so that the ordinary user reaches the folder and finds it read-only.
-            for (const QString& folder : {QFileInfo(data).path(), data, archive()}) QVERIFY(::chmod(QFile::encodeName(folder), 0755) == 0);
+            for (const QString& folder : {QFileInfo(data).path(), data, archive()})
+                QVERIFY(::chmod(QFile::encodeName(folder), 0755) == 0);
             QVERIFY(::chmod(QFile::encodeName(archive() + "/2026"), 0555) == 0);
             ordinaryUser.emplace();
         } else if (obstacle == "file") {
@@ -312,8 +319,9 @@ private slots:
         QCOMPARE(log.entries.size(), 2);
         for (const auto& entry : log.entries) {
             QCOMPARE(entry.kind, Messages::Kind::Error);
-            QVERIFY2(entry.text.startsWith("The Knowledge Pass Certificate of test 1 could not be kept in the archive of "
-                                           "issued documents: "),
+            QVERIFY2(entry.text.startsWith(
+                         "The Knowledge Pass Certificate of test 1 could not be kept in the archive of "
+                         "issued documents: "),
                      qPrintable(entry.text));
             QVERIFY2(entry.text.contains(reason), qPrintable(entry.text));
             QVERIFY(entry.text.contains("\rIt is printed all the same, and the test record is not affected.\r"));

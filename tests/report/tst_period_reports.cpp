@@ -24,7 +24,8 @@ bool near(double a, double b) { return qAbs(a - b) <= 0.3; }
 const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
 {
     for (const PlacedItem& item : page.items)
-        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) && near(item.rectMm.left(), left))
+        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) &&
+            near(item.rectMm.left(), left))
             return &item;
     return nullptr;
 }
@@ -67,8 +68,9 @@ class TestPeriodReports : public QObject {
                    const QString& forename = "Ann")
     {
         const double unique = nextUnique++;
-        inst->sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) VALUES (?, ?, ?, ?, ?, ?)",
-                  {surname, forename, type, date, result, unique});
+        inst->sql(
+            "INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) VALUES (?, ?, ?, ?, ?, ?)",
+            {surname, forename, type, date, result, unique});
         return unique;
     }
 
@@ -76,7 +78,8 @@ class TestPeriodReports : public QObject {
     {
         const double unique = addTest(date, "SMITH", "K", "Pass");
         for (const Answer& a : answers)
-            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'x', ?)", {unique, a.question, a.result});
+            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'x', ?)",
+                      {unique, a.question, a.result});
     }
 
     template <class Dialog>
@@ -127,7 +130,9 @@ class TestPeriodReports : public QObject {
     {
         QList<TempQRow> rows;
         QSqlQuery q = inst->sql("SELECT QUESTION, ASKED, CORRECT, WRONG, PERC FROM temp_q ORDER BY QUESTION");
-        while (q.next()) rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toDouble()});
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                         q.value(4).toDouble()});
         return rows;
     }
 
@@ -160,6 +165,7 @@ private slots:
 
     void eachDialogProposesTheFirstOfThePreviousMonth_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("byDate");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("start");
@@ -167,6 +173,7 @@ private slots:
         QTest::newRow("by date, in January") << true << QDate(2026, 1, 9) << "01/12/2025";
         QTest::newRow("by question, in March") << false << QDate(2026, 3, 1) << "01/02/2026";
         QTest::newRow("by question, in January") << false << QDate(2026, 1, 31) << "01/12/2025";
+        // clang-format on
     }
     void eachDialogProposesTheFirstOfThePreviousMonth()
     {
@@ -175,8 +182,10 @@ private slots:
         QFETCH(QString, start);
         Clock::setToday(today);
         QPointer<PeriodReportDialog> dialog;
-        if (byDate) dialog = openDialog<TestsByDateReportForm>().data();
-        else dialog = openDialog<QuestionAnalysisReportForm>().data();
+        if (byDate)
+            dialog = openDialog<TestsByDateReportForm>().data();
+        else
+            dialog = openDialog<QuestionAnalysisReportForm>().data();
         QCOMPARE(dialog->objectName(), QString(byDate ? "TKnowledgeReportForm" : "TQuestionReportForm"));
         QCOMPARE(dialog->windowTitle(), QString(byDate ? "Knowledge Report Form" : "Question Report Form"));
         QCOMPARE(dialog->size(), byDate ? QSize(345, 79) : QSize(336, 79));
@@ -228,16 +237,19 @@ private slots:
         QCOMPARE(d.title, QString("Tests by Date - 2026-02-01 to 2026-02-28"));
         QCOMPARE(d.name, QString("TestsByDate"));
         QCOMPARE(d.setup.pageSizeMm(), QSizeF(210.1, 296.9));
-        QCOMPARE(column(d, "lblNameSlot"), QStringList({"YOUNG Ann", "ADAMS Bob", "ADAMS Zoe", "TURNER Ann", "LAST Ann"}));
-        QCOMPARE(column(d, "txtTestDate"), QStringList({"01/02/2026", "14/02/2026", "14/02/2026", "14/02/2026", "28/02/2026"}));
-        QCOMPARE(column(d, "lblTypeSlot"), QStringList({"Knowledge", "Knowledge", "Knowledge", "Suitability", "Knowledge"}));
+        QCOMPARE(column(d, "lblNameSlot"),
+                 QStringList({"YOUNG Ann", "ADAMS Bob", "ADAMS Zoe", "TURNER Ann", "LAST Ann"}));
+        QCOMPARE(column(d, "txtTestDate"),
+                 QStringList({"01/02/2026", "14/02/2026", "14/02/2026", "14/02/2026", "28/02/2026"}));
+        QCOMPARE(column(d, "lblTypeSlot"),
+                 QStringList({"Knowledge", "Knowledge", "Knowledge", "Suitability", "Knowledge"}));
 
         const report::Page& page = d.pages.first();
         const PlacedItem* title = textAt(page, "Tests taken between 1/2/26 and 28/2/26", 2.4, 12.2);
         QVERIFY(title);
         QCOMPARE(title->style.pointSize, 12.0);
-        for (const auto& [caption, left] : {std::pair{"Test Date", 0.3}, std::pair{"Name", 21.2}, std::pair{"Type", 92.3},
-                                            std::pair{"Result", 152.1}})
+        for (const auto& [caption, left] : {std::pair{"Test Date", 0.3}, std::pair{"Name", 21.2},
+                                            std::pair{"Type", 92.3}, std::pair{"Result", 152.1}})
             QVERIFY2(textAt(page, caption, 11.1, left) && textAt(page, caption, 11.1, left)->style.underline, caption);
         // The first line below the 16.7 mm page header, the next 7.1 mm on.
         QVERIFY(textAt(page, "01/02/2026", 16.7 + 1.6, 0.3));
@@ -252,9 +264,9 @@ private slots:
         for (int i = 0; i < 3; ++i) addTest("2026-02-10", "SPASS", "S", "Pass");
         addTest("2026-02-10", "SFAIL", "S", "Fail");
         addTest("2026-02-11", "KFAIL", "K", "Fail");
-        addTest("2026-02-11", "KFAIL", "", "Fail");      // no type: a knowledge test
-        addTest("2026-02-12", "UNMARKED", "K", "");      // listed, counted nowhere
-        addTest("2026-02-12", "SMALL", "S", "pass");     // listed, counted nowhere
+        addTest("2026-02-11", "KFAIL", "", "Fail");   // no type: a knowledge test
+        addTest("2026-02-12", "UNMARKED", "K", "");   // listed, counted nowhere
+        addTest("2026-02-12", "SMALL", "S", "pass");  // listed, counted nowhere
         const report::Document d = byDate("01/02/2026", "28/02/2026");
         QCOMPARE(column(d, "lblNameSlot").size(), 8);
         const report::Page& last = d.pages.last();
@@ -262,21 +274,28 @@ private slots:
         QVERIFY(summary);
         const double top = summary->rectMm.top() - 1.6;  // the summary band's top
         QVERIFY(near(summary->rectMm.left(), 42.6));
-        for (const auto& [caption, left] : {std::pair{"Passes", 68.5}, std::pair{"Failures", 83.9}, std::pair{"Total", 104.0}})
+        for (const auto& [caption, left] :
+             {std::pair{"Passes", 68.5}, std::pair{"Failures", 83.9}, std::pair{"Total", 104.0}})
             QVERIFY2(textAt(last, caption, top + 1.6, left)->style.underline, caption);
         QVERIFY(textAt(last, "Suitability", top + 7.4, 42.6));
         QVERIFY(textAt(last, "Knowledge", top + 12.4, 42.6));
-        checkFigures(last, {{"3", top + 7.4, 77.5}, {"1", top + 7.4, 93.4}, {"4", top + 7.4, 110.1},
-                            {"0", top + 12.4, 77.5}, {"2", top + 12.4, 93.4}, {"2", top + 12.4, 110.1}});
+        checkFigures(last, {{"3", top + 7.4, 77.5},
+                            {"1", top + 7.4, 93.4},
+                            {"4", top + 7.4, 110.1},
+                            {"0", top + 12.4, 77.5},
+                            {"2", top + 12.4, 93.4},
+                            {"2", top + 12.4, 110.1}});
         QVERIFY(!last.findText(NoTestsNote()));
     }
 
     void aLongListCountsOnceAndRepeatsItsHeaderOnEveryPage()
     {
-        for (int i = 0; i < 90; ++i) addTest("2026-02-10", QString("NAME%1").arg(i, 3, 10, QChar('0')), i % 3 ? "K" : "S", "Pass");
+        for (int i = 0; i < 90; ++i)
+            addTest("2026-02-10", QString("NAME%1").arg(i, 3, 10, QChar('0')), i % 3 ? "K" : "S", "Pass");
         const report::Document d = byDate("01/02/2026", "28/02/2026");
         QVERIFY(d.pages.size() >= 3);
-        for (const report::Page& page : d.pages) QVERIFY(page.findText("Tests taken between 01/02/2026 and 28/02/2026"));
+        for (const report::Page& page : d.pages)
+            QVERIFY(page.findText("Tests taken between 01/02/2026 and 28/02/2026"));
         QCOMPARE(column(d, "lblNameSlot").size(), 90);
         const double top = d.pages.last().findText("Summary")->rectMm.top() - 1.6;
         checkFigures(d.pages.last(), {{"30", top + 7.4, 77.5}, {"60", top + 12.4, 77.5}, {"60", top + 12.4, 110.1}});
@@ -284,10 +303,12 @@ private slots:
 
     void aPeriodWithoutTestsSaysSoInItsSummary_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::newRow("nothing in the period") << "01/01/2026" << "31/01/2026";
         QTest::newRow("start after the end") << "28/02/2026" << "01/02/2026";
+        // clang-format on
     }
     void aPeriodWithoutTestsSaysSoInItsSummary()
     {
@@ -319,6 +340,7 @@ private slots:
 
     void aDateThatIsNoDateIsRefusedAndTheDialogStaysOpen_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("byDate");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
@@ -327,6 +349,7 @@ private slots:
         QTest::newRow("by date: empty end") << true << "01/02/2026" << "" << "";
         QTest::newRow("by question: letters") << false << "01/02/2026" << "soon" << "soon";
         QTest::newRow("by question: no such month") << false << "01/13/2026" << "01/03/2026" << "01/13/2026";
+        // clang-format on
     }
     void aDateThatIsNoDateIsRefusedAndTheDialogStaysOpen()
     {
@@ -337,8 +360,10 @@ private slots:
         addAnswers("2026-02-10", {{"A question", "C"}});
         inst->sql("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('an earlier run', 1, 1, 0, 100)");
         QPointer<PeriodReportDialog> dialog;
-        if (byDate) dialog = openDialog<TestsByDateReportForm>().data();
-        else dialog = openDialog<QuestionAnalysisReportForm>().data();
+        if (byDate)
+            dialog = openDialog<TestsByDateReportForm>().data();
+        else
+            dialog = openDialog<QuestionAnalysisReportForm>().data();
         MessageLog log;
         QVERIFY(run(dialog, start, end).isEmpty());
         QCOMPARE(log.texts(), QStringList{"'" + named + "' is not a valid date"});
@@ -376,13 +401,21 @@ private slots:
         QCOMPARE(column(d, "txtPERC"), QStringList({"0.00", "33.33", "75.00", "100.00"}));
         const report::Page& page = d.pages.first();
         QVERIFY(textAt(page, "Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4, 22.8));
-        const struct { const char* caption; double top, left; } headings[] = {
-            {"Question", 11.1, 3.7}, {"Asked", 11.1, 146.1}, {"Correct", 11.1, 157.2}, {"Wrong", 10.8, 170.1}, {"% Correct", 10.8, 181.5}};
+        const struct {
+            const char* caption;
+            double top, left;
+        } headings[] = {{"Question", 11.1, 3.7},
+                        {"Asked", 11.1, 146.1},
+                        {"Correct", 11.1, 157.2},
+                        {"Wrong", 10.8, 170.1},
+                        {"% Correct", 10.8, 181.5}};
         for (const auto& h : headings) QVERIFY2(textAt(page, h.caption, h.top, h.left)->style.underline, h.caption);
         // The third line: the question at 3.2 mm into its 10.6 mm band, its figures at 3.7 mm.
         const double band = 16.7 + 2 * 10.6;
         QVERIFY(textAt(page, signs, band + 3.2, 4.0));
-        checkFigures(page, {{"4", band + 3.7, 147.1 + 8.7}, {"3", band + 3.7, 158.2 + 8.7}, {"1", band + 3.7, 170.7 + 8.7},
+        checkFigures(page, {{"4", band + 3.7, 147.1 + 8.7},
+                            {"3", band + 3.7, 158.2 + 8.7},
+                            {"1", band + 3.7, 170.7 + 8.7},
                             {"75.00", band + 3.7, 183.4 + 11.6}});
     }
 
@@ -400,10 +433,11 @@ private slots:
     void countsBeyond16BitsAreKept()
     {
         const double unique = addTest("2026-02-10", "MANY", "K", "Pass");
-        inst->sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-                  "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) SELECT ?, 'Often asked', 'x', "
-                  "CASE WHEN i % 4 = 0 THEN 'W' ELSE 'C' END FROM n",
-                  {unique});
+        inst->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+            "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) SELECT ?, 'Often asked', 'x', "
+            "CASE WHEN i % 4 = 0 THEN 'W' ELSE 'C' END FROM n",
+            {unique});
         const report::Document d = analysis("01/02/2026", "28/02/2026");
         QCOMPARE(tempQ(), (QList<TempQRow>{{"Often asked", 40000, 30000, 10000, 75.0}}));
         QCOMPARE(column(d, "txtASKED"), QStringList{"40000"});
@@ -415,8 +449,9 @@ private slots:
         // A page of one-line questions, then questions of three lines: the first
         // of them meets the end of the page with room for two of its lines.
         for (int i = 0; i < 28; ++i) {
-            const QString text = QString("Question %1: ").arg(i, 2, 10, QChar('0')) +
-                                 QString("about the conditions of a licence that wraps over several lines ").repeated(i < 24 ? 1 : 4);
+            const QString text =
+                QString("Question %1: ").arg(i, 2, 10, QChar('0')) +
+                QString("about the conditions of a licence that wraps over several lines ").repeated(i < 24 ? 1 : 4);
             answers << Answer{text.left(254), "C"};
         }
         addAnswers("2026-02-10", answers);
@@ -455,9 +490,11 @@ private slots:
                 other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
                 other.open();
                 QSqlQuery q(other);
-                wrote = q.exec("BEGIN IMMEDIATE") && q.exec("DELETE FROM temp_q") &&
-                        q.exec("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('Theirs', 9, 0, 9, 0)") &&
-                        q.exec("COMMIT");
+                wrote =
+                    q.exec("BEGIN IMMEDIATE") && q.exec("DELETE FROM temp_q") &&
+                    q.exec(
+                        "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('Theirs', 9, 0, 9, 0)") &&
+                    q.exec("COMMIT");
                 q = QSqlQuery();
                 other.close();
                 shown = document;
@@ -505,14 +542,22 @@ private slots:
             double top, left;
         };
         const QList<Expected> list{{"Tests taken between 01/02/2026 and 28/02/2026", 2.4, 12.2},
-                                   {"Test Date", 11.1, 0.3}, {"Name", 11.1, 21.2}, {"Type", 11.1, 92.3}, {"Result", 11.1, 152.1},
-                                   {"10/02/2026", 18.3, 0.3}, {"SMITH John", 18.3, 21.2}, {"Suitability", 18.3, 92.1},
+                                   {"Test Date", 11.1, 0.3},
+                                   {"Name", 11.1, 21.2},
+                                   {"Type", 11.1, 92.3},
+                                   {"Result", 11.1, 152.1},
+                                   {"10/02/2026", 18.3, 0.3},
+                                   {"SMITH John", 18.3, 21.2},
+                                   {"Suitability", 18.3, 92.1},
                                    {"Summary", 16.7 + 2 * 7.1 + 1.6, 42.6}};
-        const QList<Expected> questions{{"Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4, 22.8},
-                                        {"Question", 11.1, 3.7}, {"Asked", 11.1, 146.1}, {"% Correct", 10.8, 181.5},
+        const QList<Expected> questions{{"Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4,
+                                         22.8},
+                                        {"Question", 11.1, 3.7},
+                                        {"Asked", 11.1, 146.1},
+                                        {"% Correct", 10.8, 181.5},
                                         {"Which sign means no entry?", 16.7 + 3.2, 4.0}};
-        for (const auto& [document, expected] :
-             {std::pair{byDate("01/02/2026", "28/02/2026"), list}, std::pair{analysis("01/02/2026", "28/02/2026"), questions}}) {
+        for (const auto& [document, expected] : {std::pair{byDate("01/02/2026", "28/02/2026"), list},
+                                                 std::pair{analysis("01/02/2026", "28/02/2026"), questions}}) {
             const std::optional<QList<PdfWord>> words = pdfWordsOf(document);
             if (!words) QSKIP("pdftotext (poppler-utils) is not installed");
             for (const Expected& e : expected) {

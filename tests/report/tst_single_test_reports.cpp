@@ -20,7 +20,7 @@ struct TestRow {
     QString result = "Fail";
     QString date = "2026-03-12";
     double uniqueNo = 41;
-    QMap<int, QString> results;   // RES_n
+    QMap<int, QString> results;     // RES_n
     QMap<int, int> scores, passes;  // SCORE_n, PASS_n
 };
 
@@ -34,7 +34,8 @@ bool near(double a, double b) { return qAbs(a - b) <= 0.3; }
 const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
 {
     for (const PlacedItem& item : page.items)
-        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) && near(item.rectMm.left(), left))
+        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) &&
+            near(item.rectMm.left(), left))
             return &item;
     return nullptr;
 }
@@ -48,7 +49,10 @@ QString describe(const report::Page& page)
 {
     QStringList out;
     for (const PlacedItem& item : page.items)
-        out << QString("%1 [%2] @ %3/%4").arg(item.text.left(40), item.name).arg(item.rectMm.top()).arg(item.rectMm.left());
+        out << QString("%1 [%2] @ %3/%4")
+                   .arg(item.text.left(40), item.name)
+                   .arg(item.rectMm.top())
+                   .arg(item.rectMm.left());
     return out.join('\n');
 }
 
@@ -63,19 +67,51 @@ struct SummaryExpectation {
 
 SummaryExpectation suitabilityExpected()
 {
-    return {"S_Score", "Suitability Test Summary Report", 44.2, 52.9, 91.5, 57.4, 56.4, 71.2, 85.7, 116.9,
-            {"Money", "Literacy", "Dates & Times", "A-Z"}, {80.2, 86.5, 92.9, 99.2}, 44.5, 84.7, 105.8, 113.2, 114.3, 72.2};
+    return {"S_Score",
+            "Suitability Test Summary Report",
+            44.2,
+            52.9,
+            91.5,
+            57.4,
+            56.4,
+            71.2,
+            85.7,
+            116.9,
+            {"Money", "Literacy", "Dates & Times", "A-Z"},
+            {80.2, 86.5, 92.9, 99.2},
+            44.5,
+            84.7,
+            105.8,
+            113.2,
+            114.3,
+            72.2};
 }
 
 SummaryExpectation knowledgeExpected()
 {
     QList<double> tops;
     for (int n = 1; n <= 12; ++n) tops << 78.1 + 6.35 * (n - 1);
-    return {"H_Score", "Knowledge Test Summary Report", 42.1, 50.5, 95.8, 55.3, 56.1, 69.1, 85.5, 116.7,
-            {"Signage", "Highway Code", "Routes - Brackmere", "Routes - Yarrowfleet", "Routes - Ostwick", "Routes - Fennacre",
-             "Routes - Stennholt", "Points of Interest - Brackmere", "Points of Interest - Ostwick",
-             "Points of Interest - Stennholt", "Points of Interest - Yarrowfleet", "Conds, Law & Equality"},
-            tops, 25.9, 84.4, 104.8, 113.0, 160.9, 71.4};
+    return {"H_Score",
+            "Knowledge Test Summary Report",
+            42.1,
+            50.5,
+            95.8,
+            55.3,
+            56.1,
+            69.1,
+            85.5,
+            116.7,
+            {"Signage", "Highway Code", "Routes - Brackmere", "Routes - Yarrowfleet", "Routes - Ostwick",
+             "Routes - Fennacre", "Routes - Stennholt", "Points of Interest - Brackmere",
+             "Points of Interest - Ostwick", "Points of Interest - Stennholt", "Points of Interest - Yarrowfleet",
+             "Conds, Law & Equality"},
+            tops,
+            25.9,
+            84.4,
+            104.8,
+            113.0,
+            160.9,
+            71.4};
 }
 
 }  // namespace
@@ -91,17 +127,23 @@ class TestSingleTestReports : public QObject {
     {
         QStringList columns{"FORENAME", "SURNAME", "TEST_TYPE", "RESULT", "TEST_DATE", "UNIQUE_NO"};
         QVariantList values{row.forename, row.surname, row.type, row.result, row.date, row.uniqueNo};
-        for (auto it = row.results.begin(); it != row.results.end(); ++it) columns << QString("RES_%1").arg(it.key()), values << it.value();
-        for (auto it = row.scores.begin(); it != row.scores.end(); ++it) columns << QString("SCORE_%1").arg(it.key()), values << it.value();
-        for (auto it = row.passes.begin(); it != row.passes.end(); ++it) columns << QString("PASS_%1").arg(it.key()), values << it.value();
+        for (auto it = row.results.begin(); it != row.results.end(); ++it)
+            columns << QString("RES_%1").arg(it.key()), values << it.value();
+        for (auto it = row.scores.begin(); it != row.scores.end(); ++it)
+            columns << QString("SCORE_%1").arg(it.key()), values << it.value();
+        for (auto it = row.passes.begin(); it != row.passes.end(); ++it)
+            columns << QString("PASS_%1").arg(it.key()), values << it.value();
         const QString marks = QStringList(QList<QString>(columns.size(), "?")).join(", ");
-        return inst->sql(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), marks), values).lastInsertId().toLongLong();
+        return inst->sql(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), marks), values)
+            .lastInsertId()
+            .toLongLong();
     }
 
     void insertAnswers(double testNo, const QList<Answer>& answers)
     {
         for (const Answer& a : answers)
-            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)", {testNo, a.question, a.answer, a.result});
+            inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, ?, ?)",
+                      {testNo, a.question, a.answer, a.result});
     }
 
     void openForm()
@@ -126,7 +168,8 @@ class TestSingleTestReports : public QObject {
     report::RecordingDevice::Printed answers(qint64 rowId) { return press(false, rowId); }
 
     // Every part of a summary where it is described; the lines in `notTaken` show "N/A" alone.
-    void checkSummary(const report::Document& d, const SummaryExpectation& e, const QSet<int>& notTaken, const TestRow& row)
+    void checkSummary(const report::Document& d, const SummaryExpectation& e, const QSet<int>& notTaken,
+                      const TestRow& row)
     {
         QCOMPARE(d.name, e.name);
         QCOMPARE(d.pages.size(), 1);
@@ -137,16 +180,19 @@ class TestSingleTestReports : public QObject {
         QVERIFY2(heading, qPrintable(describe(page)));
         QCOMPARE(heading->style.pointSize, 18.0);
         QVERIFY(near(heading->rectMm.width(), e.headingWidth));
-        QVERIFY(near(heading->lines[0].baselineMm.x() - e.headingLeft, e.headingLeft + e.headingWidth - printedRight(*heading)));  // centred
+        QVERIFY(near(heading->lines[0].baselineMm.x() - e.headingLeft,
+                     e.headingLeft + e.headingWidth - printedRight(*heading)));  // centred
         const PlacedItem* title = textAt(page, "For John SMITH, taken on 12/03/2026", e.titleTop, e.titleLeft);
         QVERIFY(title);
         QVERIFY(title->style.bold);
         // 14 pt, or smaller where the name does not fit the 84.4 mm box: centred in it, whole.
         QVERIFY(title->style.pointSize <= 14.0 && title->style.pointSize > 12.0);
         QVERIFY(near(title->rectMm.width(), 84.4));
-        QVERIFY(title->lines[0].baselineMm.x() >= e.titleLeft - 0.01 && printedRight(*title) <= e.titleLeft + 84.4 + 0.01);
+        QVERIFY(title->lines[0].baselineMm.x() >= e.titleLeft - 0.01 &&
+                printedRight(*title) <= e.titleLeft + 84.4 + 0.01);
         QVERIFY(near(title->lines[0].baselineMm.x() - e.titleLeft, e.titleLeft + 84.4 - printedRight(*title)));
-        for (const auto& [caption, left] : {std::pair{QString("Your Scores"), e.yourScoresLeft}, std::pair{QString("Pass Mark"), e.passMarkLeft}}) {
+        for (const auto& [caption, left] :
+             {std::pair{QString("Your Scores"), e.yourScoresLeft}, std::pair{QString("Pass Mark"), e.passMarkLeft}}) {
             const PlacedItem* column = textAt(page, caption, e.columnsTop, left);
             QVERIFY2(column, qPrintable(caption));
             QVERIFY(column->style.underline);
@@ -214,10 +260,12 @@ private slots:
 
     void anyTypeButSGetsTheKnowledgeSummary_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::newRow("K") << "K";
         QTest::newRow("empty") << "";
         QTest::newRow("small s") << "s";
+        // clang-format on
     }
     void anyTypeButSGetsTheKnowledgeSummary()
     {
@@ -256,7 +304,8 @@ private slots:
         QList<Answer> list;
         const QString results[] = {"C", "W", ""};
         for (int i = 0; i < 20; ++i)
-            list << Answer{QString("Question %1 %2").arg(QChar('T' - i)).arg(i), QString("Answer %1").arg(i), results[i % 3]};
+            list << Answer{QString("Question %1 %2").arg(QChar('T' - i)).arg(i), QString("Answer %1").arg(i),
+                           results[i % 3]};
         insertAnswers(row.uniqueNo, list);
         insertAnswers(row.uniqueNo + 1, {{"Another test's question", "x", "C"}});
 
@@ -271,7 +320,8 @@ private slots:
         QStringList questions, cells;
         QList<double> rowTops;
         for (const report::Page& page : d.pages) {
-            QVERIFY2(textAt(page, "Results List for John SMITH, sat on 12/03/2026", 2.4, 19.8), qPrintable(describe(page)));
+            QVERIFY2(textAt(page, "Results List for John SMITH, sat on 12/03/2026", 2.4, 19.8),
+                     qPrintable(describe(page)));
             QVERIFY(textAt(page, "Question", 9.8, 0));
             QVERIFY(textAt(page, "Answer", 9.5, 134.9));
             QVERIFY(textAt(page, "Result", 9.8, 272.0)->style.underline);
@@ -305,9 +355,14 @@ private slots:
     {
         TestRow row;
         const qint64 id = insert(row);
-        const QString question = QString("Which of these is the correct way to approach a junction where the road is "
-                                         "narrowed by parked vehicles on both sides and a cyclist is waiting? ").repeated(2).trimmed();
-        const QString answer = QString("Slow down, check the mirrors and give way to oncoming traffic before you pass ").repeated(3).trimmed();
+        const QString question = QString(
+                                     "Which of these is the correct way to approach a junction where the road is "
+                                     "narrowed by parked vehicles on both sides and a cyclist is waiting? ")
+                                     .repeated(2)
+                                     .trimmed();
+        const QString answer = QString("Slow down, check the mirrors and give way to oncoming traffic before you pass ")
+                                   .repeated(3)
+                                   .trimmed();
         insertAnswers(row.uniqueNo, {{question, answer, "C"}, {"Next question", "Next answer", "W"}});
         const report::Page page = answers(id).document.pages.first();
         const PlacedItem* q = page.findName("memQuestion");
@@ -352,9 +407,10 @@ private slots:
         openForm();
         QCOMPARE(form->Button4->text(), QString("Scores"));
         QCOMPARE(form->Button2->text(), QString("Answers"));
-        const QList<QPushButton*> order{form->btnNew, form->btnAmend, form->btnDelete, form->Button3,
-                                        form->Button4, form->Button2, form->Button1, form->btnCancel};
-        for (int i = 1; i < order.size(); ++i) QVERIFY2(order[i - 1]->y() < order[i]->y(), qPrintable(order[i]->objectName()));
+        const QList<QPushButton*> order{form->btnNew,  form->btnAmend, form->btnDelete, form->Button3,
+                                        form->Button4, form->Button2,  form->Button1,   form->btnCancel};
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY2(order[i - 1]->y() < order[i]->y(), qPrintable(order[i]->objectName()));
     }
 
     void thePdfsPlaceTheTextsWhereDescribed()
@@ -369,14 +425,22 @@ private slots:
             QString text;
             double top, left;
         };
-        const QList<Expected> summary{{"Suitability Test Summary Report", 44.2, -1}, {"Your Scores", 71.2, 85.7},
-                                      {"Pass Mark", 71.2, 116.9}, {"Literacy", 86.5, 44.5}, {"N/A", 86.5, 105.8},
+        const QList<Expected> summary{{"Suitability Test Summary Report", 44.2, -1},
+                                      {"Your Scores", 71.2, 85.7},
+                                      {"Pass Mark", 71.2, 116.9},
+                                      {"Literacy", 86.5, 44.5},
+                                      {"N/A", 86.5, 105.8},
                                       {"Result : Fail", 114.3, 72.2}};
-        const QList<Expected> list{{"Results List for John SMITH, sat on 12/03/2026", 2.4, 19.8}, {"Question", 9.8, 0},
-                                   {"Answer", 9.5, 134.9}, {"Result", 9.8, 272.0},
-                                   {"Which sign means no entry?", 15.6, 0.3}, {"A red circle with a white bar", 15.6, 135.2},
-                                   {"Correct", 15.6, 272.0}, {"Result : Fail", 25.2, 37.3}};
-        for (const auto& [document, expected] : {std::pair{scores(id).document, summary}, std::pair{answers(id).document, list}}) {
+        const QList<Expected> list{{"Results List for John SMITH, sat on 12/03/2026", 2.4, 19.8},
+                                   {"Question", 9.8, 0},
+                                   {"Answer", 9.5, 134.9},
+                                   {"Result", 9.8, 272.0},
+                                   {"Which sign means no entry?", 15.6, 0.3},
+                                   {"A red circle with a white bar", 15.6, 135.2},
+                                   {"Correct", 15.6, 272.0},
+                                   {"Result : Fail", 25.2, 37.3}};
+        for (const auto& [document, expected] :
+             {std::pair{scores(id).document, summary}, std::pair{answers(id).document, list}}) {
             const std::optional<QList<PdfWord>> words = pdfWordsOf(document);
             if (!words) QSKIP("pdftotext (poppler-utils) is not installed");
             for (const Expected& e : expected) {

@@ -7,12 +7,12 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTimer>
 
 MessageLog::MessageLog()
@@ -139,8 +139,10 @@ void typeText(QWidget* box, const QString& text)
     const bool selection = (line && line->hasSelectedText()) || (memo && memo->textCursor().hasSelection());
     if (!selection) QTest::keyClick(box, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
     for (const QChar c : text) {
-        if (c == '\n') QTest::keyClick(box, Qt::Key_Return);
-        else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (c == '\n')
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 

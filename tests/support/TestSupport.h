@@ -86,12 +86,12 @@ T* child(QWidget* window, const QString& name)
     return w;
 }
 
-#define CORVANE_TEST_MAIN(TestObject)                 \
-    int main(int argc, char** argv)                   \
-    {                                                 \
-        Application app(argc, argv);                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);      \
-        TestObject tc;                                \
-        QTEST_SET_MAIN_SOURCE_PATH                    \
-        return QTest::qExec(&tc, argc, argv);         \
+#define CORVANE_TEST_MAIN(TestObject)            \
+    int main(int argc, char** argv)              \
+    {                                            \
+        Application app(argc, argv);             \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc;                           \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }

@@ -92,8 +92,10 @@ QStringList accessibilityFaults(QWidget* form)
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!isControl(w) || isInnerPart(w, form)) continue;
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
-        if (!control || control->text(QAccessible::Name).trimmed().isEmpty()) faults << describe(w) + ": no accessible name";
-        if (isEditBox(w) && !labelled.contains(w) && !isCellOfLabelledRow(w)) faults << describe(w) + ": no buddy label";
+        if (!control || control->text(QAccessible::Name).trimmed().isEmpty())
+            faults << describe(w) + ": no accessible name";
+        if (isEditBox(w) && !labelled.contains(w) && !isCellOfLabelledRow(w))
+            faults << describe(w) + ": no buddy label";
     }
     return faults;
 }
@@ -165,12 +167,14 @@ private slots:
 
     void everyFormCanBeNamedAndOperated_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("form");
         for (const char* form : {"TLicensing", "TGetPasswordForm", "TNewKnowledgeTestForm", "TGetSuitabilityOverridePasswordForm",
                                  "TGetOverridePasswordForm", "TTestDisclaimerForm", "TGetKnowledge", "TGetQuestionForm",
                                  "TQuestionForm", "TKnowledgeConfigForm", "TChangeColourForm", "TChangePasswordForm",
                                  "TChange4thPasswordForm", "TChangeSuitPasswordForm"})
             QTest::newRow(form) << QString(form);
+        // clang-format on
     }
     void everyFormCanBeNamedAndOperated()
     {
