@@ -205,7 +205,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
         grid->addWidget(b, i % qMax(1, perColumn), i / qMax(1, perColumn));
         b->installEventFilter(this);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !m_settingItem) emit itemClicked(id);
+    });
 }
 
 // Tab enters the group on the chosen item, as users of radio groups expect,
@@ -227,6 +229,7 @@ QRadioButton* RadioGroup::button(int index) const { return qobject_cast<QRadioBu
 
 void RadioGroup::setItemIndex(int index)
 {
+    const QScopedValueRollback<bool> guard(m_settingItem, true);
     if (index >= 0 && index < count()) {
         m_group->button(index)->setChecked(true);
         return;

@@ -68,7 +68,10 @@ private:
     bool m_loading = false;
 };
 
-// A group of radio items in columns; each item stores a value.
+// A group of radio items in columns. `itemClicked` reports every change of
+// the chosen item that the program did not make through setItemIndex: a
+// click, the arrow keys, or a toggle through an assistive tool, so that what
+// is shown chosen is always what the form acts on.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -86,6 +89,7 @@ protected:
 
 private:
     QButtonGroup* m_group;
+    bool m_settingItem = false;
 };
 
 // A choice reaches the field on any change of the checked item that the

@@ -164,6 +164,11 @@ private slots:
             chooseItem(browser->RadioGroup1, ItemCondsLaw);
             QCOMPARE(questions->filterText(), QString("Q_Category = 'P'"));
             QCOMPARE(listed(browser), QStringList{"Must you carry an assistance dog?"});
+            // A screen reader's toggle filters as a click does.
+            toggleByAssistiveTool(browser->RadioGroup1->button(0));
+            QCOMPARE(questions->filterText(), QString("Q_Category = 'A'"));
+            QCOMPARE(listed(browser), QStringList{"How much change from a ten pound note?"});
+            chooseItem(browser->RadioGroup1, ItemCondsLaw);
 
             if (closedBy == "cancel")
                 QTest::mouseClick(browser->btnCancel, Qt::LeftButton);

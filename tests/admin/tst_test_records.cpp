@@ -331,6 +331,20 @@ private slots:
         QCOMPARE(currentSurname(), QString("Adams"));
     }
 
+    // A screen reader's toggle chooses the order as a click does: the item
+    // shown chosen is the order the list is in.
+    void orderChosenByAnAssistiveToolOrdersTheList()
+    {
+        TestRecordsForm* form = openForm();
+        toggleByAssistiveTool(form->RadioGroup1->button(2));
+        QCOMPARE(form->RadioGroup1->itemIndex(), 2);
+        QCOMPARE(dm->TestFile->indexName(), QString("Test_Date"));
+        QVERIFY(!form->teSurname->isEnabled());
+        toggleByAssistiveTool(form->RadioGroup1->button(1));
+        QCOMPARE(dm->TestFile->indexName(), QString("DVLA_No"));
+        QVERIFY(form->teSurname->isEnabled());
+    }
+
     // "&New Test" leaves the tests table open; the next opening of the records
     // form still sets itself up: surname order, index "Names", an empty box
     // that searches, the list from its first row.
