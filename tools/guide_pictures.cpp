@@ -446,23 +446,19 @@ void recordsPictures(StartForm* start, DocumentCatcher& documents)
     records->Button2->click();
     documents.saveFirstPage("answers-list");
 
-    step("tests-by-date");
-    whenForm("TKnowledgeReportForm", [](QWidget* w) {
-        auto* dialog = static_cast<PeriodReportDialog*>(w);
-        saveWidget(dialog, "tests-by-date-dialog");
-        dialog->btnReport->click();
-    });
-    records->ByDate1->trigger();
-    documents.saveFirstPage("tests-by-date");
-
-    step("question-analysis");
-    whenForm("TQuestionReportForm", [](QWidget* w) {
-        auto* dialog = static_cast<PeriodReportDialog*>(w);
-        saveWidget(dialog, "question-analysis-dialog");
-        dialog->btnReport->click();
-    });
-    records->Question1->trigger();
-    documents.saveFirstPage("question-analysis");
+    // A period report: its dialog with the default dates, then its first page.
+    const auto periodReport = [&](const QString& picture, const QString& formName, QAction* menuItem) {
+        step(picture);
+        whenForm(formName, [picture](QWidget* w) {
+            auto* dialog = static_cast<PeriodReportDialog*>(w);
+            saveWidget(dialog, picture + "-dialog");
+            dialog->btnReport->click();
+        });
+        menuItem->trigger();
+        documents.saveFirstPage(picture);
+    };
+    periodReport("tests-by-date", "TKnowledgeReportForm", records->ByDate1);
+    periodReport("question-analysis", "TQuestionReportForm", records->Question1);
 
     step("question-bank");
     whenForm("TGetQuestionForm", [](QWidget* w) {
