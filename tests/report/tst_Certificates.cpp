@@ -1,4 +1,5 @@
 // The six certificates and letters, the choice among them and where they print.
+#include "tests/report/PlacedItems.h"
 #include "tests/support/TestSupport.h"
 
 #include "data/InstallationFiles.h"
@@ -56,24 +57,10 @@ struct ExpectedLayout {
     int dateSlots = 1;
 };
 
-bool near(double a, double b) { return qAbs(a - b) <= 0.5; }
+// Certificates are checked against their described places a little more loosely.
+constexpr double CertificateToleranceMm = 0.5;
 
-QString describe(const report::Page& page)
-{
-    QStringList out;
-    for (const PlacedItem& item : page.items)
-        out << QString("%1 @ %2/%3").arg(item.text.left(40)).arg(item.rectMm.top()).arg(item.rectMm.left());
-    return out.join("\n");
-}
-
-const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
-{
-    for (const PlacedItem& item : page.items)
-        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) &&
-            near(item.rectMm.left(), left))
-            return &item;
-    return nullptr;
-}
+bool near(double a, double b) { return nearMm(a, b, CertificateToleranceMm); }
 
 const PlacedItem* textIn(const report::Page& page, const QString& text, double topFrom, double topTo, double leftFrom,
                          double leftTo)
@@ -366,7 +353,7 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     QCOMPARE(document.setup.marginsMm, QMarginsF(6.35, 6.35, 6.35, 0));
 
     auto checkText = [&](const ExpectedText& e) {
-        const PlacedItem* item = textAt(page, e.text, e.top, e.left);
+        const PlacedItem* item = textAt(page, e.text, e.top, e.left, CertificateToleranceMm);
         QVERIFY2(
             item,
             qPrintable(
@@ -392,7 +379,7 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
                                {s.selfServicePortal, 269.1, 137.8, 8}};
     for (int i = 0; i < 4; ++i) common.append({s.sectionAddress.at(i), addressTops[i], 99.5});
     for (const ExpectedText& e : common) checkText(e);
-    const PlacedItem* email = textAt(page, "E-Mail: " + s.sectionEmail, 63.8, 99.5);
+    const PlacedItem* email = textAt(page, "E-Mail: " + s.sectionEmail, 63.8, 99.5, CertificateToleranceMm);
     QVERIFY(email);
     QVERIFY(email->style.underline);
     QCOMPARE(email->style.colour, Blue);

@@ -7,6 +7,7 @@
 #include "reports/QuestionAnalysis.h"
 #include "reports/TestsByDateReport.h"
 #include "tests/report/PdfWords.h"
+#include "tests/report/PlacedItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -18,22 +19,6 @@
 using report::PlacedItem;
 
 namespace {
-
-bool near(double a, double b) { return qAbs(a - b) <= 0.3; }
-
-const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
-{
-    for (const PlacedItem& item : page.items)
-        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) &&
-            near(item.rectMm.left(), left))
-            return &item;
-    return nullptr;
-}
-
-double printedRight(const PlacedItem& item)
-{
-    return item.lines.first().baselineMm.x() + report::textWidthMm(item.style, item.lines.first().text);
-}
 
 // The texts of the items of this name on every page, in order.
 QStringList column(const report::Document& d, const QString& name)
@@ -141,7 +126,8 @@ class TestPeriodReports : public QObject {
         for (const Figure& f : figures) {
             const PlacedItem* item = nullptr;
             for (const PlacedItem& i : page.items)
-                if (i.text == f.text && near(i.rectMm.top(), f.top) && near(printedRight(i), f.rightEdge)) item = &i;
+                if (i.text == f.text && nearMm(i.rectMm.top(), f.top) && nearMm(printedRight(i), f.rightEdge))
+                    item = &i;
             QVERIFY2(item, qPrintable(QString("%1 at %2 ending at %3").arg(f.text).arg(f.top).arg(f.rightEdge)));
         }
     }
@@ -273,7 +259,7 @@ private slots:
         const PlacedItem* summary = last.findText("Summary");
         QVERIFY(summary);
         const double top = summary->rectMm.top() - 1.6;  // the summary band's top
-        QVERIFY(near(summary->rectMm.left(), 42.6));
+        QVERIFY(nearMm(summary->rectMm.left(), 42.6));
         for (const auto& [caption, left] :
              {std::pair{"Passes", 68.5}, std::pair{"Failures", 83.9}, std::pair{"Total", 104.0}})
             QVERIFY2(textAt(last, caption, top + 1.6, left)->style.underline, caption);
@@ -465,7 +451,7 @@ private slots:
                 // Every part of a question, also a continued one, has its four figures beside it.
                 for (const QString figure : {"txtASKED", "txtCORRECT", "txtWRONG", "txtPERC"}) {
                     const bool beside = std::any_of(page.items.begin(), page.items.end(), [&](const PlacedItem& item) {
-                        return item.name == figure && near(item.rectMm.top(), part.rectMm.top() + 0.5);
+                        return item.name == figure && nearMm(item.rectMm.top(), part.rectMm.top() + 0.5);
                     });
                     QVERIFY2(beside, qPrintable(figure + " beside " + part.text.left(20)));
                 }

@@ -5,6 +5,7 @@
 #include "platform/report/ReportDevice.h"
 #include "platform/report/TextMeasure.h"
 #include "tests/report/PdfWords.h"
+#include "tests/report/PlacedItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPushButton>
@@ -27,34 +28,6 @@ struct TestRow {
 struct Answer {
     QString question, answer, result;
 };
-
-bool near(double a, double b) { return qAbs(a - b) <= 0.3; }
-
-// The text item of that text standing at top/left (its box), or nullptr.
-const PlacedItem* textAt(const report::Page& page, const QString& text, double top, double left)
-{
-    for (const PlacedItem& item : page.items)
-        if (item.kind == PlacedItem::Kind::Text && item.text == text && near(item.rectMm.top(), top) &&
-            near(item.rectMm.left(), left))
-            return &item;
-    return nullptr;
-}
-
-double printedRight(const PlacedItem& item)
-{
-    return item.lines.first().baselineMm.x() + report::textWidthMm(item.style, item.lines.first().text);
-}
-
-QString describe(const report::Page& page)
-{
-    QStringList out;
-    for (const PlacedItem& item : page.items)
-        out << QString("%1 [%2] @ %3/%4")
-                   .arg(item.text.left(40), item.name)
-                   .arg(item.rectMm.top())
-                   .arg(item.rectMm.left());
-    return out.join('\n');
-}
 
 // Where a summary's parts stand, as the summaries are described.
 struct SummaryExpectation {
@@ -179,18 +152,18 @@ class TestSingleTestReports : public QObject {
         const PlacedItem* heading = textAt(page, e.heading, e.headingTop, e.headingLeft);
         QVERIFY2(heading, qPrintable(describe(page)));
         QCOMPARE(heading->style.pointSize, 18.0);
-        QVERIFY(near(heading->rectMm.width(), e.headingWidth));
-        QVERIFY(near(heading->lines[0].baselineMm.x() - e.headingLeft,
-                     e.headingLeft + e.headingWidth - printedRight(*heading)));  // centred
+        QVERIFY(nearMm(heading->rectMm.width(), e.headingWidth));
+        QVERIFY(nearMm(heading->lines[0].baselineMm.x() - e.headingLeft,
+                       e.headingLeft + e.headingWidth - printedRight(*heading)));  // centred
         const PlacedItem* title = textAt(page, "For John SMITH, taken on 12/03/2026", e.titleTop, e.titleLeft);
         QVERIFY(title);
         QVERIFY(title->style.bold);
         // 14 pt, or smaller where the name does not fit the 84.4 mm box: centred in it, whole.
         QVERIFY(title->style.pointSize <= 14.0 && title->style.pointSize > 12.0);
-        QVERIFY(near(title->rectMm.width(), 84.4));
+        QVERIFY(nearMm(title->rectMm.width(), 84.4));
         QVERIFY(title->lines[0].baselineMm.x() >= e.titleLeft - 0.01 &&
                 printedRight(*title) <= e.titleLeft + 84.4 + 0.01);
-        QVERIFY(near(title->lines[0].baselineMm.x() - e.titleLeft, e.titleLeft + 84.4 - printedRight(*title)));
+        QVERIFY(nearMm(title->lines[0].baselineMm.x() - e.titleLeft, e.titleLeft + 84.4 - printedRight(*title)));
         for (const auto& [caption, left] :
              {std::pair{QString("Your Scores"), e.yourScoresLeft}, std::pair{QString("Pass Mark"), e.passMarkLeft}}) {
             const PlacedItem* column = textAt(page, caption, e.columnsTop, left);
@@ -220,8 +193,8 @@ class TestSingleTestReports : public QObject {
             const PlacedItem* score = textAt(page, QString::number(row.scores.value(n)), top, e.scoreLeft);
             const PlacedItem* pass = textAt(page, QString::number(row.passes.value(n)), top, e.passLeft);
             QVERIFY2(score && pass, qPrintable(QString("line %1\n%2").arg(n).arg(describe(page))));
-            QVERIFY(near(printedRight(*score), e.scoreLeft + 17.2));
-            QVERIFY(near(printedRight(*pass), e.passLeft + 17.2));
+            QVERIFY(nearMm(printedRight(*score), e.scoreLeft + 17.2));
+            QVERIFY(nearMm(printedRight(*pass), e.passLeft + 17.2));
         }
         const PlacedItem* result = textAt(page, "Result : " + row.result, e.resultTop, e.resultLeft);
         QVERIFY(result);
@@ -329,7 +302,7 @@ private slots:
                 if (item.name == "memQuestion") {
                     questions << item.text;
                     rowTops << item.rectMm.top();
-                    QVERIFY(near(item.rectMm.left(), 0.3));
+                    QVERIFY(nearMm(item.rectMm.left(), 0.3));
                     const int i = questions.size() - 1;
                     QVERIFY(textAt(page, list[i].answer, item.rectMm.top(), 135.2));
                     QVERIFY(textAt(page, list[i].result == "C" ? "Correct" : "Wrong", item.rectMm.top(), 272.0));
@@ -342,12 +315,12 @@ private slots:
         QCOMPARE(questions, expected);
         QCOMPARE(cells.count("Correct"), 7);
         QCOMPARE(rowTops.first(), 15.1 + 0.5);
-        QVERIFY(near(rowTops[1] - rowTops[0], 8.2));
+        QVERIFY(nearMm(rowTops[1] - rowTops[0], 8.2));
         const report::Page& last = d.pages.last();
         const PlacedItem* result = last.findText("Result : Fail");
         QVERIFY(result);
-        QVERIFY(near(result->rectMm.left(), 37.3));
-        QVERIFY(near(result->rectMm.top(), rowTops.last() + 8.2 - 0.5 + 1.9));  // right after the last row
+        QVERIFY(nearMm(result->rectMm.left(), 37.3));
+        QVERIFY(nearMm(result->rectMm.top(), rowTops.last() + 8.2 - 0.5 + 1.9));  // right after the last row
         QVERIFY(!last.findText(NoAnswersText));
     }
 
