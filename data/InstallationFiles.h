@@ -21,4 +21,20 @@ inline const QString Seal = QStringLiteral("Seal.png");  // green star-burst
 
 inline QString inFolder(const QString& folder, const QString& file) { return QDir(folder).filePath(file); }
 
+// Words as a part of a file name that any file system takes: small letters
+// and digits, every other run of characters one hyphen ("Knowledge Second
+// Failure Notice" -> "knowledge-second-failure-notice").
+inline QString fileNameWords(const QString& words)
+{
+    QString name;
+    for (QChar c : words.toLower()) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith('-'))
+            name += '-';
+    }
+    while (name.endsWith('-')) name.chop(1);
+    return name;
+}
+
 }  // namespace InstallationFiles

@@ -1,5 +1,6 @@
 #include "install/DesktopEntry.h"
 
+#include "data/InstallationFiles.h"
 #include "install/InstallError.h"
 
 #include <QCryptographicHash>
@@ -67,15 +68,7 @@ QFileInfo existingAncestor(const QString& path)
 
 QString fileNameFor(const QString& dataFolder)
 {
-    QString words;
-    for (QChar c : dataFolder.toLower()) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            words += c;
-        else if (!words.isEmpty() && !words.endsWith('-'))
-            words += '-';
-    }
-    while (words.endsWith('-')) words.chop(1);
-    words = words.right(MostNameCharacters);
+    QString words = InstallationFiles::fileNameWords(dataFolder).right(MostNameCharacters);
     while (words.startsWith('-')) words.remove(0, 1);
     // Two folders whose names differ only in punctuation keep their own entries.
     const QString tag = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);

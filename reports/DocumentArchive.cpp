@@ -33,17 +33,9 @@ QString numberText(std::optional<qint64> uniqueNo)
     return uniqueNo ? QString("%1").arg(*uniqueNo, 7, 10, QChar('0')) : QStringLiteral("unnumbered");
 }
 
-// "Knowledge Second Failure Notice" -> "knowledge-second-failure-notice".
 QString wordsForFileName(const QString& words)
 {
-    QString name;
-    for (QChar c : words.toLower()) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            name += c;
-        else if (!name.isEmpty() && !name.endsWith('-'))
-            name += '-';
-    }
-    while (name.endsWith('-')) name.chop(1);
+    const QString name = InstallationFiles::fileNameWords(words);
     return name.isEmpty() ? QStringLiteral("document") : name;
 }
 
