@@ -223,11 +223,18 @@ void TestRecordsForm::IssuedDocuments1Click()
 {
     if (!hasSelectedTest("There is no test whose documents could be shown: the list of tests is empty.")) return;
     const std::optional<qint64> number = DocumentArchive::uniqueNumberOf(*dmDriver->TestFile);
+    // The documents of every test without a number share one name; none of
+    // them can be shown as this test's own.
+    if (!number) {
+        Messages::information(
+            "This test has no number, so its documents cannot be told apart in the archive of "
+            "issued documents.");
+        return;
+    }
     const QString folder = DocumentArchive::folderOfTest(DataFolder, number);
     if (folder.isEmpty()) {
         Messages::information(
-            QString("No document of %1 has been kept in the archive of issued documents.")
-                .arg(number ? QString("test %1").arg(*number) : QString("this test, which has no number,")));
+            QString("No document of test %1 has been kept in the archive of issued documents.").arg(*number));
         return;
     }
     if (!FolderOpener::open(folder))

@@ -52,8 +52,11 @@ void makeFolder(const QString& path)
         throw ArchiveError(QString("the folder %1 cannot be made (%2)").arg(path, systemReason(error)));
     }
     // The mode asked for is narrowed by the program's umask; set it exactly.
-    if (::chmod(QFile::encodeName(path).constData(), FolderMode) != 0)
-        throw ArchiveError(QString("who may read the folder %1 cannot be limited (%2)").arg(path, systemReason(errno)));
+    if (::chmod(QFile::encodeName(path).constData(), FolderMode) != 0) {
+        const int error = errno;
+        ::rmdir(QFile::encodeName(path).constData());  // never left behind open to others
+        throw ArchiveError(QString("who may read the folder %1 cannot be limited (%2)").arg(path, systemReason(error)));
+    }
 }
 
 // 0 when moved; else the reason. An existing file is never replaced, not
@@ -127,9 +130,9 @@ QString keep(const report::Document& pages, const IssuedDocument& document)
     if (!file.setPermissions(FilePermissions))
         throw ArchiveError(QString("who may read the file in %1 cannot be limited").arg(year));
     file.close();
-    const QString kept = moveToFreeName(file.fileName(), year, baseName(document));
-    file.setAutoRemove(false);  // it has its own name now
-    return kept;
+    // The hidden name is still removed when the file goes: gone already after
+    // a rename, and a link whose old name could not be unlinked leaves none.
+    return moveToFreeName(file.fileName(), year, baseName(document));
 }
 
 QString notKeptMessage(const IssuedDocument& document, const QString& reason)

@@ -869,7 +869,7 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
             // Dates are stored as ISO text, which has four-digit years.
             const QDate d = input.toDate();
             if (d.isValid() && (d.year() < 1 || d.year() > 9999))
-                throw fail(QString("'%1' is not a valid date for field '%2'").arg(DateText::format(d), name));
+                throw fail(QString("'%1' is not a valid date for field '%2'").arg(DateText::format(d), shown));
             return input;
         }
         const auto d = DateText::parse(text);

@@ -249,10 +249,7 @@ DBRadioGroup::DBRadioGroup(DataSource* source, const QString& fieldName, const Q
     connect(table(), &db::Table::fieldChanged, this, [this](int index) {
         if (index == field()->index()) refresh();
     });
-    for (int i = 0; i < count(); ++i)
-        connect(button(i), &QAbstractButton::toggled, this, [this, i](bool checked) {
-            if (checked && !m_refreshing) choose(i);
-        });
+    connect(this, &RadioGroup::itemClicked, this, &DBRadioGroup::choose);
     refresh();
 }
 
@@ -267,11 +264,7 @@ void DBRadioGroup::choose(int index)
     field()->setAsString(m_values.value(index));
 }
 
-void DBRadioGroup::refresh()
-{
-    const QScopedValueRollback<bool> guard(m_refreshing, true);
-    setItemIndex(canShowRow() ? m_values.indexOf(field()->asString()) : -1);
-}
+void DBRadioGroup::refresh() { setItemIndex(canShowRow() ? m_values.indexOf(field()->asString()) : -1); }
 
 // ---- DBCheckBox -------------------------------------------------------------
 

@@ -107,7 +107,6 @@ public:
 private:
     void choose(int index);
     QStringList m_values;
-    bool m_refreshing = false;
 };
 
 // Like the radio group: every change of the tick that the box did not make

@@ -48,6 +48,7 @@ qreal widestValueWidth(const db::Field& field, const QFontMetricsF& metrics)
         return widest;
     }
     case db::FieldType::SmallInt: return metrics.horizontalAdvance("-" + QString(5, digit));
+    case db::FieldType::Integer: return metrics.horizontalAdvance("-" + QString(10, digit));
     case db::FieldType::Float: return metrics.horizontalAdvance("-." + QString(15, digit));
     default: {
         const QChar capital = widestOf(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + Digits, metrics);

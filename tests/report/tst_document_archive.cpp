@@ -276,6 +276,22 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(log.texts(), QStringList{"No document of test 3 has been kept in the archive of issued documents."});
         QCOMPARE(log.lastKind(), Messages::Kind::Information);
+
+        // A test without a number: the documents of every such test share a
+        // name, so none of them is shown as its own.
+        inst->sql(
+            "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) "
+            "VALUES ('DAVIS', 'JOHN', 'DAVIS801234J99AB', 'S', 'Pass')");
+        QFile other(archive() + "/2027/2027-02-01_unnumbered_suitability-pass-certificate.pdf");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        replaceText(form->teSurname, "DAVIS");
+        QCOMPARE(dm->TestFile->fieldByName("SURNAME")->asString(), QString("DAVIS"));
+        log.clear();
+        form->IssuedDocuments1->trigger();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(log.texts(), QStringList{"This test has no number, so its documents cannot be told apart in the "
+                                          "archive of issued documents."});
     }
 
     void aDocumentThatCannotBeKeptIsReportedAndStillPrinted_data()
