@@ -181,7 +181,6 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     if (newDataFolder)
         DatabaseSwap::restrictPermissions(dataFolder,
                                           DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
-    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
     // Held until the end: no program opens the database meanwhile.
     db::DataFolderLock lock(dbPath);
     if (!lock.tryInstall())
@@ -192,6 +191,8 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     if (replacing && !options.force)
         throw InstallError(
             QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
+    // Made only once nothing refuses, so that a refusal changes nothing.
+    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
 
     // The whole new database under a temporary name; the old one stays as it is.
     DatabaseSwap::NewFile fresh(dbPath);

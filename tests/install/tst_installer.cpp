@@ -104,12 +104,15 @@ private slots:
             QSqlQuery(c).exec("INSERT INTO Tests (SURNAME) VALUES ('Kept')");
         }
         QSqlDatabase::removeDatabase("mark");
+        InstallOptions elsewhere = options;  // a refusal makes no folder either
+        elsewhere.workingDir = dir.filePath("other-work");
         try {
-            RunInstall(options, out);
+            RunInstall(elsewhere, out);
             QFAIL("overwrote");
         } catch (const InstallError& e) {
             QVERIFY(QString::fromUtf8(e.what()).contains("already exists"));
         }
+        QVERIFY(!QFileInfo::exists(elsewhere.workingDir));
         auto testCount = [&] {
             QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "count");
             c.setDatabaseName(db);
