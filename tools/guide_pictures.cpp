@@ -35,6 +35,7 @@
 #include "registration/TestFormLink.h"
 #include "reports/PeriodReportDialog.h"
 
+#include <unistd.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -532,6 +533,15 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir folder(QDir(InstallationParent).filePath(InstallationName));
+    // A shared folder: only a real folder of this user's own is ever emptied,
+    // never one that another user put there or a link to somewhere else.
+    const QFileInfo existing(folder.path());
+    if (existing.exists() || existing.isSymLink()) {
+        if (existing.isSymLink() || !existing.isDir() || existing.ownerId() != ::getuid()) {
+            fail("will not use " + folder.path() + ": it is not a folder of this user's own");
+            return 1;
+        }
+    }
     const auto removeFolder = qScopeGuard([&] { folder.removeRecursively(); });
     if (!folder.removeRecursively() || !folder.mkpath(".")) {
         fail("cannot prepare the folder " + folder.path());
