@@ -82,6 +82,24 @@ std::optional<QDate> parse(const QString& text)
     return date;
 }
 
+QDate fromIso(const QString& stored)
+{
+    const auto digits = [&stored](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = stored.at(i);
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    };
+    if (stored.size() == 10 && stored.at(4) == u'-' && stored.at(7) == u'-') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) return QDate(year, month, day);
+    }
+    return QDate::fromString(stored, Qt::ISODate);
+}
+
 QString invalidDateMessage(const QString& text) { return QString("'%1' is not a valid date").arg(text); }
 
 }  // namespace DateText

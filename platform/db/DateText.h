@@ -8,6 +8,8 @@
 namespace DateText {
 QString format(const QDate& date);  // a null date gives ""
 std::optional<QDate> parse(const QString& text);
+// A stored date (ISO "yyyy-MM-dd"), read without the general parser: lists read many.
+QDate fromIso(const QString& stored);
 int windowYear(int twoDigitYear, int currentYear);
 QString invalidDateMessage(const QString& text);
 }  // namespace DateText

@@ -159,6 +159,7 @@ void Table::finishRead()
 {
     if (m_read) m_read->finish();
     m_read = nullptr;
+    m_readAhead.reset();
 }
 
 void Table::releaseStatements()
@@ -341,7 +342,7 @@ QVariant Table::fromStorage(const QVariant& v, FieldType t) const
     case FieldType::Text:
     case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
     case FieldType::Date: {
-        const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+        const QDate d = DateText::fromIso(v.toString());
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::SmallInt:
@@ -599,9 +600,16 @@ void Table::findNearest(const QVariant& firstKeyValue)
         const auto d = DateText::parse(value.toString());
         value = d ? QVariant(*d) : QVariant();
     }
-    const QVariant stored = toStorage(value, c->type);
-    openRead(QString("%1 >= ?").arg(keyExpressions().first()), {stored.isNull() ? QVariant(-1e308) : stored});
-    if (readNext()) {
+    QVariant stored = toStorage(value, c->type);
+    if (stored.isNull()) stored = -1e308;
+    bool found;
+    if (m_readAheadAfter > 0) {
+        found = readAroundSearch(stored);
+    } else {
+        openRead(QString("%1 >= ?").arg(keyExpressions().first()), {stored});
+        found = readNext();
+    }
+    if (found) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
@@ -644,7 +652,23 @@ int compareStored(const QVariant& a, const QVariant& b, bool noCase)
         const double x = a.toDouble(), y = b.toDouble();
         return (x > y) - (x < y);
     }
-    QByteArray x = a.toString().toUtf8(), y = b.toString().toUtf8();
+    const QString p = a.toString(), q = b.toString();
+    // Without surrogates UTF-16 code units order as UTF-8 bytes do: compare
+    // in place, as a list does many times per move.
+    const auto hasSurrogate = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isSurrogate(); });
+    };
+    if (!hasSurrogate(p) && !hasSurrogate(q)) {
+        const auto fold = [noCase](char16_t c) {
+            return noCase && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        };
+        for (qsizetype i = 0; i < p.size() && i < q.size(); ++i) {
+            const char16_t x = fold(p.at(i).unicode()), y = fold(q.at(i).unicode());
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return (p.size() > q.size()) - (p.size() < q.size());
+    }
+    QByteArray x = p.toUtf8(), y = q.toUtf8();
     if (noCase) {
         x = foldAscii(x);
         y = foldAscii(y);
@@ -784,19 +808,23 @@ int Table::recordCount()
 // calculated fields every column, since they may read any of them.
 QString Table::listSelect(QVector<int>& columns) const
 {
+    columns = listColumns();
+    QStringList names{"rowid"};
+    for (int i : columns) names << m_columns.at(i).name;
+    return names.join(", ");
+}
+
+QVector<int> Table::listColumns() const
+{
     QVector<bool> wanted(m_storedCount, m_columns.size() > m_storedCount);
     if (m_index)
         for (const QString& k : m_index->keys) wanted[fieldIndex(k)] = true;
     for (const auto& f : m_fields)
         if (f->visible && f->index() < m_storedCount) wanted[f->index()] = true;
-    columns.clear();
-    QStringList names{"rowid"};
+    QVector<int> columns;
     for (int i = 0; i < m_storedCount; ++i)
-        if (wanted.at(i)) {
-            columns << i;
-            names << m_columns.at(i).name;
-        }
-    return names.join(", ");
+        if (wanted.at(i)) columns << i;
+    return columns;
 }
 
 QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit)
@@ -809,24 +837,110 @@ QList<Record> Table::readList(const QString& extraWhere, bool descending, int li
     binds << limit;
     QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
-    while (q.next()) {
-        Record r;
-        r.table = this;
-        r.rowId = q.value(0).toLongLong();
-        r.values.resize(m_columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            r.values[columns.at(i)] = fromStorage(q.value(i + 1), m_columns.at(columns.at(i)).type);
-        computeCalcFields(r);
-        rows << r;
-    }
+    while (q.next()) rows << listRecord(q, columns, 0);
     q.finish();
     return rows;
+}
+
+// A row as a list reads it: its rowid at `firstValue`, then the columns.
+Record Table::listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const
+{
+    Record r;
+    r.table = this;
+    r.rowId = q.value(firstValue).toLongLong();
+    r.values.resize(m_columns.size());
+    for (int i = 0; i < columns.size(); ++i)
+        r.values[columns.at(i)] = fromStorage(q.value(firstValue + 1 + i), m_columns.at(columns.at(i)).type);
+    r.partial = columns.size() < m_storedCount;
+    computeCalcFields(r);
+    return r;
+}
+
+void Table::setReadAhead(int before, int after)
+{
+    m_readAheadBefore = std::max(before, 0);
+    m_readAheadAfter = std::max(after, 0);
+}
+
+// The search and the list's screen in one statement: the rows before the
+// first key at or after the value, nearest first, then the rows from it on.
+// The found row becomes current as the list read it.
+bool Table::readAroundSearch(const QVariant& searchValue)
+{
+    finishRead();
+    // The statement is built once for an order, a filter and a set of shown
+    // fields: a search runs at every keystroke.
+    const QString filterColumn = m_filtered && m_filter ? m_filter->column : QString();
+    QVector<int> columns = listColumns();
+    if (!m_searchStatement || m_searchStatement->index != m_index || m_searchStatement->filterColumn != filterColumn ||
+        m_searchStatement->columns != columns) {
+        const QString shown = listSelect(columns);
+        const QString firstKey = keyExpressions().first();
+        QVariantList unused;
+        const QString before = selectSql(firstKey + " < ?", unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
+        const QString after = selectSql(firstKey + " >= ?", unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
+        m_searchStatement =
+            SearchStatement{m_index, filterColumn, columns,
+                            "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
+    }
+    QVariantList binds;
+    for (int side : {m_readAheadBefore, m_readAheadAfter}) {
+        filterWhere(binds);
+        binds << searchValue << side;
+    }
+    QSqlQuery& q = m_database->cached(m_searchStatement->sql, binds);
+    ReadAhead ahead;
+    while (q.next()) (q.value(0).toInt() == 0 ? ahead.before : ahead.after) << listRecord(q, columns, 1);
+    q.finish();
+    if (ahead.after.isEmpty()) return false;
+    ahead.beforeAll = ahead.before.size() < m_readAheadBefore;
+    ahead.afterAll = ahead.after.size() < m_readAheadAfter;
+    m_current = ahead.after.first();
+    m_hasRow = true;
+    ahead.rowId = m_current.rowId;
+    m_readAhead = std::move(ahead);
+    m_database->readOpened();  // they stand for the database only until the event loop turns
+    return true;
+}
+
+std::optional<QList<Record>> Table::fromReadAhead(int count, bool before) const
+{
+    if (!m_readAhead || m_readAhead->rowId != m_current.rowId) return std::nullopt;
+    const QList<Record>& rows = before ? m_readAhead->before : m_readAhead->after;
+    if (count <= rows.size()) return rows.first(count);
+    if (before ? m_readAhead->beforeAll : m_readAhead->afterAll) return rows;
+    return std::nullopt;
+}
+
+const Record& Table::currentRecord() const
+{
+    completeCurrent();
+    return m_current;
+}
+
+void Table::completeCurrent() const
+{
+    if (!m_current.partial) return;
+    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), m_def->name),
+                                      {m_current.rowId});
+    if (q.next()) {
+        m_current = readRecord(q);
+    } else {
+        // Deleted elsewhere since the list read it: what was read stands, and
+        // an edit of it is refused at its post.
+        m_current.partial = false;
+        m_current.stored.resize(m_storedCount);
+        for (int i = 0; i < m_storedCount; ++i)
+            m_current.stored[i] = toStorage(m_current.values.at(i), m_columns.at(i).type);
+    }
+    q.finish();
 }
 
 QList<Record> Table::fetchBefore(int before)
 {
     requireActive();
     if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
+    if (auto rows = fromReadAhead(before, true)) return *rows;
     return readList(afterCurrent(false), true, before);
 }
 
@@ -834,17 +948,23 @@ QList<Record> Table::fetchFromCurrent(int after)
 {
     requireActive();
     if (!m_hasRow || m_state == TableState::Insert || after <= 0) return {};
+    if (auto rows = fromReadAhead(after, false)) return *rows;
     return readList(fromKey(">="), false, after);
 }
 
 // ---- Table: editing ---------------------------------------------------------
 
-QVariant Table::currentValue(int index) const { return m_current.values.value(index); }
+QVariant Table::currentValue(int index) const
+{
+    completeCurrent();
+    return m_current.values.value(index);
+}
 
 void Table::setCurrentValue(int index, const QVariant& value)
 {
     const ColumnDef& c = m_columns.at(index);
     if (index < m_storedCount) requireEditing(c.name);
+    completeCurrent();
     m_current.values[index] = value;
     if (index < m_storedCount) computeCalcFields(m_current);
     emit fieldChanged(index);
@@ -932,6 +1052,7 @@ void Table::edit()
     // The row as this cursor read it, which is what the user sees, is what a
     // post compares with: a change made elsewhere since then is never
     // overwritten unseen. It is not read again here.
+    completeCurrent();
     m_savedForCancel = m_current;
     m_state = TableState::Edit;
     emit stateChanged();

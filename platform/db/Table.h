@@ -28,6 +28,7 @@ struct Record {
     qint64 rowId = -1;
     QVector<QVariant> values;
     QVector<QVariant> stored;  // the stored columns exactly as read; empty for a new row
+    bool partial = false;      // read for a list: only the shown fields and the keys
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
@@ -172,7 +173,16 @@ public:
     // database holds them now.
     QList<Record> fetchBefore(int before);
     QList<Record> fetchFromCurrent(int after);
-    const Record& currentRecord() const { return m_current; }
+    // The current row with every field: a row a search found for a list is
+    // read whole only now, when something asks for more than the list shows.
+    const Record& currentRecord() const;
+    qint64 currentRowId() const { return m_current.rowId; }
+    // A list that follows searches: each findNearest also reads up to
+    // `before` rows before the found row and `after` rows from it on, in the
+    // same statement, for the list's next fetchBefore and fetchFromCurrent
+    // before control returns to the event loop. 0, 0 (the default) reads only
+    // the found row.
+    void setReadAhead(int before, int after);
 
     void setCalcFieldsHandler(std::function<void(Record&)> handler) { m_calcFields = std::move(handler); }
     // Called before a row is posted, so that bound controls hand over what is typed.
@@ -226,7 +236,12 @@ private:
     QString afterCurrent(bool forward) const;
     QString fromKey(const QString& comparison) const;
     QString listSelect(QVector<int>& columns) const;
+    QVector<int> listColumns() const;
+    Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
     QList<Record> readList(const QString& extraWhere, bool descending, int limit);
+    bool readAroundSearch(const QVariant& searchValue);
+    std::optional<QList<Record>> fromReadAhead(int count, bool before) const;
+    void completeCurrent() const;
     Record readRecord(const QSqlQuery& q) const;
     void computeCalcFields(Record& r) const;
     Record blankRecord() const;
@@ -248,7 +263,9 @@ private:
     bool m_filtered = false;
     std::optional<Filter> m_filter;
     TableState m_state = TableState::Inactive;
-    Record m_current, m_savedForCancel;
+    // Mutable: a partial current row is completed when first read.
+    mutable Record m_current;
+    Record m_savedForCancel;
     qint64 m_rowBeforeInsert = -1;
     std::optional<BeforePost> m_beforeTransactionPost;
     bool m_hasRow = false, m_eof = true, m_bof = true;
@@ -256,6 +273,22 @@ private:
     // The open forward read that next() continues, while nothing was written.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_readStatements;
     QSqlQuery* m_read = nullptr;
+    // Rows a search read around the found row (see setReadAhead); they hold
+    // until the next read, write or return to the event loop.
+    struct ReadAhead {
+        qint64 rowId = -1;
+        QList<Record> before, after;               // before: nearest first
+        bool beforeAll = false, afterAll = false;  // fewer than asked: the start or end is in them
+    };
+    std::optional<ReadAhead> m_readAhead;
+    int m_readAheadBefore = 0, m_readAheadAfter = 0;
+    struct SearchStatement {
+        const IndexDef* index;
+        QString filterColumn;
+        QVector<int> columns;
+        QString sql;
+    };
+    std::optional<SearchStatement> m_searchStatement;
     std::map<int, std::function<void()>> m_beforePost;
     int m_nextHookId = 1;
 };

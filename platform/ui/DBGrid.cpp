@@ -154,6 +154,12 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     followCursor();
 }
 
+// Searches elsewhere read only the found row again.
+DBGrid::~DBGrid()
+{
+    if (m_table) m_table->setReadAhead(0, 0);
+}
+
 void DBGrid::setColumnWidthInChars(int column, int chars)
 {
     const db::Field* f = m_model->columns().value(column);
@@ -205,7 +211,7 @@ void DBGrid::followCursor()
         // A move of the grid's own says where the row goes; any other move
         // (a search, another form) keeps a row that is on screen where it
         // stands and puts any other row at the top.
-        const int onScreen = m_model->rowOf(m_table->currentRecord().rowId);
+        const int onScreen = m_model->rowOf(m_table->currentRowId());
         readScreen(asked ? *asked : std::max(onScreen, 0));
     }
     if (m_table->active() && m_table->state() != db::TableState::Insert && m_currentRow >= 0) {
@@ -225,6 +231,9 @@ void DBGrid::followCursor()
 void DBGrid::readScreen(int offset)
 {
     const int rows = fullRows();
+    // A search puts the found row at the top: the row above it and a screen
+    // from it on, read with the search itself.
+    m_table->setReadAhead(1, rows + 1);
     offset = std::clamp(offset, 0, rows - 1);
     const auto fetchAfter = [this](int wanted, QList<db::Record>& after) {
         after = m_table->fetchFromCurrent(wanted + 1);
@@ -244,7 +253,7 @@ void DBGrid::readScreen(int offset)
             readScreen(offset);
             return;
         }
-    } else if (after.first().rowId != m_table->currentRecord().rowId) {
+    } else if (after.first().rowId != m_table->currentRowId()) {
         // Another program deleted the current row: the one now in its place
         // becomes current.
         m_table->gotoRowId(after.first().rowId);
@@ -269,7 +278,7 @@ void DBGrid::readScreen(int offset)
 QString DBGrid::screenKey() const
 {
     return QString("%1\n%2\n%3")
-        .arg(m_table->currentRecord().rowId)
+        .arg(m_table->currentRowId())
         .arg(m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString());
 }
 
@@ -438,7 +447,7 @@ void DBGrid::selectionMoved(const QModelIndex& current)
     // A click moves the cursor as any move does (a pending edit is posted first).
     if (m_syncing || !current.isValid() || !m_table->active()) return;
     const db::Record* r = m_model->recordAt(current.row());
-    if (!r || r->rowId == m_table->currentRecord().rowId) return;
+    if (!r || r->rowId == m_table->currentRowId()) return;
     const int row = current.row();
     {
         const QScopedValueRollback guard(m_syncing, true);

@@ -10,6 +10,7 @@
 #include "platform/ui/ListPosition.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -39,6 +40,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(DataSource* source, QWidget* parent = nullptr);
+    ~DBGrid() override;
     // Width of a column in characters (0: the width of its widest possible
     // value, measured in the grid's font).
     void setColumnWidthInChars(int column, int chars);
@@ -69,7 +71,7 @@ private:
     void end();
     void selectionMoved(const QModelIndex& current);
 
-    db::Table* m_table;
+    QPointer<db::Table> m_table;  // a grid may outlive the data module's cursors
     TableModel* m_model;
     ListPosition m_position;
     std::optional<int> m_nextOffset;          // where a move the grid makes puts the row

@@ -355,6 +355,45 @@ private slots:
         QCOMPARE(t->recordCount(), 4);
     }
 
+    // A list that follows searches reads its screen with the search; the
+    // found row's other fields are read when asked for, as the database
+    // holds them then, and a row gone meanwhile is refused at its post.
+    void aSearchForAListReadsItsScreenAndTheRestOfTheRowOnDemand()
+    {
+        for (const char* name : {"Adams", "Brown", "Clark", "Davis", "Evans", "Foster"})
+            addTest(name, QString("D-%1").arg(name), "2024-01-01");
+        db::Table* t = dm->TestFile;
+        t->open();
+        const auto surnames = [](const QList<db::Record>& rows) {
+            QStringList names;
+            for (const db::Record& r : rows) names << r.text("SURNAME");
+            return names;
+        };
+        t->setReadAhead(1, 3);
+        t->findNearest("c");
+        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Clark", "Davis", "Evans"}));
+        QCOMPARE(surnames(t->fetchBefore(1)), QStringList({"Brown"}));
+        inst->sql("UPDATE Tests SET NI_NO = 'AB123456C' WHERE SURNAME = 'Clark'");
+        QCOMPARE(t->fieldByName("NI_NO")->asString(), QString("AB123456C"));
+        QCOMPARE(t->fieldByName("DVLA_NO")->asString(), QString("D-Clark"));
+
+        // Near the end there are fewer rows than asked, and the screen says so.
+        t->findNearest("F");
+        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Foster"}));
+        QCoreApplication::processEvents();  // what was read with the search is let go
+
+        t->findNearest("D");
+        inst->sql("DELETE FROM Tests WHERE SURNAME = 'Davis'");
+        QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Davis"));
+        t->edit();
+        t->fieldByName("FORENAME")->setAsString("Mine");
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->post());
+        t->cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(surnames(t->fetchFromCurrent(2)), QStringList({"Evans", "Foster"}));
+        QCOMPARE(t->recordCount(), 5);
+    }
+
     void badDatabaseFilesAreReportedAndLeftAlone_data()
     {
         // clang-format off
