@@ -43,9 +43,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What shlibdeps cannot see: plug-ins Qt loads at run time and the document font.
 set(CORVANE_RUNTIME_PACKAGES
     fonts-liberation  # "Arial" on the documents, with its widths
-    libqt6sql6-sqlite # the database driver
+    libqt6sql6-sqlite # the database driver of an installation's own file
+    libqt6sql6-psql   # the database driver of an installation on a PostgreSQL server
     qt6-qpa-plugins   # the window system plug-ins (xcb, wayland)
-    # Further database drivers go here (e.g. libqt6sql6-psql).
 )
 list(JOIN CORVANE_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

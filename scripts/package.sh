@@ -30,7 +30,7 @@ fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The last two come from shlibdeps, whose names may carry a suffix (t64).
-for p in fonts-liberation libqt6sql6-sqlite qt6-qpa-plugins libqt6widgets6 libsodium; do
+for p in fonts-liberation libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6widgets6 libsodium; do
   if ! grep -Eq "(^|, )$p[a-z0-9]*( |,|$)" <<<"$depends"; then
     echo "package.sh: $deb does not depend on $p (Depends: $depends)" >&2
     exit 1
