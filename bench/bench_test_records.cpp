@@ -84,7 +84,7 @@ public:
         top->addWidget(search, 1);
         top->addWidget(order, 2);
         auto* buttons = new QVBoxLayout;
-        for (const char* b : {"&New", "&Amend", "&Delete", "Questions", "Certificate"})
+        for (const char* b : {"&New", "&Amend", "&Delete", "Questions", "Scores", "Answers", "Certificate"})
             buttons->addWidget(new QPushButton(b, central));
         buttons->addStretch(1);
         buttons->addWidget(new QPushButton("&Cancel", central));
@@ -95,11 +95,17 @@ public:
         grid->setColumnStretch(0, 1);
         QMenu* file = menuBar()->addMenu("File");
         file->addAction("Questions");
+        file->addAction("Issued Documents");
         file->addSeparator();
         file->addAction("Exit");
+        QMenu* reports = menuBar()->addMenu("Reports");
+        reports->addAction("By Date");
+        reports->addAction("By Question");
         QMenu* utilities = menuBar()->addMenu("&Utilities");
-        for (const char* a : {"Configure", "Change Access Password", "Change Allow 4th Test Password",
-                              "Change Suitability Test Override Password"})
+        utilities->addAction("Configure");
+        utilities->addSeparator();
+        for (const char* a :
+             {"Change Access Password", "Change Allow 4th Test Password", "Change Suitability Test Override Password"})
             utilities->addAction(a);
         menuBar()->addMenu("&Help")->addAction("&About");
     }

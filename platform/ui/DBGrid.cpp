@@ -282,6 +282,18 @@ QString DBGrid::screenKey() const
         .arg(m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString());
 }
 
+void DBGrid::sampleWhenIdle()
+{
+    if (m_samplePending) return;
+    m_samplePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_samplePending = false;
+        if (!m_table->active() || m_position.sampled()) return;
+        m_position.sampleNow();
+        showPosition();
+    });
+}
+
 // The scroll bar stands for the current row's place among all rows: exact
 // near either end, where the screen shows the first or last row, and
 // estimated from the sampled keys in between.
@@ -292,30 +304,25 @@ void DBGrid::showPosition()
     int maximum = 0, value = 0;
     const int shown = m_model->rowCount();
     if (m_table->active() && m_currentRow >= 0 && !(m_atStart && m_atEnd)) {
-        const bool inBetween = !m_atStart && !m_atEnd;
-        const double fraction = inBetween ? m_position.fractionOf(m_table->keyOf(*m_model->recordAt(m_currentRow))) : 0;
         // Beyond the screen there is at least one more row at an end it does not reach.
         const qint64 rows = std::max<qint64>(m_position.rows(), shown + (m_atStart ? 0 : 1) + (m_atEnd ? 0 : 1));
         maximum = int(std::min<qint64>(rows - 1, std::numeric_limits<int>::max() / 2));
-        if (!m_position.sampled() && !m_samplePending) {
-            // At an end no estimate is needed yet: read the sample once the
-            // screen is shown, not while the user waits for it.
-            m_samplePending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_samplePending = false;
-                if (!m_table->active() || m_position.sampled()) return;
-                m_position.sampleNow();
-                showPosition();
-            });
-        }
         if (m_atStart) {
             value = m_currentRow;
         } else if (m_atEnd) {
             value = maximum - (shown - 1 - m_currentRow);
         } else {
-            // Rows above and below the screen keep it off both ends.
-            value =
-                std::clamp(int(std::lround(fraction * maximum)), m_currentRow + 1, maximum - (shown - m_currentRow));
+            // Rows above and below the screen keep it off both ends. Only a
+            // place in between needs the sample: it is read once the screen
+            // is shown, not while the user waits for it, and until then the
+            // thumb stays where it was.
+            int estimate = bar->value();
+            if (m_position.sampled())
+                estimate =
+                    int(std::lround(m_position.fractionOf(m_table->keyOf(*m_model->recordAt(m_currentRow))) * maximum));
+            else
+                sampleWhenIdle();
+            value = std::clamp(estimate, m_currentRow + 1, maximum - (shown - m_currentRow));
         }
     }
     const QSignalBlocker quiet(bar);  // the view must not scroll by it

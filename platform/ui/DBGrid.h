@@ -63,6 +63,7 @@ private:
     void readScreen(int offset);
     QString screenKey() const;  // the row, order and filter a screen is read for
     void showPosition();
+    void sampleWhenIdle();
     bool browsing() const;
     void move(int offset, const std::function<void()>& how);
     void step(int rows);

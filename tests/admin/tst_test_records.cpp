@@ -224,6 +224,7 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 0);
         checkScreen(grid);
         checkBarEnds(bar, positionOf("P1500"));
+        QCoreApplication::processEvents();  // the estimate is read once the typing pauses
         const double place = double(bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum());
         QVERIFY2(qAbs(place - 1501.0 / LastPosition) < 0.1, qPrintable(QString::number(place)));
         grid->setFocus();
