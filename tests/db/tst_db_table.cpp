@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
     }
 
+    // A post checks a changed field against the value read, to the last bit:
+    // a fraction that needs every digit must not look changed elsewhere.
+    void aFractionReadIsTheFractionComparedOnPost()
+    {
+        db::Table* t = dm->TempQuestionFile;
+        t->open();
+        t->append();
+        t->fieldByName("PERC")->setAsFloat(200.0 / 3);
+        t->post();
+        t->edit();
+        t->fieldByName("PERC")->setAsFloat(0.1 + 0.2);
+        t->post();
+        t->edit();
+        t->fieldByName("PERC")->setAsFloat(50);
+        t->post();
+        QCOMPARE(t->fieldByName("PERC")->asFloat(), 50.0);
+    }
+
     // On a server every workstation fills and empties a work table of its
     // own: another's analysis neither shows in it nor loses its rows.
     void workTableBelongsToOneWorkstation()
