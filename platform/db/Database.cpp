@@ -257,6 +257,10 @@ void Database::commit()
         return;
     }
     try {
+        // On the server a failed statement has already ended the transaction,
+        // and COMMIT would then roll it back without a word: a read first
+        // brings that failure to light.
+        if (m_server) exec("SELECT 1");
         exec("COMMIT");
     } catch (...) {
         rollback();

@@ -557,6 +557,22 @@ private slots:
         QTEST(marks.value(1).toInt(), "version");
     }
 
+    // On the server a failed statement ends the transaction: committing it
+    // afterwards is refused, never reported as stored.
+    void aCommitAfterAFailedStatementStoresNothing()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("the server's transactions only");
+        db::Database& database = dm->CalveringDatabase;
+        database.beginImmediate();
+        database.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (5)");
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, database.exec("SELECT NO_SUCH_COLUMN FROM Control"));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, database.commit());
+        QVERIFY(!database.inTransaction());
+        QSqlQuery q = inst->sql("SELECT count(*) FROM Control");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
     // A server database is checked as a file is: its mark, its layout, every
     // table and column; the refusal names the server, never a password.
     void serverDatabaseIsCheckedWhenOpened_data()
