@@ -83,24 +83,8 @@ db::Field* DataModule::field(const QString& objectName) const
 
 int DataModule::TakeUniqueNumber()
 {
-    int number = 0;
-    try {
-        db::inTransaction(CalveringDatabase, [&] {
-            ControlFile->open();
-            ControlFile->first();  // read the row inside the write lock
-            ControlFile->edit();   // an empty table begins its first row here
-            db::Field* next = ControlFile->fieldByName("NXT_UNIQUE");
-            number = next->asInteger();
-            next->setAsFloat(number + 1.0);
-            ControlFile->post();
-        });
-    } catch (...) {
-        if (ControlFile->isEditing()) ControlFile->cancel();
-        ControlFile->close();
-        throw;
-    }
-    ControlFile->close();
-    return number;
+    // Read and raised in one statement: two workstations never receive the same number.
+    return int(ControlFile->takeNumber("NXT_UNIQUE"));
 }
 
 void DataModule::LoadPasswords()

@@ -15,6 +15,15 @@ namespace {
 const QString DatabaseMissingMessage = QStringLiteral(
     "Major Error Found - the database location is not correct. You need to fix this before continuing...");
 
+// The server's own words name it (host and database, never a password).
+QString serverUnusable(const QString& why)
+{
+    return QString(
+               "Major Error Found - the database server cannot be used. %1. You need to fix this before "
+               "continuing...")
+        .arg(why.endsWith('.') ? why.chopped(1) : why);
+}
+
 }  // namespace
 
 OpeningOutcome OpenInstallation(DataModule& data)
@@ -30,7 +39,18 @@ OpeningOutcome OpenInstallation(DataModule& data)
 
     // The line is used as it stands; a separator is always added.
     const QString databasePath = folder + QDir::separator() + InstallationFiles::Database;
-    if (!QFileInfo(databasePath).isFile()) return {OpeningOutcome::Kind::DatabaseMissing, DatabaseMissingMessage};
+    const QString server = InstallationSettings::load(folder).databaseServer;
+    if (server.isEmpty()) {
+        if (!QFileInfo(databasePath).isFile()) return {OpeningOutcome::Kind::DatabaseMissing, DatabaseMissingMessage};
+    } else {
+        // Reachable, and holding this system's database.
+        try {
+            data.CalveringDatabase.setServer(server);
+            data.CalveringDatabase.connection();
+        } catch (const std::exception& e) {
+            return {OpeningOutcome::Kind::DatabaseMissing, serverUnusable(QString::fromUtf8(e.what()))};
+        }
+    }
     return OpenDataFolder(data, folder, databasePath);
 }
 
@@ -38,7 +58,15 @@ OpeningOutcome OpenDataFolder(DataModule& data, const QString& dataFolder, const
 {
     DataFolder = dataFolder;
     CurrentInstallation() = InstallationSettings::load(dataFolder);
-    data.CalveringDatabase.setLocation(databasePath);
+    const QString server = CurrentInstallation().databaseServer;
+    try {
+        if (server.isEmpty())
+            data.CalveringDatabase.setLocation(databasePath);
+        else
+            data.CalveringDatabase.setServer(server);
+    } catch (const std::exception& e) {
+        return {OpeningOutcome::Kind::DatabaseMissing, serverUnusable(QString::fromUtf8(e.what()))};
+    }
     FillColourTable();
     try {
         data.LoadPasswords();

@@ -5,6 +5,7 @@
 
 namespace {
 const QString MasterPasswordKey = QStringLiteral("security/master_password");
+const QString DatabaseServerKey = QStringLiteral("Database/PostgreSQL");
 
 void syncOrThrow(QSettings& ini, const QString& dataFolder)
 {
@@ -46,6 +47,7 @@ InstallationSettings InstallationSettings::load(const QString& dataFolder)
     s.makerCompany = ini.value("maker/company", s.makerCompany).toString();
     s.makerTelephone = ini.value("maker/telephone", s.makerTelephone).toString();
     s.makerEmail = ini.value("maker/email", s.makerEmail).toString();
+    s.databaseServer = ini.value(DatabaseServerKey).toString();
     return s;
 }
 
@@ -71,6 +73,16 @@ void InstallationSettings::saveMasterPasswordVerifier(const QString& dataFolder,
 {
     QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
     ini.setValue(MasterPasswordKey, verifier);
+    syncOrThrow(ini, dataFolder);
+}
+
+void InstallationSettings::saveDatabaseServer(const QString& dataFolder, const QString& connectionString)
+{
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    if (connectionString.isEmpty())
+        ini.remove(DatabaseServerKey);
+    else
+        ini.setValue(DatabaseServerKey, connectionString);
     syncOrThrow(ini, dataFolder);
 }
 

@@ -23,12 +23,18 @@ struct InstallationSettings {
     QString makerCompany;
     QString makerTelephone;
     QString makerEmail;
+    // A libpq connection string (never with a password) when the database is
+    // on a PostgreSQL server; empty for the database file in the data folder.
+    QString databaseServer;
 
     static InstallationSettings defaults();  // the fictional demo council
     static InstallationSettings load(const QString& dataFolder);
     void save(const QString& dataFolder) const;
     // Changes only the master password's verifier in the settings file.
     static void saveMasterPasswordVerifier(const QString& dataFolder, const QString& verifier);
+    // Changes only where the database is: a server's connection string, or
+    // none for the database file.
+    static void saveDatabaseServer(const QString& dataFolder, const QString& connectionString);
 };
 
 // The settings of the running installation, loaded at start-up.

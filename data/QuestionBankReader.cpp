@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Schema.h"
 
 #include <QSqlQuery>
@@ -9,16 +10,12 @@
 
 namespace {
 
-// The order of QuestionFile on "QUESTION_I": its keys, then the row id.
-QString indexOrder()
+const db::TableDef& questions()
 {
     const db::TableDef* table = db::findTable("Questions");
-    const db::IndexDef* index = table ? table->index("QUESTION_I") : nullptr;
-    if (!index) throw std::logic_error("the schema has no index QUESTION_I on Questions");
-    QStringList keys;
-    for (const QString& key : index->keys) keys << QString("\"%1\"%2").arg(key, index->noCase ? " COLLATE NOCASE" : "");
-    keys << "rowid";
-    return keys.join(", ");
+    if (!table || !table->index("QUESTION_I"))
+        throw std::logic_error("the schema has no index QUESTION_I on Questions");
+    return *table;
 }
 
 }  // namespace
@@ -27,7 +24,11 @@ QuestionBankReader::QuestionBankReader(db::Database& database) : m_database(data
 
 QStringList QuestionBankReader::readCategories()
 {
-    static const QString scan = "SELECT rowid, \"Q_CATEGORY\" FROM \"Questions\" ORDER BY " + indexOrder();
+    // The order of QuestionFile on "QUESTION_I": its keys, then the row id.
+    const db::Dialect& dialect = m_database.dialect();
+    const QString scan =
+        QString("SELECT %1, Q_CATEGORY FROM Questions ORDER BY %2")
+            .arg(dialect.rowId(), dialect.indexOrder(questions(), questions().index("QUESTION_I")).join(", "));
     QStringList categories;
     m_rowIds.clear();
     QSqlQuery& q = m_database.cached(scan, {});
@@ -44,8 +45,8 @@ QuestionBankReader::Texts QuestionBankReader::readRow(int r)
     if (r < 1 || r > m_rowIds.size())
         throw db::DatabaseError(QString("The question bank has no row %1").arg(r), "Questions");
     QSqlQuery& q = m_database.cached(
-        "SELECT \"QUESTION\", \"FILE_NAME\", \"GOOD_ANS\", \"BAD_ANS_1\", \"BAD_ANS_2\", "
-        "\"BAD_ANS_3\" FROM \"Questions\" WHERE rowid = ?",
+        "SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE " +
+            m_database.dialect().rowId() + " = ?",
         {m_rowIds.at(r - 1)});
     if (!q.next()) {
         q.finish();

@@ -1,6 +1,7 @@
 #include "install/InstallConnection.h"
 
 #include "install/InstallError.h"
+#include "platform/db/ServerAddress.h"
 
 #include <QSqlError>
 
@@ -17,6 +18,21 @@ InstallConnection::InstallConnection(const QString& connectionName, const QStrin
     }
 }
 
+InstallConnection::InstallConnection(const QString& connectionName, const db::ServerAddress& server)
+    : m_name(connectionName)
+{
+    m_database = QSqlDatabase::addDatabase("QPSQL", m_name);
+    server.applyTo(m_database);
+    if (!m_database.open()) {
+        const QSqlError e = m_database.lastError();
+        const QString text = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw InstallError(
+            QString("The %1 cannot be reached: %2. Nothing was changed.").arg(server.description(), text));
+    }
+}
+
 InstallConnection::~InstallConnection()
 {
     m_database.close();
@@ -27,10 +43,13 @@ InstallConnection::~InstallConnection()
 QSqlQuery InstallConnection::exec(const QString& sql, const QString& failure, const QVariantList& binds)
 {
     QSqlQuery q(m_database);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
+    // The server's driver reads row by row only until the next statement runs.
+    q.setForwardOnly(m_database.driverName() == "QSQLITE");
+    // A statement without values is sent as it stands: a server prepares
+    // only reads and row changes, not CREATE or BEGIN.
+    bool ok = binds.isEmpty() ? q.exec(sql) : q.prepare(sql);
     for (const QVariant& b : binds) q.addBindValue(b);
-    ok = ok && q.exec();
+    ok = ok && (binds.isEmpty() || q.exec());
     if (!ok)
         throw InstallError(
             failure + ": " +

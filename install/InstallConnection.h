@@ -1,15 +1,23 @@
 #pragma once
 // A plain connection on a database file that the installer builds or
-// replaces, closed and removed however the work ends, so that no file stays
-// open when the installer moves or deletes it.
+// replaces (or on a server database it fills), closed and removed however
+// the work ends, so that no file stays open when the installer moves or
+// deletes it.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
+namespace db {
+class ServerAddress;
+}
+
 class InstallConnection {
 public:
     InstallConnection(const QString& connectionName, const QString& path);  // throws InstallError
+    // A database on a PostgreSQL server; throws InstallError naming the
+    // server when it cannot be reached.
+    InstallConnection(const QString& connectionName, const db::ServerAddress& server);
     ~InstallConnection();
     InstallConnection(const InstallConnection&) = delete;
     InstallConnection& operator=(const InstallConnection&) = delete;

@@ -8,7 +8,9 @@
 #include "install/InstallConnection.h"
 #include "install/InstallPictures.h"
 #include "install/SampleBank.h"
+#include "install/ServerInstall.h"
 #include "platform/db/DataFolderLock.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/NetworkFolder.h"
 #include "platform/db/Schema.h"
 
@@ -18,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTextStream>
+#include <functional>
 
 namespace {
 
@@ -69,12 +72,12 @@ ChosenPasswords choosePasswords(const InstallOptions& options)
     return chosen;
 }
 
-void createDatabase(const QString& path, const ChosenPasswords& passwords)
+// The tables, the mark and the first rows of a new database, on a connection
+// inside its transaction.
+void fillNewDatabase(InstallConnection& c, const db::Dialect& dialect, const ChosenPasswords& passwords)
 {
-    InstallConnection c("corvane-install", path);
     const QString failure = "Creating the database failed";
-    c.exec("BEGIN", failure);
-    for (const QString& sql : db::createStatements() + db::stampStatements()) c.exec(sql, failure);
+    for (const QString& sql : dialect.createStatements() + dialect.markStatements()) c.exec(sql, failure);
 
     QStringList cols, marks;
     QVariantList values;
@@ -100,6 +103,14 @@ void createDatabase(const QString& path, const ChosenPasswords& passwords)
     add("B_COLOUR", 10);  // on Navy Blue
     c.exec(QString("INSERT INTO K_Config (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")), failure, values);
     c.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (1)", failure);
+}
+
+void createDatabase(const QString& path, const ChosenPasswords& passwords)
+{
+    InstallConnection c("corvane-install", path);
+    const QString failure = "Creating the database failed";
+    c.exec("BEGIN", failure);
+    fillNewDatabase(c, db::Dialect::embedded(), passwords);
     c.exec("COMMIT", failure);
 }
 
@@ -144,43 +155,25 @@ void writeLocationFile(const QString& path, const QString& dataFolder)
         throw InstallError(QString("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
-}  // namespace
-
-DefaultSlot DefaultConfiguration(QChar letter)
+// Makes the data folder with a new database file in it, or replaces the
+// file there with --force (keeping the old one as a dated backup).
+void makeDataFolder(const QString& dataFolder, const InstallOptions& options)
 {
-    switch (letter.toLatin1()) {
-    case 'A': return {10, 8, 10};  // money
-    case 'B': return {10, 8, 10};  // literacy
-    case 'C': return {5, 4, 5};    // dates and times
-    case 'D': return {5, 4, 10};   // A-Z map reading
-    case 'E': return {10, 8, 8};   // signage
-    case 'F': return {10, 8, 10};  // Highway Code
-    case 'P': return {8, 6, 8};    // conditions, law and equality
-    case 'L':
-    case 'M':
-    case 'N':
-    case 'O': return {3, 2, 3};  // points of interest
-    default: return {4, 3, 5};   // routes of one town
-    }
-}
-
-void RunInstall(const InstallOptions& options, QTextStream& out)
-{
-    // Every input first: nothing on disk changes until all of them are right.
-    if (options.dataFolder.isEmpty() || options.workingDir.isEmpty())
-        throw InstallError("Both the data folder and the working directory must be given");
-    const QString dataFolder = QDir(options.dataFolder).absolutePath();
-    const QString workingDir = QDir(options.workingDir).absolutePath();
-    const QString dbPath = QDir(dataFolder).filePath(InstallationFiles::Database);
-    const ChosenPasswords passwords = choosePasswords(options);
-    if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);
-
     const bool newDataFolder = !QFileInfo::exists(dataFolder);
     if (!QDir().mkpath(dataFolder)) throw InstallError("Cannot create the data folder " + options.dataFolder);
     // Every program of the group makes its journal and lock beside the database.
     if (newDataFolder)
         DatabaseSwap::restrictPermissions(dataFolder,
                                           DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
+}
+
+// The rest of the installation (settings, location file, pictures) runs at
+// the end, while the database is still held.
+void installFile(const QString& dataFolder, const QString& workingDir, const ChosenPasswords& passwords,
+                 const InstallOptions& options, QTextStream& out, const std::function<void()>& rest)
+{
+    const QString dbPath = QDir(dataFolder).filePath(InstallationFiles::Database);
+    makeDataFolder(dataFolder, options);
     // Held until the end: no program opens the database meanwhile.
     db::DataFolderLock lock(dbPath);
     if (!lock.tryInstall())
@@ -210,11 +203,86 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     out << "Installed the database " << dbPath << "\n";
     if (replacing) out << "The database it replaced is kept as " << backup << "\n";
     for (const QString& line : passwords.madeUp) out << line << "\n";  // they are in the database now
+    rest();
+}
 
-    writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
-    const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
-    writeLocationFile(location, dataFolder);
-    out << "Wrote " << location << "\n";
-    InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
-    InstallPictures::writeReportPictures(dataFolder);
+// Every refusal first: then the folders, the pictures, and the whole
+// database on the server in one transaction.
+void installOnServer(const QString& connectionString, const QString& dataFolder, const QString& workingDir,
+                     const ChosenPasswords& passwords, const InstallOptions& options, QTextStream& out)
+{
+    if (options.force)
+        throw InstallError(
+            "--force cannot be used with --postgresql: nothing on a database server is ever replaced. "
+            "Nothing was changed.");
+    const QString dbPath = QDir(dataFolder).filePath(InstallationFiles::Database);
+    if (QFile::exists(dbPath))
+        throw InstallError(QString("The data folder already holds the database file %1; a server installation "
+                                   "needs a data folder of its own. Nothing was changed.")
+                               .arg(dbPath));
+    InstallConnection c("corvane-install-server", ServerInstall::address(connectionString));
+    ServerInstall::checkEmpty(c, ServerInstall::address(connectionString));
+
+    makeDataFolder(dataFolder, options);
+    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
+    if (options.sampleBank) SampleBank::drawPictures(dataFolder);
+
+    const QString failure = "Creating the database on the server failed; nothing of it was stored";
+    c.exec("BEGIN", failure);
+    fillNewDatabase(c, db::Dialect::server(), passwords);
+    const int questions = options.sampleBank ? SampleBank::addQuestions(c, dataFolder) : 0;
+    c.exec("COMMIT", failure);
+    out << "Installed the " << ServerInstall::address(connectionString).description() << "\n";
+    if (options.sampleBank) SampleBank::reportLoaded(questions, dataFolder, out);
+    for (const QString& line : passwords.madeUp) out << line << "\n";
+}
+
+}  // namespace
+
+DefaultSlot DefaultConfiguration(QChar letter)
+{
+    switch (letter.toLatin1()) {
+    case 'A': return {10, 8, 10};  // money
+    case 'B': return {10, 8, 10};  // literacy
+    case 'C': return {5, 4, 5};    // dates and times
+    case 'D': return {5, 4, 10};   // A-Z map reading
+    case 'E': return {10, 8, 8};   // signage
+    case 'F': return {10, 8, 10};  // Highway Code
+    case 'P': return {8, 6, 8};    // conditions, law and equality
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O': return {3, 2, 3};  // points of interest
+    default: return {4, 3, 5};   // routes of one town
+    }
+}
+
+void RunInstall(const InstallOptions& options, QTextStream& out)
+{
+    // Every input first: nothing on disk changes until all of them are right.
+    if (options.dataFolder.isEmpty() || options.workingDir.isEmpty())
+        throw InstallError("Both the data folder and the working directory must be given");
+    const QString dataFolder = QDir(options.dataFolder).absolutePath();
+    const QString workingDir = QDir(options.workingDir).absolutePath();
+    const ChosenPasswords passwords = choosePasswords(options);
+    if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);
+
+    // Everything after the database, once it is in place.
+    const auto rest = [&] {
+        writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
+        // Kept settings may name the server of an earlier installation: only this one's counts.
+        InstallationSettings::saveDatabaseServer(dataFolder, options.postgresql.value_or(QString()));
+        if (options.postgresql) out << "Recorded the database server in the installation settings\n";
+        const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
+        writeLocationFile(location, dataFolder);
+        out << "Wrote " << location << "\n";
+        InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
+        InstallPictures::writeReportPictures(dataFolder);
+    };
+    if (options.postgresql) {
+        installOnServer(*options.postgresql, dataFolder, workingDir, passwords, options, out);
+        rest();
+    } else {
+        installFile(dataFolder, workingDir, passwords, options, out, rest);
+    }
 }

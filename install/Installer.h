@@ -1,6 +1,9 @@
 #pragma once
 // Creates a new installation: the data folder with the database and its first
-// rows, the installation settings, the location file and the pictures.
+// rows, the installation settings, the location file and the pictures. With a
+// PostgreSQL server the database is made there instead, in one transaction,
+// in a database that holds nothing of this system yet, and the settings
+// record the server's connection string.
 // Every input is checked before anything on disk changes; a database that is
 // replaced (--force) is kept beside the new one as a dated backup, and the new
 // one takes its place in one step only when it is complete.
@@ -23,6 +26,8 @@ struct InstallOptions {
     bool force = false;
     bool replaceSettings = false;  // else existing settings are kept
     bool sampleBank = false;
+    // A libpq connection string: the database goes to this PostgreSQL server.
+    std::optional<QString> postgresql;
 };
 
 // Writes what it did (and any password it had to make up) to out.

@@ -83,28 +83,45 @@ void SampleBank::checkDataFolder(const QString& dataFolder)
     }
 }
 
-void SampleBank::install(const QString& databasePath, const QString& dataFolder, QTextStream& out)
+void SampleBank::drawPictures(const QString& dataFolder)
 {
     checkDataFolder(dataFolder);
-    const QList<Entry> bank = entries();
-    drawSigns(bank, dataFolder);
+    drawSigns(entries(), dataFolder);
+}
 
+int SampleBank::addQuestions(InstallConnection& c, const QString& dataFolder)
+{
+    const QList<Entry> bank = entries();
+    const QString failure = "Loading the sample question bank failed";
+    for (const Entry& e : bank) {
+        const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
+        c.exec(
+            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            failure,
+            {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
+             fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
+             fitted(file, "FILE_NAME")});
+    }
+    return bank.size();
+}
+
+void SampleBank::reportLoaded(int questions, const QString& dataFolder, QTextStream& out)
+{
+    out << "Loaded the sample question bank: " << questions << " questions, sign pictures in "
+        << QDir::toNativeSeparators(signFolder(dataFolder)) << "\n";
+}
+
+void SampleBank::install(const QString& databasePath, const QString& dataFolder, QTextStream& out)
+{
+    drawPictures(dataFolder);
+    int questions = 0;
     {
         InstallConnection c("corvane-sample-bank", databasePath);
         const QString failure = "Loading the sample question bank failed";
         c.exec("BEGIN", failure);
-        for (const Entry& e : bank) {
-            const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
-            c.exec(
-                "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                failure,
-                {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
-                 fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
-                 fitted(file, "FILE_NAME")});
-        }
+        questions = addQuestions(c, dataFolder);
         c.exec("COMMIT", failure);
     }
-    out << "Loaded the sample question bank: " << bank.size() << " questions, sign pictures in "
-        << QDir::toNativeSeparators(signFolder(dataFolder)) << "\n";
+    reportLoaded(questions, dataFolder, out);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QTextStream;
+class InstallConnection;
 
 namespace SampleBank {
 
@@ -63,7 +64,13 @@ QString signPath(const QString& dataFolder, const QString& sign);
 // Refuses, before anything is written, a data folder whose picture paths
 // would not fit FILE_NAME.
 void checkDataFolder(const QString& dataFolder);
-// Draws the sign pictures and adds every question to the database.
+// Draws the sign pictures and adds every question to the database file.
 void install(const QString& databasePath, const QString& dataFolder, QTextStream& out);
+// The same in steps, for a database filled in one transaction: the pictures
+// (a picture already there is kept), then the questions on a connection
+// inside its transaction (returns how many), then the line that says so.
+void drawPictures(const QString& dataFolder);
+int addQuestions(InstallConnection& connection, const QString& dataFolder);
+void reportLoaded(int questions, const QString& dataFolder, QTextStream& out);
 
 }  // namespace SampleBank

@@ -77,6 +77,12 @@ int main(int argc, char** argv)
     const QCommandLineOption replaceSettings("replace-settings",
                                              "Replace existing installation settings with the defaults.");
     const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
+    const QCommandLineOption postgresql(
+        "postgresql",
+        "Make the database on a PostgreSQL server instead of a file: CONNINFO is a libpq connection string "
+        "(\"host=db.council.local dbname=corvane user=clerk\") of an empty UTF8 database. It must not hold a "
+        "password: libpq's password file (~/.pgpass) or service file provides it.",
+        "CONNINFO");
     const QCommandLineOption desktopEntry("desktop-entry",
                                           "Write the menu entry of the installation to FILE (default: a "
                                           "file named after the data folder in $XDG_DATA_HOME/applications, else "
@@ -84,7 +90,7 @@ int main(int argc, char** argv)
                                           "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
-                       desktopEntry, noDesktopEntry});
+                       postgresql, desktopEntry, noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -118,6 +124,7 @@ int main(int argc, char** argv)
     options.force = parser.isSet(force);
     options.replaceSettings = parser.isSet(replaceSettings);
     options.sampleBank = parser.isSet(sample);
+    if (parser.isSet(postgresql)) options.postgresql = parser.value(postgresql);
     try {
         std::optional<DesktopEntry::Plan> entry;
         if (!parser.isSet(noDesktopEntry))

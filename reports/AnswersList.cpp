@@ -45,7 +45,8 @@ TAnswersList::TAnswersList(db::Table& testFile, db::Database& database)
     m_result = summary.addLabel("lblResult", 1.9, 37.3, QString(), Text);
     m_noAnswers = summary.addLabel("lblNoAnswers", SummaryHeight, 0.3, NoAnswersNote(), Text);
 
-    answers.setSql({"select * from Test_Ans", "where Test_No = :TestNo", "order by " + db::insertionOrder("Test_Ans")});
+    answers.setSql(
+        {"select * from Test_Ans", "where Test_No = :TestNo", "order by " + db::insertionOrder(database, "Test_Ans")});
     setData(std::make_unique<report::QueryPipeline>(&answers));
     detail.beforePrint = [this] { ppDetailBand1BeforePrint(); };
     summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };

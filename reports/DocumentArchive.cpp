@@ -106,7 +106,11 @@ QString baseName(const IssuedDocument& document)
 QString keep(const report::Document& pages, const IssuedDocument& document)
 {
     const QString data = document.dataFolder;
-    if (data.isEmpty() || !QFileInfo(InstallationFiles::inFolder(data, InstallationFiles::Database)).isFile())
+    // A data folder on a share that is not mounted is an empty folder: the
+    // installation's own files show that it is there (the settings alone,
+    // when the database is on a server).
+    const auto holds = [&](const QString& file) { return QFileInfo(InstallationFiles::inFolder(data, file)).isFile(); };
+    if (data.isEmpty() || !(holds(InstallationFiles::Database) || holds(InstallationFiles::Settings)))
         throw ArchiveError(QString("the data folder %1 cannot be reached").arg(QDir::toNativeSeparators(data)));
     if (!document.issued.isValid()) throw ArchiveError("the date of issue is not known");
     const QString archive = folder(data);

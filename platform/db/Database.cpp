@@ -2,6 +2,8 @@
 
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/Table.h"
 
 #include <QCoreApplication>
@@ -28,9 +30,24 @@ Database::~Database() { disconnect(); }
 
 void Database::setLocation(const QString& path)
 {
-    if (path != m_location) disconnect();
+    if (path != m_location || m_server) disconnect();
+    m_server.reset();
     m_location = path;
 }
+
+void Database::setServer(const QString& connectionString)
+{
+    auto address = std::make_unique<ServerAddress>(ServerAddress::parse(connectionString));
+    if (!m_server || m_server->connectionString() != connectionString) disconnect();
+    m_location = address->description();
+    m_server = std::move(address);
+}
+
+const Dialect& Database::dialect() const { return m_server ? Dialect::server() : Dialect::embedded(); }
+
+// On the server every result is read whole when the statement runs: the
+// driver's row-by-row mode loses a read once another statement runs.
+void Database::makeQuery(QSqlQuery& q) const { q.setForwardOnly(dialect().readsRowByRow()); }
 
 bool Database::connected() const
 {
@@ -74,7 +91,7 @@ QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
         auto q = std::make_unique<QSqlQuery>(connection());
-        q->setForwardOnly(true);
+        makeQuery(*q);
         if (!q->prepare(sql)) throw DatabaseError(errorText(*q));
         it = m_cache.emplace(sql, std::move(q)).first;
     }
@@ -115,7 +132,11 @@ void Database::disconnect()
 void Database::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
-    if (connected()) exec(QString("PRAGMA busy_timeout = %1").arg(milliseconds));
+    if (!connected()) return;
+    if (m_server)
+        exec(QString("SET lock_timeout = %1").arg(milliseconds));  // sent as it stands
+    else
+        exec(QString("PRAGMA busy_timeout = %1").arg(milliseconds));
 }
 
 namespace {
@@ -133,6 +154,14 @@ void Database::connect()
 {
     if (m_location.isEmpty())
         throw DatabaseError(QString("The location of the database %1 has not been set").arg(m_logicalName));
+    if (m_server)
+        connectServer();
+    else
+        connectFile();
+}
+
+void Database::connectFile()
+{
     const QFileInfo info(m_location);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QString("The database file \"%1\" does not exist").arg(m_location));
@@ -188,7 +217,13 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
 {
     if (!isRead(sql)) finishReads();
     QSqlQuery q(connection());
-    q.setForwardOnly(true);
+    makeQuery(q);
+    // The server prepares only reads and row changes; a statement without
+    // values (BEGIN, LOCK, SET) is sent as it stands.
+    if (m_server && binds.isEmpty()) {
+        if (!q.exec(sql)) throw DatabaseError(errorText(q));
+        return q;
+    }
     if (!q.prepare(sql)) throw DatabaseError(errorText(q));
     for (const QVariant& v : binds) q.addBindValue(v);
     if (!q.exec()) throw DatabaseError(errorText(q));
@@ -197,7 +232,10 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
 
 bool Database::tableExists(const QString& name)
 {
-    QSqlQuery& q = cached("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+    // On the server a workstation's own copy of a work table counts too.
+    QSqlQuery& q = cached(m_server ? "SELECT 1 WHERE to_regclass(lower(CAST(? AS text))) IS NOT NULL"
+                                   : "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                          {name});
     const bool found = q.next();
     q.finish();
     return found;
@@ -205,7 +243,7 @@ bool Database::tableExists(const QString& name)
 
 void Database::beginImmediate()
 {
-    if (m_transactionDepth == 0) exec("BEGIN IMMEDIATE");
+    if (m_transactionDepth == 0) exec(dialect().beginWrite());
     ++m_transactionDepth;
 }
 
@@ -219,6 +257,10 @@ void Database::commit()
         return;
     }
     try {
+        // On the server a failed statement has already ended the transaction,
+        // and COMMIT would then roll it back without a word: a read first
+        // brings that failure to light.
+        if (m_server) exec("SELECT 1");
         exec("COMMIT");
     } catch (...) {
         rollback();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace db {
 
 class Table;
 class DataFolderLock;
+class Dialect;
+class ServerAddress;
 
 // A database must outlive the cursors on it.
 class Database {
@@ -23,19 +26,26 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString logicalName() const { return m_logicalName; }
+    // The database file, or a database on a PostgreSQL server (a libpq
+    // connection string, without a password: throws DatabaseError if it has one).
     void setLocation(const QString& path);
+    void setServer(const QString& connectionString);
+    // The file's path, or the server database as messages name it.
     QString location() const { return m_location; }
+    // The SQL that differs between the file and the server.
+    const Dialect& dialect() const;
     bool connected() const;
     void disconnect();
 
     // Connects on first use; throws DatabaseError saying what is wrong when
     // the file is missing, read-only, in a read-only folder, in use, being
     // replaced by the installer, or not a database of this system, or of a
-    // newer layout. Never creates the database file.
+    // newer layout; or the server cannot be reached, its database is not in
+    // UTF-8 or holds no database of this system. Never creates the database.
     QSqlDatabase connection();
 
     // How long a statement waits for another program's lock before it fails
-    // with "database is locked". Tests make it short.
+    // ("database is locked"; on a server, a lock timeout). Tests make it short.
     void setBusyTimeout(int milliseconds);
 
     // Runs one statement with positional binds; throws on failure. A statement
@@ -75,12 +85,18 @@ public:
 
 private:
     void connect();
+    void connectFile();
+    void connectServer();
     void prepareConnection(bool alone);
     void checkSchema();
+    void prepareServerConnection();
+    void checkServerSchema();
+    void makeQuery(QSqlQuery& q) const;
     void endTransaction(bool committed);
     QString m_logicalName;
     QString m_connectionName;
     QString m_location;
+    std::unique_ptr<ServerAddress> m_server;
     int m_transactionDepth = 0;
     int m_busyTimeoutMs = 10000;
     std::unique_ptr<DataFolderLock> m_lock;

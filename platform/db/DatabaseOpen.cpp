@@ -63,6 +63,16 @@ QStringList columnNames(const QSqlDatabase& c, const QString& location, const QS
 
 }  // namespace
 
+void throwSchemaMismatch(const QString& database, const SchemaGap& gap)
+{
+    if (gap.column.isEmpty())
+        throw DatabaseError(QString("%1 does not match this program: the table %2 is missing").arg(database, gap.table),
+                            gap.table);
+    throw DatabaseError(
+        QString("%1 does not match this program: the table %2 has no column %3").arg(database, gap.table, gap.column),
+        gap.table, gap.column);
+}
+
 void Database::prepareConnection(bool alone)
 {
     const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
@@ -111,19 +121,8 @@ void Database::checkSchema()
     if (std::all_of(columnsOf.begin(), columnsOf.end(), [](const QStringList& c) { return c.isEmpty(); }))
         throw DatabaseError(
             QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
-    for (int t = 0; t < schema().size(); ++t) {
-        const TableDef& table = schema().at(t);
-        if (columnsOf.at(t).isEmpty())
-            throw DatabaseError(QString("The database \"%1\" does not match this program: the table %2 is missing")
-                                    .arg(m_location, table.name),
-                                table.name);
-        for (const ColumnDef& column : table.columns)
-            if (!columnsOf.at(t).contains(column.name, Qt::CaseInsensitive))
-                throw DatabaseError(
-                    QString("The database \"%1\" does not match this program: the table %2 has no column %3")
-                        .arg(m_location, table.name, column.name),
-                    table.name, column.name);
-    }
+    if (const auto gap = findSchemaGap([&](const TableDef& t) { return columnsOf.at(&t - schema().constData()); }))
+        throwSchemaMismatch(QString("The database \"%1\"").arg(m_location), *gap);
 
     // Every table and column is there: a file installed before the file was
     // marked, or reloaded from a dump (which keeps no mark), is ours.

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateText.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Schema.h"
 
 #include <QRegularExpression>
@@ -29,8 +30,10 @@ QString errorText(const QSqlQuery& q)
 
 }  // namespace
 
-// SQLite keeps every row's insertion order in its rowid.
-QString insertionOrder(const QString& table) { return QString("\"%1\".rowid").arg(table); }
+QString insertionOrder(const Database& database, const QString& table)
+{
+    return table + "." + database.dialect().rowId();
+}
 
 Query::Query(Database* database) : m_database(database) {}
 Query::~Query() = default;
@@ -66,7 +69,9 @@ void Query::open()
     if (!text.trimmed().startsWith("select", Qt::CaseInsensitive))
         throw DatabaseError("Only SELECT statements can be run as queries");
     auto q = std::make_unique<QSqlQuery>(m_database->connection());
-    q->setForwardOnly(true);
+    // Where the engine cannot keep a read open beside other statements, the
+    // whole result is fetched at once, and a forward-only query walks it.
+    q->setForwardOnly(m_database->dialect().readsRowByRow());
     if (!q->prepare(text)) throw DatabaseError(errorText(*q));
     static const QRegularExpression placeholder(":([A-Za-z_][A-Za-z0-9_]*)");
     auto it = placeholder.globalMatch(text);

@@ -18,9 +18,9 @@ namespace db {
 class Database;
 
 // The expression that orders the rows of `table` (a table name or its alias
-// in the query) as they were stored: "order by " + insertionOrder("Test_Ans").
-// Only the data layer knows which hidden key keeps that order.
-QString insertionOrder(const QString& table);
+// in the query) as they were stored: "order by " + insertionOrder(database,
+// "Test_Ans"). Only the data layer knows which hidden key keeps that order.
+QString insertionOrder(const Database& database, const QString& table);
 
 class Query {
 public:

@@ -100,7 +100,8 @@ QList<TableDef> buildSchema()
                  {"CORRECT", FieldType::Integer},
                  {"WRONG", FieldType::Integer},
                  {"PERC", FieldType::Float}},
-                {{"PERC", {"PERC"}, false}}});
+                {{"PERC", {"PERC"}, false}},
+                true});
     for (const auto& t : all) {
         requirePlainIdentifier(t.name);
         for (const auto& c : t.columns) requirePlainIdentifier(c.name);
@@ -164,6 +165,17 @@ QStringList createStatements()
         }
     }
     return out;
+}
+
+std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const TableDef&)>& columnsOf)
+{
+    for (const TableDef& table : schema()) {
+        const QStringList columns = columnsOf(table);
+        if (columns.isEmpty()) return SchemaGap{table.name, {}};
+        for (const ColumnDef& column : table.columns)
+            if (!columns.contains(column.name, Qt::CaseInsensitive)) return SchemaGap{table.name, column.name};
+    }
+    return std::nullopt;
 }
 
 QStringList stampStatements()

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace db {
 
@@ -26,6 +28,9 @@ struct TableDef {
     QString name;
     QList<ColumnDef> columns;
     QList<IndexDef> indexes;
+    // A work table whose rows belong to one connection: on a server each
+    // workstation gets a private copy, so that two never see each other's rows.
+    bool perConnection = false;
 
     const ColumnDef* column(const QString& columnName) const;  // case-insensitive
     const IndexDef* index(const QString& indexName) const;     // case-insensitive
@@ -35,12 +40,22 @@ const QList<TableDef>& schema();
 // Table names are not case-sensitive: "tests" and "Tests" are the same table.
 const TableDef* findTable(const QString& name);
 
-// SQL that creates the whole database (tables and indexes). Every name is a
-// plain identifier and is written unquoted: SQLite would take an unknown name
-// in double quotes for a text literal.
+// SQL that creates the whole database file (tables and indexes). Every name is
+// a plain identifier and is written unquoted: SQLite would take an unknown
+// name in double quotes for a text literal. (Dialect has the server's.)
 QStringList createStatements();
 
-// Marks a database file as this system's, and the layout of its tables.
+// The first table or column of the schema that a database lacks; `columnsOf`
+// lists a table's columns as the database has them (none: no such table).
+struct SchemaGap {
+    QString table;
+    QString column;  // empty: the whole table is missing
+};
+std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const TableDef&)>& columnsOf);
+// Throws the DatabaseError that names the gap; `database` begins the message.
+[[noreturn]] void throwSchemaMismatch(const QString& database, const SchemaGap& gap);
+
+// Marks a database as this system's, and the layout of its tables.
 inline constexpr qint32 ApplicationId = 0x43564B53;  // "CVKS"
 inline constexpr int SchemaVersion = 1;
 QStringList stampStatements();

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateText.h"
+#include "platform/db/Dialect.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -139,9 +140,9 @@ Table::Table(Database* database, const QString& tableName, const QString& compon
     if (!m_def) throw DatabaseError(QString("Table '%1' is not part of this database").arg(tableName), tableName);
     m_columns = m_def->columns;
     m_storedCount = m_columns.size();
-    QStringList names{"rowid"};
+    QStringList names;
     for (const ColumnDef& c : m_columns) names << c.name;
-    m_selectList = names.join(", ");
+    m_columnList = names.join(", ");
     setObjectName(componentName);
     declareFields({});
     m_current = blankRecord();
@@ -273,21 +274,11 @@ void Table::setFiltered(bool on)
 
 // ---- Table: SQL pieces ------------------------------------------------------
 
-QStringList Table::keyExpressions() const
-{
-    QStringList keys;
-    if (m_index) {
-        for (const QString& k : m_index->keys) {
-            const ColumnDef* c = m_def->column(k);
-            if (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float)
-                keys << QString("ifnull(%1, -1e308)").arg(c->name);
-            else
-                keys << QString("%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : "");
-        }
-    }
-    keys << "rowid";
-    return keys;
-}
+QStringList Table::keyExpressions() const { return dialect().indexOrder(*m_def, m_index); }
+
+const Dialect& Table::dialect() const { return m_database->dialect(); }
+QString Table::selectList() const { return dialect().rowId() + ", " + m_columnList; }
+QString Table::rowIdIs() const { return dialect().rowId() + " = ?"; }
 
 QString Table::orderBy(bool descending) const
 {
@@ -420,11 +411,13 @@ void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds)
 {
     finishRead();
     QVariantList binds;
-    const QString sql = selectSql(extraWhere, binds, extraBinds, false);
+    const bool batched = !dialect().readsRowByRow();
+    const QString sql =
+        selectSql(extraWhere, binds, extraBinds, false) + (batched ? QString(" LIMIT %1").arg(ReadBatch) : QString());
     auto it = m_readStatements.find(sql);
     if (it == m_readStatements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_database->connection());
-        q->setForwardOnly(true);
+        q->setForwardOnly(!batched);
         if (!q->prepare(sql)) throw DatabaseError(q->lastError().text(), m_tableName);
         it = m_readStatements.emplace(sql, std::move(q)).first;
     }
@@ -436,6 +429,8 @@ void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds)
         throw DatabaseError(text.isEmpty() ? q->lastError().text() : text, m_tableName);
     }
     m_read = q;
+    m_readBatched = batched;
+    m_readInBatch = 0;
     m_database->readOpened();
 }
 
@@ -443,9 +438,13 @@ bool Table::readNext()
 {
     if (!m_read) return false;
     if (!m_read->next()) {
+        const bool more = m_readBatched && m_readInBatch == ReadBatch;
         finishRead();
-        return false;
+        if (!more) return false;
+        openRead(afterCurrent(true), keyValues(m_current));
+        return readNext();
     }
+    ++m_readInBatch;
     m_current = readRecord(*m_read);
     m_hasRow = true;
     return true;
@@ -453,25 +452,19 @@ bool Table::readNext()
 
 QString Table::afterCurrent(bool forward) const { return fromKey(forward ? ">" : "<"); }
 
-// The rows whose key compares so with a key bound after it. The columns
-// stand bare on the left and the collation goes with the bound values, so
-// that SQLite seeks the range in the index instead of scanning up to it.
+// The rows whose key compares so with a key bound after it, written so that
+// the engine seeks the range in the index instead of scanning up to it.
 QString Table::fromKey(const QString& comparison) const
 {
     QStringList columns, values;
     if (m_index) {
         for (const QString& k : m_index->keys) {
             const ColumnDef* c = m_def->column(k);
-            if (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float) {
-                columns << QString("ifnull(%1, -1e308)").arg(c->name);
-                values << "?";
-            } else {
-                columns << c->name;
-                values << (m_index->noCase ? "? COLLATE NOCASE" : "?");
-            }
+            columns << dialect().compareKey(*c, m_index->noCase);
+            values << dialect().compareValue(*c, m_index->noCase);
         }
     }
-    columns << "rowid";
+    columns << dialect().rowId();
     values << "?";
     return QString("(%1) %2 (%3)").arg(columns.join(", "), comparison, values.join(", "));
 }
@@ -587,6 +580,15 @@ void Table::prior()
     }
 }
 
+// The current index's first key compared with one bound value, as a search
+// compares it.
+QString Table::searchCondition(const QString& comparison) const
+{
+    const ColumnDef* c = m_def->column(m_index->keys.first());
+    return QString("%1 %2 %3")
+        .arg(dialect().compareKey(*c, m_index->noCase), comparison, dialect().compareValue(*c, m_index->noCase));
+}
+
 void Table::findNearest(const QVariant& firstKeyValue)
 {
     requireActive();
@@ -606,7 +608,7 @@ void Table::findNearest(const QVariant& firstKeyValue)
     if (m_readAheadAfter > 0) {
         found = readAroundSearch(stored);
     } else {
-        openRead(QString("%1 >= ?").arg(keyExpressions().first()), {stored});
+        openRead(searchCondition(">="), {stored});
         found = readNext();
     }
     if (found) {
@@ -622,7 +624,7 @@ bool Table::gotoRowId(qint64 rowId)
 {
     requireActive();
     checkBrowseMode();
-    if (rowId >= 0 && fetchOne("rowid = ?", {rowId}, false)) {
+    if (rowId >= 0 && fetchOne(rowIdIs(), {rowId}, false)) {
         m_eof = m_bof = false;
         emit currentChanged();
         return true;
@@ -722,9 +724,8 @@ std::pair<qint64, qint64> Table::rowIdRange()
     requireActive();
     // Each in a query of its own: SQLite finds a lone min() or max() of the
     // rowid at once, but scans the table for the two together.
-    QSqlQuery& range =
-        m_database->cached(QString("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_def->name),
-                           {});
+    QSqlQuery& range = m_database->cached(
+        QString("SELECT (SELECT min(%2) FROM %1), (SELECT max(%2) FROM %1)").arg(m_def->name, dialect().rowId()), {});
     const bool any = range.next() && !range.value(0).isNull();
     const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0,
                                             any ? range.value(1).toLongLong() : -1};
@@ -745,26 +746,22 @@ Table::KeySample Table::sampleKeys(int count)
     // Probes at evenly spaced rowids; each takes the first row at or after it
     // that passes the filter. The gaps the probes cross tell how densely the
     // filter lets rows through.
-    QStringList keyColumns, order;
+    QStringList keyColumns;
     if (m_index)
-        for (const QString& k : m_index->keys) {
-            const ColumnDef* c = m_def->column(k);
-            keyColumns << "t." + c->name;
-            order << (c->type == FieldType::SmallInt || c->type == FieldType::Integer || c->type == FieldType::Float
-                          ? QString("ifnull(t.%1, -1e308)").arg(c->name)
-                          : QString("t.%1%2").arg(c->name, m_index->noCase ? " COLLATE NOCASE" : ""));
-        }
-    order << "t.rowid";
+        for (const QString& k : m_index->keys) keyColumns << "t." + m_def->column(k)->name;
     QVariantList binds{low, step, step, high};
     const QString filter = filterWhere(binds);
-    // SQLite sorts the sample in the index's order, with its collation.
+    // The engine sorts the sample in the index's order, with its collation.
+    const QString number = dialect().wholeNumberParameter();
     const QString sql =
         QString(
-            "WITH RECURSIVE probe(r) AS (SELECT ? UNION ALL SELECT r + ? FROM probe WHERE r + ? <= ?) "
-            "SELECT probe.r, t.rowid%1 FROM probe CROSS JOIN %2 t ON t.rowid = "
-            "(SELECT x.rowid FROM %2 x WHERE x.rowid >= probe.r%3 ORDER BY x.rowid LIMIT 1) ORDER BY %4")
+            "WITH RECURSIVE probe(r) AS (SELECT %5 UNION ALL SELECT r + %5 FROM probe WHERE r + %5 <= %5) "
+            "SELECT probe.r, t.%6%1 FROM probe %7 %2 t ON t.%6 = "
+            "(SELECT x.%6 FROM %2 x WHERE x.%6 >= probe.r%3 ORDER BY x.%6 LIMIT 1) ORDER BY %4")
             .arg(keyColumns.isEmpty() ? QString() : ", " + keyColumns.join(", "), m_def->name,
-                 filter.isEmpty() ? QString() : " AND x." + filter, order.join(", "));
+                 filter.isEmpty() ? QString() : " AND x." + filter,
+                 dialect().indexOrder(*m_def, m_index, "t").join(", "), number, dialect().rowId(),
+                 dialect().drivingJoin());
     QSqlQuery& q = m_database->cached(sql, binds);
     qint64 hits = 0, crossed = 0, lastRowId = std::numeric_limits<qint64>::min();
     while (q.next()) {
@@ -791,6 +788,36 @@ Table::KeySample Table::sampleKeys(int count)
     return sample;
 }
 
+qint64 Table::takeNumber(const QString& fieldName)
+{
+    const ColumnDef* c = m_def->column(fieldName);
+    if (!c) throw DatabaseError(QString("Field '%1' not found").arg(fieldName), m_tableName, fieldName);
+    const QString raise =
+        QString("UPDATE %1 SET %2 = coalesce(%2, 0) + 1 WHERE %3 = (SELECT min(%3) FROM %1) RETURNING %2")
+            .arg(m_def->name, c->name, dialect().rowId());
+    const auto tryRaise = [&]() -> std::optional<qint64> {
+        QSqlQuery& q = m_database->cachedWrite(raise, {});
+        std::optional<qint64> before;
+        if (q.next()) before = qRound64(q.value(0).toDouble()) - 1;
+        q.finish();
+        return before;
+    };
+    std::optional<qint64> number;
+    inTransaction(*m_database, [&] {
+        number = tryRaise();
+        if (number) return;
+        // The table's first row: nobody else may add one meanwhile.
+        if (const QString lock = dialect().lockTable(m_def->name); !lock.isEmpty()) {
+            m_database->exec(lock);
+            number = tryRaise();
+            if (number) return;
+        }
+        m_database->exec(QString("INSERT INTO %1 (%2) VALUES (1)").arg(m_def->name, c->name));
+        number = 0;
+    });
+    return *number;
+}
+
 int Table::recordCount()
 {
     requireActive();
@@ -809,7 +836,7 @@ int Table::recordCount()
 QString Table::listSelect(QVector<int>& columns) const
 {
     columns = listColumns();
-    QStringList names{"rowid"};
+    QStringList names{dialect().rowId()};
     for (int i : columns) names << m_columns.at(i).name;
     return names.join(", ");
 }
@@ -875,10 +902,9 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     if (!m_searchStatement || m_searchStatement->index != m_index || m_searchStatement->filterColumn != filterColumn ||
         m_searchStatement->columns != columns) {
         const QString shown = listSelect(columns);
-        const QString firstKey = keyExpressions().first();
         QVariantList unused;
-        const QString before = selectSql(firstKey + " < ?", unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
-        const QString after = selectSql(firstKey + " >= ?", unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
+        const QString before = selectSql(searchCondition("<"), unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
+        const QString after = selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
         m_searchStatement =
             SearchStatement{m_index, filterColumn, columns,
                             "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
@@ -921,7 +947,7 @@ const Record& Table::currentRecord() const
 void Table::completeCurrent() const
 {
     if (!m_current.partial) return;
-    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), m_def->name),
+    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_def->name, rowIdIs()),
                                       {m_current.rowId});
     if (q.next()) {
         m_current = readRecord(q);
@@ -1083,8 +1109,10 @@ void Table::post()
             values << toStorage(m_current.values.at(i), m_columns.at(i).type);
         }
         QSqlQuery& q = m_database->cachedWrite(
-            QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", ")), values);
-        rowId = q.lastInsertId().toLongLong();
+            dialect().insertReturningRowId(
+                QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "))),
+            values);
+        rowId = q.next() ? q.value(0).toLongLong() : q.lastInsertId().toLongLong();
         q.finish();
     } else {
         writeEditedRow();
@@ -1094,7 +1122,7 @@ void Table::post()
         m_database->postedInTransaction(this);
     }
     m_state = TableState::Browse;
-    if (!fetchOne("rowid = ?", {rowId}, false)) {
+    if (!fetchOne(rowIdIs(), {rowId}, false)) {
         // The posted row is outside the filter: it drops out of view.
         first();
     }
@@ -1117,12 +1145,12 @@ void Table::writeEditedRow()
         if (now == toStorage(m_savedForCancel.values.at(i), type)) continue;
         sets << m_columns.at(i).name + " = ?";
         setValues << now;
-        unchanged << m_columns.at(i).name + " IS ?";
+        unchanged << dialect().sameAs(m_columns.at(i).name);
         readValues << m_savedForCancel.stored.value(i);
     }
     if (sets.isEmpty()) return;
-    const QString sql =
-        QString("UPDATE %1 SET %2 WHERE rowid = ? AND %3").arg(m_def->name, sets.join(", "), unchanged.join(" AND "));
+    const QString sql = QString("UPDATE %1 SET %2 WHERE %3 AND %4")
+                            .arg(m_def->name, sets.join(", "), rowIdIs(), unchanged.join(" AND "));
     QSqlQuery& q = m_database->cachedWrite(sql, setValues + QVariantList{m_current.rowId} + readValues);
     const int written = q.numRowsAffected();
     q.finish();
@@ -1151,7 +1179,7 @@ void Table::cancel()
 {
     if (m_state == TableState::Insert) {
         m_state = TableState::Browse;
-        if (m_rowBeforeInsert < 0 || !fetchOne("rowid = ?", {m_rowBeforeInsert}, false)) {
+        if (m_rowBeforeInsert < 0 || !fetchOne(rowIdIs(), {m_rowBeforeInsert}, false)) {
             if (fetchOne({}, {}, false))
                 m_eof = m_bof = false;
             else
@@ -1178,7 +1206,7 @@ void Table::deleteRecord()
     if (!m_hasRow)
         throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
     const Record gone = m_current;
-    m_database->exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_def->name), {gone.rowId});
+    m_database->exec(QString("DELETE FROM %1 WHERE %2").arg(m_def->name, rowIdIs()), {gone.rowId});
     // Move to the row that followed the deleted one, else the one before it.
     if (fetchOne(fromKey(">"), keyValues(gone), false)) {
         m_eof = m_bof = false;

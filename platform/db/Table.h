@@ -18,6 +18,7 @@
 namespace db {
 
 class Database;
+class Dialect;
 class Table;
 
 enum class TableState { Inactive, Browse, Insert, Edit };
@@ -165,6 +166,12 @@ public:
     // no filter, high - low + 1 is the number of rows less those deleted.
     std::pair<qint64, qint64> rowIdRange();
 
+    // Adds 1 to a whole number held in this single-row table, in one
+    // statement, and returns what it held before (empty counts as 0). An
+    // empty table gets its row, holding 1, and 0 is returned. Two programs
+    // never receive the same number. The cursor need not be open.
+    qint64 takeNumber(const QString& fieldName);
+
     int recordCount();
     // Rows next to the current one for a list, found by key: up to `before`
     // rows before it (nearest first) and up to `after` rows from it on (the
@@ -223,7 +230,9 @@ private:
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();
-    const QString& selectList() const { return m_selectList; }
+    QString selectList() const;
+    QString rowIdIs() const;
+    const Dialect& dialect() const;
     QString orderBy(bool descending) const;
     QStringList keyExpressions() const;
     QVariantList keyValues(const Record& r) const;
@@ -240,6 +249,7 @@ private:
     Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
     QList<Record> readList(const QString& extraWhere, bool descending, int limit);
     bool readAroundSearch(const QVariant& searchValue);
+    QString searchCondition(const QString& comparison) const;
     std::optional<QList<Record>> fromReadAhead(int count, bool before) const;
     void completeCurrent() const;
     Record readRecord(const QSqlQuery& q) const;
@@ -255,7 +265,7 @@ private:
     const TableDef* m_def = nullptr;
     QList<ColumnDef> m_columns;  // stored columns, then calculated ones
     int m_storedCount = 0;
-    QString m_selectList;  // rowid and every stored column, as every read names them
+    QString m_columnList;  // every stored column, as every read names them after the row id
     std::vector<std::unique_ptr<Field>> m_fields;
     QString m_indexName;
     const IndexDef* m_index = nullptr;
@@ -289,6 +299,11 @@ private:
         QString sql;
     };
     std::optional<SearchStatement> m_searchStatement;
+    // Where reads cannot stay open row by row, they come in batches of this
+    // many; the read goes on from the last row of a full batch.
+    static constexpr int ReadBatch = 200;
+    bool m_readBatched = false;
+    int m_readInBatch = 0;
     std::map<int, std::function<void()>> m_beforePost;
     int m_nextHookId = 1;
 };

@@ -3,6 +3,7 @@
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
 #include "app/StartForm.h"
+#include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
@@ -121,6 +122,37 @@ private slots:
                 "Major Error Found - the database location is not correct. You need to fix this before continuing..."});
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
         QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
+    }
+
+    // A data folder whose settings name a database server: a server that
+    // cannot be reached, or holds no database of this system, ends the
+    // program as a missing file does, naming the server but no password.
+    void unusableServerEndsTheProgram_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("unreachable") << "host=/no-such-socket-folder dbname=corvane user=clerk"
+                                     << "database corvane on the server /no-such-socket-folder cannot be reached";
+        QTest::newRow("a password written in by hand") << "host=db dbname=corvane password=secret"
+                                                       << "No password is ever written by the program";
+        // clang-format on
+    }
+    void unusableServerEndsTheProgram()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, names);
+        InstallationSettings::saveDatabaseServer(inst->dataFolder(), server);
+        writeLocationFile(inst->dataFolder().toLocal8Bit());
+        MessageLog log;
+        QPointer<StartForm> form = startForm();
+        QTRY_VERIFY(form.isNull() || !form->isVisible());
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY2(log.lastText().startsWith("Major Error Found - the database server cannot be used.") &&
+                     log.lastText().contains(names) && !log.lastText().contains("secret"),
+                 qPrintable(log.lastText()));
+        QCOMPARE(AccessPassword, QString("unset"));
     }
 
     void emptyConfigurationTableGivesEmptyPasswords()

@@ -22,7 +22,8 @@ class TestDbQuery : public QObject {
 
     void askForAnswersOfTest7(db::Query& q)
     {
-        q.setSql({"select * from Test_Ans", "where Test_No = :TestNo", "order by " + db::insertionOrder("Test_Ans")});
+        q.setSql({"select * from Test_Ans", "where Test_No = :TestNo",
+                  "order by " + db::insertionOrder(dm->CalveringDatabase, "Test_Ans")});
         q.setParam("TestNo", 7);
     }
 
@@ -105,7 +106,8 @@ private slots:
         t->fieldByName(field)->setAsString(typed);
         t->post();
         QCOMPARE(t->fieldByName(field)->asString(), typed);
-        QSqlQuery q = inst->sql(QString("SELECT %1 FROM %2").arg(field, table));
+        // Through the program's own connection: on a server the work table is its own.
+        QSqlQuery q = dm->CalveringDatabase.exec(QString("SELECT %1 FROM %2").arg(field, table));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), value);
     }

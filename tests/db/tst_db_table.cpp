@@ -298,14 +298,54 @@ private slots:
 
     void emptyingATable()
     {
-        inst->sql("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('x', 1, 1, 0, 100)");
-        dm->TempQuestionFile->open();
-        QVERIFY(!dm->TempQuestionFile->isEmpty());
-        dm->TempQuestionFile->emptyTable();
-        QVERIFY(dm->TempQuestionFile->isEmpty());
-        QSqlQuery q = inst->sql("SELECT count(*) FROM temp_q");
+        db::Table* t = dm->TempQuestionFile;
+        t->open();
+        t->append();
+        t->fieldByName("QUESTION")->setAsString("x");
+        t->post();
+        QVERIFY(!t->isEmpty());
+        t->emptyTable();
+        QVERIFY(t->isEmpty());
+        QSqlQuery q = dm->CalveringDatabase.exec("SELECT count(*) FROM temp_q");
         q.next();
         QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // A post checks a changed field against the value read, to the last bit:
+    // a fraction that needs every digit must not look changed elsewhere.
+    void aFractionReadIsTheFractionComparedOnPost()
+    {
+        db::Table* t = dm->TempQuestionFile;
+        t->open();
+        t->append();
+        t->fieldByName("PERC")->setAsFloat(200.0 / 3);
+        t->post();
+        t->edit();
+        t->fieldByName("PERC")->setAsFloat(0.1 + 0.2);
+        t->post();
+        t->edit();
+        t->fieldByName("PERC")->setAsFloat(50);
+        t->post();
+        QCOMPARE(t->fieldByName("PERC")->asFloat(), 50.0);
+    }
+
+    // On a server every workstation fills and empties a work table of its
+    // own: another's analysis neither shows in it nor loses its rows.
+    void workTableBelongsToOneWorkstation()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("a server's work table only");
+        DataModule other;
+        inst->locate(other.CalveringDatabase);
+        other.TempQuestionFile->open();
+        other.TempQuestionFile->append();
+        other.TempQuestionFile->fieldByName("QUESTION")->setAsString("theirs");
+        other.TempQuestionFile->post();
+        db::Table* mine = dm->TempQuestionFile;
+        mine->open();
+        QVERIFY(mine->isEmpty());
+        mine->emptyTable();
+        other.TempQuestionFile->first();
+        QCOMPARE(other.TempQuestionFile->fieldByName("QUESTION")->asString(), QString("theirs"));
     }
 
     void uniqueNumbersStartAtZeroInAnEmptyControlTable()
@@ -322,11 +362,10 @@ private slots:
 
     void twoProgramsNeverReceiveTheSameNumber()
     {
-        const QString path = inst->databasePath();
-        auto takeMany = [path] {
+        auto takeMany = [this] {
             QList<int> got;
             DataModule other;
-            other.CalveringDatabase.setLocation(path);
+            inst->locate(other.CalveringDatabase);
             for (int i = 0; i < 60; ++i) got << other.TakeUniqueNumber();
             return got;
         };
@@ -406,6 +445,7 @@ private slots:
     }
     void badDatabaseFilesAreReportedAndLeftAlone()
     {
+        SKIP_ON_SERVER();
         QFETCH(QString, kind);
         QFETCH(QString, message);
         QTemporaryDir dir;
@@ -440,6 +480,7 @@ private slots:
     // a network drive, where WAL is unsafe; every write goes through to disk.
     void journalFollowsTheDriveAndOpensTheFirstTime()
     {
+        SKIP_ON_SERVER();
         db::Database& database = dm->CalveringDatabase;
         QString askedFor;
         auto reopen = [&](bool network) {
@@ -468,6 +509,7 @@ private slots:
     // again with what was typed, and posting it again stores it.
     void failedCommitLeavesNoTransactionAndTheEntriesToRetry()
     {
+        SKIP_ON_SERVER();
         db::Database& database = dm->CalveringDatabase;
         database.disconnect();
         NetworkFolder::setProbe([](const QString&) { return true; });
@@ -535,6 +577,7 @@ private slots:
     }
     void databaseIsCheckedWhenOpened()
     {
+        SKIP_ON_SERVER();
         QFETCH(QStringList, change);
         QFETCH(QString, refusal);
         dm->CalveringDatabase.disconnect();
@@ -551,6 +594,55 @@ private slots:
         QVERIFY(marks.next());
         QTEST(marks.value(0).toInt(), "applicationId");
         QTEST(marks.value(1).toInt(), "version");
+    }
+
+    // On the server a failed statement ends the transaction: committing it
+    // afterwards is refused, never reported as stored.
+    void aCommitAfterAFailedStatementStoresNothing()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("the server's transactions only");
+        db::Database& database = dm->CalveringDatabase;
+        database.beginImmediate();
+        database.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (5)");
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, database.exec("SELECT NO_SUCH_COLUMN FROM Control"));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, database.commit());
+        QVERIFY(!database.inTransaction());
+        QSqlQuery q = inst->sql("SELECT count(*) FROM Control");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // A server database is checked as a file is: its mark, its layout, every
+    // table and column; the refusal names the server, never a password.
+    void serverDatabaseIsCheckedWhenOpened_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("missing column") << "ALTER TABLE K_Config DROP COLUMN USE_TIMER" << "the table K_Config has no column USE_TIMER";
+        QTest::newRow("missing table") << "DROP TABLE Test_Ans" << "the table Test_Ans is missing";
+        QTest::newRow("hidden key gone") << "ALTER TABLE Control DROP COLUMN rowid" << "the table Control has no column corvane_row";
+        QTest::newRow("newer layout") << "UPDATE corvane_schema SET version = 2" << "made by a newer version";
+        QTest::newRow("another program's") << "UPDATE corvane_schema SET application_id = 1234" << "is not a database of this system";
+        QTest::newRow("no mark") << "DROP TABLE corvane_schema" << "is not a database of this system";
+        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema"
+                                      << "holds no database of this system";
+        // clang-format on
+    }
+    void serverDatabaseIsCheckedWhenOpened()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("the server's database only");
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        dm->CalveringDatabase.disconnect();
+        inst->sql(change);
+        try {
+            dm->KnowledgeConfigFile->open();
+            QFAIL("opened");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("on the server"), qPrintable(e.message()));
+        }
     }
 
     // Two programs on one row: a post writes only what this one changed, and
@@ -588,9 +680,10 @@ private slots:
         } else {
             t->post();
         }
-        QSqlQuery q = inst->sql("SELECT group_concat(SURNAME || ' ' || FORENAME) FROM Tests");
-        QVERIFY(q.next());
-        QTEST(q.value(0).toString(), "stored");
+        QSqlQuery q = inst->sql("SELECT SURNAME, FORENAME FROM Tests");
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString() + " " + q.value(1).toString();
+        QTEST(rows.join(","), "stored");
     }
 };
 

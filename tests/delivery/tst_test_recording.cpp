@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!TestForm::existing());
         device.reset();
         log.reset();
-        inst->sql("DROP TRIGGER IF EXISTS refuse");
+        inst->allowWrites();
         if (dmDriver->TestFile->isEditing()) dmDriver->TestFile->cancel();
     }
     void cleanupTestCase()
@@ -263,18 +263,20 @@ private slots:
     void failedRecordingStoresNothingThenFinishedRecordsOnce_data()
     {
         // clang-format off
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("the number") << "BEFORE UPDATE ON Control";
-        QTest::newRow("the test row") << "BEFORE INSERT ON Tests";
-        QTest::newRow("the first answer row") << "BEFORE INSERT ON Test_Ans";
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("the number") << "BEFORE UPDATE ON Control" << "";
+        QTest::newRow("the test row") << "BEFORE INSERT ON Tests" << "";
+        QTest::newRow("the first answer row") << "BEFORE INSERT ON Test_Ans" << "";
         QTest::newRow("the last answer row")
-            << "BEFORE INSERT ON Test_Ans WHEN (SELECT COUNT(*) FROM Test_Ans WHERE TEST_NO = NEW.TEST_NO) = 4";
+            << "BEFORE INSERT ON Test_Ans" << "(SELECT COUNT(*) FROM Test_Ans WHERE TEST_NO = NEW.TEST_NO) = 4";
         // clang-format on
     }
     void failedRecordingStoresNothingThenFinishedRecordsOnce()
     {
-        QFETCH(QString, trigger);
-        inst->sql("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+        QFETCH(QString, event);
+        QFETCH(QString, condition);
+        inst->refuseWrites(event, "the disk is full", condition);
         const bool recorded = takeTest([&](TestForm* form) {
             answer(form, "CW0CC");
             finish(form, *log);
@@ -293,7 +295,7 @@ private slots:
             secondsPass(form, 3600);
             QCOMPARE(log->entries.size(), 2);  // the confirmation and the error: nothing more
 
-            inst->sql("DROP TRIGGER refuse");
+            inst->allowWrites();
             log->clear();
             QTest::mouseClick(form->btnFinished, Qt::LeftButton);  // no second confirmation
         });

@@ -19,18 +19,31 @@ private slots:
     void databaseHasEveryTableColumnAndIndex()
     {
         TestInstallation inst;
+        const bool server = !inst.server().isEmpty();
         for (const db::TableDef& t : db::schema()) {
-            QSqlQuery q = inst.sql(QString("PRAGMA table_info(\"%1\")").arg(t.name));
+            // The server folds the unquoted names to lower case and adds its hidden key first.
+            QSqlQuery q = server ? inst.sql(
+                                       "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                       "current_schema() AND table_name = lower(?) AND column_name <> 'corvane_row' "
+                                       "ORDER BY ordinal_position",
+                                       {t.name})
+                                 : inst.sql(QString("PRAGMA table_info(\"%1\")").arg(t.name));
             QStringList columns;
-            while (q.next()) columns << q.value(1).toString();
+            while (q.next()) columns << q.value(server ? 0 : 1).toString();
             QStringList expected;
-            for (const auto& c : t.columns) expected << c.name;
+            for (const auto& c : t.columns) expected << (server ? c.name.toLower() : c.name);
             QCOMPARE(columns, expected);
         }
-        QSqlQuery q = inst.sql("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+        QSqlQuery q = inst.sql(server ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                        "indexname NOT LIKE '%_pkey' ORDER BY indexname"
+                                      : "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                        "ORDER BY name");
         QStringList indexes;
         while (q.next()) indexes << q.value(0).toString();
-        QCOMPARE(indexes, QStringList({"DVLA_No", "Names", "PERC", "QUESTION_I", "Test_Date"}));
+        QStringList expected{"DVLA_No", "Names", "PERC", "QUESTION_I", "Test_Date"};
+        if (server)
+            for (QString& name : expected) name = name.toLower();
+        QCOMPARE(indexes, expected);
     }
 
     void firstRowsAndPasswordVerifiers()
@@ -64,15 +77,20 @@ private slots:
             QVERIFY(!stored.contains(clear[i]));
             QVERIFY(Passwords::matches(stored, clear[i]));
         }
+        const InstallationSettings settings = InstallationSettings::load(inst.dataFolder());
+        QVERIFY(Passwords::matches(settings.masterPasswordVerifier, "7 3 8 K P "));
+        QCOMPARE(settings.sectionAddress.size(), 4);
+        // A server installation makes no database file; the settings name the server.
+        QCOMPARE(settings.databaseServer, inst.server());
+        if (!inst.server().isEmpty()) {
+            QVERIFY(!QFile::exists(inst.databasePath()));
+            return;
+        }
         // Nothing in the database file holds a password in the clear.
         QFile file(inst.databasePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         for (const QString& p : clear) QVERIFY(!bytes.contains(p.toUtf8()));
-
-        const InstallationSettings settings = InstallationSettings::load(inst.dataFolder());
-        QVERIFY(Passwords::matches(settings.masterPasswordVerifier, "7 3 8 K P "));
-        QCOMPARE(settings.sectionAddress.size(), 4);
     }
 
     void locationFileAndDemoPicture()
@@ -88,6 +106,7 @@ private slots:
 
     void refusesToOverwriteWithoutForce()
     {
+        SKIP_ON_SERVER();
         QTemporaryDir dir;
         InstallOptions options;
         options.dataFolder = dir.filePath("data");
@@ -137,6 +156,7 @@ private slots:
     // the old one as a dated backup and the council's settings as they are.
     void forceKeepsTheOldDatabaseUntilTheNewOneIsComplete()
     {
+        SKIP_ON_SERVER();
         QTemporaryDir dir;
         InstallOptions options;
         options.dataFolder = dir.filePath("data");
@@ -252,6 +272,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Usage:";
         QTest::newRow("no folders") << QStringList{} << 2 << "--data-folder";
         QTest::newRow("made-up password printed") << QStringList{"--access-password", "ABC"} << 0 << "fourth test password is";
+        QTest::newRow("server with a password") << QStringList{"--postgresql", "host=db password=secret"} << 1
+                                                << "No password is ever written by the program";
         // clang-format on
     }
     void commandLine()
@@ -260,7 +282,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QTemporaryDir dir;
-        if (exitCode == 0) arguments << "--data-folder" << dir.filePath("d") << "--working-dir" << dir.filePath("w");
+        if (exitCode != 2) arguments << "--data-folder" << dir.filePath("d") << "--working-dir" << dir.filePath("w");
         QProcess p;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));  // its menu entry stays out of the user's menu
@@ -270,6 +292,78 @@ private slots:
         QCOMPARE(p.exitCode(), exitCode);
         const QString output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
         QVERIFY2(output.contains(says), qPrintable(output));
+        QVERIFY(!output.contains("secret"));
+        if (exitCode != 0) QVERIFY(!QFileInfo::exists(dir.filePath("d")));
+    }
+
+    // Everything that stops a server installation stops it before any file
+    // or row is made, and nothing is ever dropped or replaced.
+    void serverInstallationRefusals_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("connection");  // %1: the throwaway server's database
+        QTest::addColumn<QString>("prepare");      // SQL run there first
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("says");
+        const QString noPassword = "No password is ever written by the program";
+        QTest::newRow("password key") << "host=db dbname=corvane password=secret" << "" << false << noPassword;
+        QTest::newRow("password key, any case and spacing") << "host=db PassWord = 'secret'" << "" << false << noPassword;
+        QTest::newRow("password in a URI") << "postgresql://clerk:secret@db/corvane" << "" << false << noPassword;
+        QTest::newRow("password as a URI parameter") << "postgresql://db/corvane?password=secret" << "" << false << noPassword;
+        QTest::newRow("unreachable") << "host=/nonexistent-socket-folder dbname=corvane" << "" << false << "cannot be reached";
+        QTest::newRow("--force") << "%1" << "" << true << "nothing on a database server is ever replaced";
+        QTest::newRow("one of our tables") << "%1" << "CREATE TABLE control (x integer)" << false << "already holds tables of this system (control)";
+        QTest::newRow("the mark") << "%1" << "CREATE TABLE corvane_schema (x integer)" << false << "(corvane_schema)";
+        QTest::newRow("not UTF8") << "%1 dbname=corvane_latin1" << "" << false << "encoding LATIN1";
+        // clang-format on
+    }
+    void serverInstallationRefusals()
+    {
+        QFETCH(QString, connection);
+        QFETCH(QString, prepare);
+        QFETCH(bool, force);
+        QFETCH(QString, says);
+        std::unique_ptr<TestInstallation> existing;
+        if (connection.contains("%1")) {
+            if (!TestInstallation::serverRun()) QSKIP("needs the test server");
+            existing = std::make_unique<TestInstallation>();  // a database of its own on the server
+            if (connection.contains("latin1")) {
+                existing->sql("DROP DATABASE IF EXISTS corvane_latin1");
+                existing->sql(
+                    "CREATE DATABASE corvane_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' "
+                    "TEMPLATE template0");
+            } else {
+                existing->sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema");
+            }
+            if (!prepare.isEmpty()) existing->sql(prepare);
+            connection = connection.arg(existing->server());
+        }
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        options.sampleBank = true;
+        options.force = force;
+        options.postgresql = connection;
+        QString log;
+        QTextStream out(&log);
+        try {
+            RunInstall(options, out);
+            QFAIL("installed");
+        } catch (const InstallError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(says) && message.contains("Nothing was changed"), qPrintable(message));
+            QVERIFY(!message.contains("secret"));
+        }
+        QVERIFY(!QFileInfo::exists(options.dataFolder));
+        QVERIFY(!QFileInfo::exists(options.workingDir));
+        if (existing && !prepare.isEmpty()) {
+            QSqlQuery left =
+                existing->sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+            QVERIFY(left.next());
+            QCOMPARE(left.value(0).toInt(), 1);  // only what was there
+        }
     }
 };
 

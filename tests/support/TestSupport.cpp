@@ -4,11 +4,13 @@
 #include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
+#include "platform/db/ServerAddress.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,9 +35,39 @@ QStringList MessageLog::texts() const
     return out;
 }
 
+namespace {
+
+// A statement on the throwaway server as its superuser, on a connection of its own.
+void onTestServer(const QString& statement)
+{
+    const QString name = "corvane-test-server";
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QPSQL", name);
+        db::ServerAddress::parse(qEnvironmentVariable("CORVANE_TEST_POSTGRESQL")).applyTo(c);
+        if (!c.open())
+            qFatal("CORVANE_TEST_POSTGRESQL names a server that cannot be reached: %s",
+                   qPrintable(c.lastError().text()));
+        QSqlQuery q(c);
+        if (!q.exec(statement)) qFatal("%s failed: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace
+
 TestInstallation::TestInstallation(bool sampleBank)
 {
     InstallOptions options;
+    if (serverRun()) {
+        static int made = 0;
+        const QString server = qEnvironmentVariable("CORVANE_TEST_POSTGRESQL");
+        if (server.trimmed().startsWith("postgres", Qt::CaseInsensitive))
+            qFatal("CORVANE_TEST_POSTGRESQL must be in the key=value form, not a URI");
+        m_serverDatabase = QString("corvane_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        onTestServer(QString("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_serverDatabase));
+        m_server = server + " dbname=" + m_serverDatabase;  // the last dbname counts
+        options.postgresql = m_server;
+    }
     options.dataFolder = m_dir.filePath("data");
     options.workingDir = m_dir.filePath("work");
     options.accessPassword = TestPasswords::Access;
@@ -51,6 +83,15 @@ TestInstallation::~TestInstallation()
 {
     stopDataModule();
     if (!m_checkConnection.isEmpty()) QSqlDatabase::removeDatabase(m_checkConnection);
+    if (!m_serverDatabase.isEmpty()) onTestServer(QString("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
+}
+
+void TestInstallation::locate(db::Database& database) const
+{
+    if (m_server.isEmpty())
+        database.setLocation(databasePath());
+    else
+        database.setServer(m_server);
 }
 
 QString TestInstallation::dataFolder() const { return m_dir.filePath("data"); }
@@ -76,16 +117,46 @@ QSqlQuery TestInstallation::sql(const QString& statement, const QVariantList& bi
 {
     if (m_checkConnection.isEmpty()) {
         m_checkConnection = "check-" + m_dir.path();
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", m_checkConnection);
-        c.setDatabaseName(databasePath());
-        c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-        if (!c.open()) qFatal("cannot open the check connection");
+        QSqlDatabase c = QSqlDatabase::addDatabase(m_server.isEmpty() ? "QSQLITE" : "QPSQL", m_checkConnection);
+        if (m_server.isEmpty()) {
+            c.setDatabaseName(databasePath());
+            c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        } else {
+            db::ServerAddress::parse(m_server).applyTo(c);
+        }
+        if (!c.open()) qFatal("cannot open the check connection: %s", qPrintable(c.lastError().text()));
     }
+    static const QRegularExpression rowId("\\browid\\b", QRegularExpression::CaseInsensitiveOption);
+    const QString text = m_server.isEmpty() ? statement : QString(statement).replace(rowId, "corvane_row");
     QSqlQuery q(QSqlDatabase::database(m_checkConnection));
-    q.prepare(statement);
+    // The server prepares only reads and row changes: other statements go as they stand.
+    bool ok = binds.isEmpty() && !m_server.isEmpty() ? q.exec(text) : q.prepare(text);
     for (const auto& b : binds) q.addBindValue(b);
-    if (!q.exec()) qFatal("check SQL failed: %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    if (!ok || (!q.isActive() && !q.exec()))
+        qFatal("check SQL failed: %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
     return q;
+}
+
+void TestInstallation::refuseWrites(const QString& event, const QString& message, const QString& condition)
+{
+    if (m_server.isEmpty()) {
+        sql(QString("CREATE TRIGGER refuse %1%2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                .arg(event, condition.isEmpty() ? QString() : " WHEN " + condition, message));
+        return;
+    }
+    sql(QString("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %1 THEN RAISE EXCEPTION "
+                "'%2'; END IF; RETURN NEW; END $$")
+            .arg(condition.isEmpty() ? QString("true") : condition, message));
+    sql(QString("CREATE TRIGGER refuse %1 FOR EACH ROW EXECUTE FUNCTION refuse()").arg(event));
+}
+
+void TestInstallation::allowWrites()
+{
+    if (m_server.isEmpty()) {
+        sql("DROP TRIGGER IF EXISTS refuse");
+        return;
+    }
+    sql("DROP FUNCTION IF EXISTS refuse() CASCADE");
 }
 
 void onNextModal(std::function<void(QWidget*)> action, int timeoutMs)

@@ -39,22 +39,38 @@ inline const QString Fourth = "FOURTH4";
 inline const QString Suitability = "SUIT5";
 }  // namespace TestPasswords
 
+// On the database file, or, when CORVANE_TEST_POSTGRESQL holds the connection
+// string of a throwaway PostgreSQL server (a superuser's), in a database of
+// its own made there for the installation and dropped with it. A server that
+// cannot be reached fails the test: it never falls back to the file.
 class TestInstallation {
 public:
     explicit TestInstallation(bool sampleBank = false);
     ~TestInstallation();
     QString dataFolder() const;
     QString workingDir() const;
-    QString databasePath() const;
+    QString databasePath() const;  // the file's path, even where the database is on the server
+    // The server's connection string when the database is on the server, else empty.
+    QString server() const { return m_server; }
+    static bool serverRun() { return !qEnvironmentVariableIsEmpty("CORVANE_TEST_POSTGRESQL"); }
+    // Points another program's database at this installation's database.
+    void locate(db::Database& database) const;
     // The data module on this installation, with the passwords and colours
     // loaded as the start form loads them.
     DataModule* startDataModule();
     void stopDataModule();
-    // A plain SQL connection on the same file, to check what the database holds.
+    // A plain SQL connection on the same database, to check what it holds.
+    // On the server "rowid" names the hidden key that stands in for it.
     QSqlQuery sql(const QString& statement, const QVariantList& binds = {});
+    // Makes the database refuse a change with `message`, as a full disk
+    // would: `event` as "BEFORE INSERT ON Tests", `condition` an SQL test of
+    // NEW (empty: always). allowWrites() takes it away again.
+    void refuseWrites(const QString& event, const QString& message, const QString& condition = {});
+    void allowWrites();
 
 private:
     QTemporaryDir m_dir;
+    QString m_server, m_serverDatabase;
     std::unique_ptr<DataModule> m_driver;
     QString m_checkConnection;
 };
@@ -85,6 +101,11 @@ T* child(QWidget* window, const QString& name)
     if (!w) qFatal("no child %s in %s", qPrintable(name), qPrintable(window->objectName()));
     return w;
 }
+
+// For a test of what only the database file has (its journal, its lock, its
+// application id): skipped on the server run.
+#define SKIP_ON_SERVER() \
+    if (TestInstallation::serverRun()) QSKIP("SQLite file only")
 
 #define CORVANE_TEST_MAIN(TestObject)            \
     int main(int argc, char** argv)              \

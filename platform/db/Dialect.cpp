@@ -1,0 +1,145 @@
+#include "platform/db/Dialect.h"
+
+namespace db {
+namespace {
+
+bool isNumber(const ColumnDef& c)
+{
+    return c.type == FieldType::SmallInt || c.type == FieldType::Integer || c.type == FieldType::Float;
+}
+
+QString qualified(const QString& qualifier, const QString& column)
+{
+    return qualifier.isEmpty() ? column : qualifier + "." + column;
+}
+
+// The file: SQLite's rowid, its NOCASE collation, IMMEDIATE transactions.
+class Embedded : public Dialect {
+public:
+    QString rowId() const override { return "rowid"; }
+    QString orderKey(const ColumnDef& c, bool noCase, const QString& qualifier) const override
+    {
+        const QString name = qualified(qualifier, c.name);
+        if (isNumber(c)) return QString("ifnull(%1, -1e308)").arg(name);
+        return noCase ? name + " COLLATE NOCASE" : name;
+    }
+    // The column stands bare and the collation goes with the bound value, so
+    // that SQLite seeks the range in the index instead of scanning up to it.
+    QString compareKey(const ColumnDef& c, bool) const override
+    {
+        return isNumber(c) ? QString("ifnull(%1, -1e308)").arg(c.name) : c.name;
+    }
+    QString compareValue(const ColumnDef& c, bool noCase) const override
+    {
+        return !isNumber(c) && noCase ? "? COLLATE NOCASE" : "?";
+    }
+    QString drivingJoin() const override { return "CROSS JOIN"; }
+    QString sameAs(const QString& column) const override { return column + " IS ?"; }
+    QString wholeNumberParameter() const override { return "?"; }
+    QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
+    QString lockTable(const QString&) const override { return {}; }
+    bool readsRowByRow() const override { return true; }
+    QString insertReturningRowId(const QString& insert) const override { return insert; }
+    QStringList createStatements() const override { return db::createStatements(); }
+    QStringList markStatements() const override { return stampStatements(); }
+};
+
+// The server. Names go unquoted, so that the server folds them to lower case
+// and the mixed-case names of every statement resolve. Text compares byte by
+// byte (collation "C"), as SQLite's BINARY does, never by the server's
+// locale; an index without regard to case folds the ASCII letters only, as
+// SQLite's NOCASE does, through an expression the index holds itself.
+class Server : public Dialect {
+public:
+    QString rowId() const override { return "corvane_row"; }
+    QString orderKey(const ColumnDef& c, bool noCase, const QString& qualifier) const override
+    {
+        const QString name = qualified(qualifier, c.name);
+        if (isNumber(c)) return QString("coalesce(%1, -1e308::float8)").arg(name);
+        return noCase ? folded(name) : name;
+    }
+    QString compareKey(const ColumnDef& c, bool noCase) const override { return orderKey(c, noCase, QString()); }
+    QString compareValue(const ColumnDef& c, bool noCase) const override
+    {
+        if (isNumber(c)) return "CAST(? AS float8)";
+        return noCase ? folded("CAST(? AS text)") + " COLLATE \"C\"" : "CAST(? AS text) COLLATE \"C\"";
+    }
+    QString drivingJoin() const override { return "JOIN"; }
+    QString sameAs(const QString& column) const override { return column + " IS NOT DISTINCT FROM ?"; }
+    QString wholeNumberParameter() const override { return "CAST(? AS bigint)"; }
+    // A single statement hands out numbers and a post checks what it read,
+    // so READ COMMITTED keeps the same guarantees as SQLite's write lock.
+    QString beginWrite() const override { return "BEGIN"; }
+    QString lockTable(const QString& table) const override
+    {
+        return QString("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    }
+    // The driver's row-by-row mode loses a read as soon as another statement
+    // runs on the connection.
+    bool readsRowByRow() const override { return false; }
+    QString insertReturningRowId(const QString& insert) const override { return insert + " RETURNING " + rowId(); }
+
+    QStringList createStatements() const override
+    {
+        QStringList out;
+        for (const TableDef& t : schema()) {
+            QStringList cols{rowId() + " bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"};
+            for (const ColumnDef& c : t.columns) cols << c.name + " " + sqlType(c);
+            out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+            for (const IndexDef& i : t.indexes) {
+                QStringList keys;
+                for (const QString& k : i.keys) keys << "(" + orderKey(*t.column(k), i.noCase, {}) + ")";
+                keys << rowId();
+                out << QString("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
+            }
+        }
+        return out;
+    }
+    QStringList markStatements() const override
+    {
+        return {"CREATE TABLE corvane_schema (application_id integer NOT NULL, version integer NOT NULL)",
+                QString("INSERT INTO corvane_schema (application_id, version) VALUES (%1, %2)")
+                    .arg(ApplicationId)
+                    .arg(SchemaVersion)};
+    }
+
+private:
+    static QString folded(const QString& text)
+    {
+        return QString("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(text);
+    }
+    static QString sqlType(const ColumnDef& c)
+    {
+        switch (c.type) {
+        case FieldType::SmallInt: return "smallint";
+        case FieldType::Integer: return "integer";
+        case FieldType::Float: return "double precision";
+        default: return "text COLLATE \"C\" NOT NULL DEFAULT ''";
+        }
+    }
+};
+
+}  // namespace
+
+const Dialect& Dialect::embedded()
+{
+    static const Embedded dialect;
+    return dialect;
+}
+
+const Dialect& Dialect::server()
+{
+    static const Server dialect;
+    return dialect;
+}
+
+QStringList Dialect::indexOrder(const TableDef& table, const IndexDef* index, const QString& qualifier) const
+{
+    QStringList keys;
+    if (index)
+        for (const QString& k : index->keys) keys << orderKey(*table.column(k), index->noCase, qualifier);
+    keys << (qualifier.isEmpty() ? rowId() : qualifier + "." + rowId());
+    return keys;
+}
+
+}  // namespace db
