@@ -431,7 +431,8 @@ private slots:
         m_install->sql(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1200) "
             "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-            "SELECT printf('Q%04d', i), printf('Q%04d', i), 'R', 'W1', 'W2', 'W3', "
+            "SELECT 'Q' || substr(CAST(10000 + i AS TEXT), 2), 'Q' || substr(CAST(10000 + i AS TEXT), 2), "
+            "'R', 'W1', 'W2', 'W3', "
             "CASE i % 2 WHEN 0 THEN 'A' ELSE 'E' END, '' FROM n");
         const auto number = [] { return dmDriver->QuestionFile->fieldByName("QUESTION")->asString().mid(1).toInt(); };
         withBrowser([&](QuestionBankBrowser* browser) {

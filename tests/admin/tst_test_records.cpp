@@ -48,18 +48,18 @@ class TestTestRecords : public QObject {
         inst->sql(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
             "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT, NEW_COURSE) "
-            "SELECT printf('P%04d', (i * 7919) % 3000), 'Sam', printf('M%05d', i), 'K', '2024-06-01', 'Pass', 'N' FROM n");
+            "SELECT 'P' || substr(CAST(10000 + (i * 7919) % 3000 AS TEXT), 2), 'Sam', "
+            "'M' || substr(CAST(100000 + i AS TEXT), 2), 'K', '2024-06-01', 'Pass', 'N' FROM n");
     }
     // Surnames are unique in these lists: a surname's place in surname order.
     int positionOf(const QString& surname)
     {
-        QSqlQuery q = inst->sql("SELECT count(*) FROM Tests WHERE SURNAME COLLATE NOCASE < ?", {surname});
+        QSqlQuery q = inst->sql("SELECT count(*) FROM Tests WHERE lower(SURNAME) < lower(?)", {surname});
         return q.next() ? q.value(0).toInt() : -1;
     }
     QString surnameAt(int position)
     {
-        QSqlQuery q =
-            inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME COLLATE NOCASE LIMIT 1 OFFSET ?", {position});
+        QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY lower(SURNAME) LIMIT 1 OFFSET ?", {position});
         return q.next() ? q.value(0).toString() : QString();
     }
     // The grid shows the current test selected among rows that follow each

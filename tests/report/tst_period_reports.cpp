@@ -2,6 +2,8 @@
 // question analysis through temp_q, with their dialogs.
 #include "admin/TestRecordsForm.h"
 #include "platform/db/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/report/ReportDevice.h"
 #include "platform/report/TextMeasure.h"
 #include "reports/QuestionAnalysis.h"
@@ -114,7 +116,9 @@ class TestPeriodReports : public QObject {
     QList<TempQRow> tempQ()
     {
         QList<TempQRow> rows;
-        QSqlQuery q = inst->sql("SELECT QUESTION, ASKED, CORRECT, WRONG, PERC FROM temp_q ORDER BY QUESTION");
+        // Through the program's own connection: on a server each workstation has its own temp_q.
+        QSqlQuery q = dmDriver->CalveringDatabase.exec(
+            "SELECT QUESTION, ASKED, CORRECT, WRONG, PERC FROM temp_q ORDER BY QUESTION");
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                          q.value(4).toDouble()});
@@ -344,7 +348,8 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QString, named);
         addAnswers("2026-02-10", {{"A question", "C"}});
-        inst->sql("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('an earlier run', 1, 1, 0, 100)");
+        dmDriver->CalveringDatabase.exec(
+            "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('an earlier run', 1, 1, 0, 100)");
         QPointer<PeriodReportDialog> dialog;
         if (byDate)
             dialog = openDialog<TestsByDateReportForm>().data();
@@ -471,18 +476,19 @@ private slots:
             void output(const report::Document& document, const report::PrintJob&) override
             {
                 openWhileShown = m_dm.CalveringDatabase.inTransaction();
-                QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-workstation");
-                other.setDatabaseName(m_inst.databasePath());
-                other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
-                other.open();
-                QSqlQuery q(other);
-                wrote =
-                    q.exec("BEGIN IMMEDIATE") && q.exec("DELETE FROM temp_q") &&
-                    q.exec(
-                        "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('Theirs', 9, 0, 9, 0)") &&
-                    q.exec("COMMIT");
-                q = QSqlQuery();
-                other.close();
+                db::Database other("OtherWorkstation");
+                m_inst.locate(other);
+                other.setBusyTimeout(0);
+                try {
+                    db::inTransaction(other, [&] {
+                        other.exec("DELETE FROM temp_q");
+                        other.exec(
+                            "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('Theirs', 9, 0, 9, 0)");
+                    });
+                    wrote = true;
+                } catch (const db::DatabaseError&) {
+                    wrote = false;
+                }
                 shown = document;
             }
             bool openWhileShown = true, wrote = false;
@@ -498,7 +504,6 @@ private slots:
         replaceText(dialog->teStartDate, "01/02/2026");
         QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
         report::setDevice(nullptr);
-        QSqlDatabase::removeDatabase("other-workstation");
         QVERIFY(!device.openWhileShown);
         QVERIFY(device.wrote);
         QCOMPARE(column(device.shown, "memQuestion"), QStringList{"One"});
