@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <exception>
 
 namespace {
@@ -15,13 +16,28 @@ namespace {
 const QString DatabaseMissingMessage = QStringLiteral(
     "Major Error Found - the database location is not correct. You need to fix this before continuing...");
 
+// The client library's text runs over several indented lines and may end in
+// its own punctuation: one sentence of it, without a closing mark.
+QString sentence(const QString& text)
+{
+    QString words;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QString part = line.simplified();
+        if (part.isEmpty()) continue;
+        if (!words.isEmpty()) words += QString(words.back()).contains(QRegularExpression("[.?!:]")) ? " " : ". ";
+        words += part;
+    }
+    while (words.endsWith('.') || words.endsWith('?')) words.chop(1);
+    return words;
+}
+
 // The server's own words name it (host and database, never a password).
 QString serverUnusable(const QString& why)
 {
     return QString(
                "Major Error Found - the database server cannot be used. %1. You need to fix this before "
                "continuing...")
-        .arg(why.endsWith('.') ? why.chopped(1) : why);
+        .arg(sentence(why));
 }
 
 }  // namespace
