@@ -1,15 +1,18 @@
 #include "install/InstallConnection.h"
 
 #include "install/InstallError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/ServerAddress.h"
 
 #include <QSqlError>
 
-InstallConnection::InstallConnection(const QString& connectionName, const QString& path) : m_name(connectionName)
+InstallConnection::InstallConnection(const QString& connectionName, const QString& path, Access access)
+    : m_name(connectionName)
 {
     m_database = QSqlDatabase::addDatabase("QSQLITE", m_name);
     m_database.setDatabaseName(path);
-    m_database.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
+    m_database.setConnectOptions(access == Access::ReadOnly ? "QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY"
+                                                            : "QSQLITE_BUSY_TIMEOUT=2000");
     if (!m_database.open()) {
         const QString text = m_database.lastError().text();
         m_database = QSqlDatabase();
@@ -55,4 +58,9 @@ QSqlQuery InstallConnection::exec(const QString& sql, const QString& failure, co
             failure + ": " +
             (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
     return q;
+}
+
+void InstallConnection::createSchema(const db::Dialect& dialect, const QString& failure)
+{
+    for (const QString& sql : dialect.createStatements() + dialect.markStatements()) exec(sql, failure);
 }

@@ -9,12 +9,16 @@
 #include <QVariantList>
 
 namespace db {
+class Dialect;
 class ServerAddress;
-}
+}  // namespace db
 
 class InstallConnection {
 public:
-    InstallConnection(const QString& connectionName, const QString& path);  // throws InstallError
+    enum class Access { ReadWrite, ReadOnly };
+    // A database file; read-only never writes to it, not even its journal mode.
+    InstallConnection(const QString& connectionName, const QString& path,
+                      Access access = Access::ReadWrite);  // throws InstallError
     // A database on a PostgreSQL server; throws InstallError naming the
     // server when it cannot be reached.
     InstallConnection(const QString& connectionName, const db::ServerAddress& server);
@@ -25,6 +29,8 @@ public:
     QSqlDatabase database() const { return m_database; }
     // Runs one statement; a failure throws InstallError: what failed, then the engine's text.
     QSqlQuery exec(const QString& sql, const QString& failure, const QVariantList& binds = {});
+    // Every table and index of this system and its mark, as the engine wants them.
+    void createSchema(const db::Dialect& dialect, const QString& failure);
 
 private:
     QString m_name;

@@ -8,6 +8,7 @@
 #include "install/InstallConnection.h"
 #include "install/InstallPictures.h"
 #include "install/SampleBank.h"
+#include "install/ServerCopy.h"
 #include "install/ServerInstall.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/Dialect.h"
@@ -77,7 +78,7 @@ ChosenPasswords choosePasswords(const InstallOptions& options)
 void fillNewDatabase(InstallConnection& c, const db::Dialect& dialect, const ChosenPasswords& passwords)
 {
     const QString failure = "Creating the database failed";
-    for (const QString& sql : dialect.createStatements() + dialect.markStatements()) c.exec(sql, failure);
+    c.createSchema(dialect, failure);
 
     QStringList cols, marks;
     QVariantList values;
@@ -237,6 +238,25 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
     for (const QString& line : passwords.madeUp) out << line << "\n";
 }
 
+// The installation as it is, its database copied to the server; the
+// settings name the server only once the copy is stored there.
+void moveToServer(const QString& connectionString, const QString& dataFolder, const QString& workingDir,
+                  const InstallOptions& options, QTextStream& out)
+{
+    if (options.postgresql || options.force || options.sampleBank || options.replaceSettings ||
+        options.accessPassword || options.fourthTestPassword || options.suitabilityPassword || options.masterPassword)
+        throw InstallError(
+            "--copy-to-postgresql moves an installation as it is: it takes no --postgresql, --force, "
+            "--sample-bank, --replace-settings or passwords. Nothing was changed.");
+    ServerCopy::copyDatabase(dataFolder, connectionString, out);
+    InstallationSettings::saveDatabaseServer(dataFolder, connectionString);
+    out << "Recorded the database server in the installation settings\n";
+    const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
+    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
+    writeLocationFile(location, dataFolder);
+    out << "Wrote " << location << "\n";
+}
+
 }  // namespace
 
 DefaultSlot DefaultConfiguration(QChar letter)
@@ -264,6 +284,10 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         throw InstallError("Both the data folder and the working directory must be given");
     const QString dataFolder = QDir(options.dataFolder).absolutePath();
     const QString workingDir = QDir(options.workingDir).absolutePath();
+    if (options.copyToPostgresql) {
+        moveToServer(*options.copyToPostgresql, dataFolder, workingDir, options, out);
+        return;
+    }
     const ChosenPasswords passwords = choosePasswords(options);
     if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);
 

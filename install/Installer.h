@@ -3,7 +3,8 @@
 // rows, the installation settings, the location file and the pictures. With a
 // PostgreSQL server the database is made there instead, in one transaction,
 // in a database that holds nothing of this system yet, and the settings
-// record the server's connection string.
+// record the server's connection string. An existing installation moves to a
+// server the same way, with a copy of every row of its file.
 // Every input is checked before anything on disk changes; a database that is
 // replaced (--force) is kept beside the new one as a dated backup, and the new
 // one takes its place in one step only when it is complete.
@@ -28,6 +29,9 @@ struct InstallOptions {
     bool sampleBank = false;
     // A libpq connection string: the database goes to this PostgreSQL server.
     std::optional<QString> postgresql;
+    // A libpq connection string: the installation's database file is copied
+    // there, and the installation then uses the server.
+    std::optional<QString> copyToPostgresql;
 };
 
 // Writes what it did (and any password it had to make up) to out.

@@ -83,6 +83,13 @@ int main(int argc, char** argv)
         "(\"host=db.council.local dbname=corvane user=clerk\") of an empty UTF8 database. It must not hold a "
         "password: libpq's password file (~/.pgpass) or service file provides it.",
         "CONNINFO");
+    const QCommandLineOption copyToPostgresql(
+        "copy-to-postgresql",
+        "Move the installation in the data folder to a PostgreSQL server: every row of its database file is "
+        "copied in one transaction into the empty UTF8 database CONNINFO names (no password, as for "
+        "--postgresql), the number of rows of every table is compared, and the installation then uses the "
+        "server. The file is left untouched.",
+        "CONNINFO");
     const QCommandLineOption desktopEntry("desktop-entry",
                                           "Write the menu entry of the installation to FILE (default: a "
                                           "file named after the data folder in $XDG_DATA_HOME/applications, else "
@@ -90,7 +97,7 @@ int main(int argc, char** argv)
                                           "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
-                       postgresql, desktopEntry, noDesktopEntry});
+                       postgresql, copyToPostgresql, desktopEntry, noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -125,6 +132,7 @@ int main(int argc, char** argv)
     options.replaceSettings = parser.isSet(replaceSettings);
     options.sampleBank = parser.isSet(sample);
     if (parser.isSet(postgresql)) options.postgresql = parser.value(postgresql);
+    if (parser.isSet(copyToPostgresql)) options.copyToPostgresql = parser.value(copyToPostgresql);
     try {
         std::optional<DesktopEntry::Plan> entry;
         if (!parser.isSet(noDesktopEntry))
