@@ -291,6 +291,5 @@ int main(int argc, char** argv)
                 Bench::residentKilobytes() - rssBefore);
     delete form;
     delete floorWindow;
-    plain.close();
     return 0;
 }
