@@ -2,8 +2,13 @@
 
 #include "data/InstallationFiles.h"
 #include "install/Installer.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Schema.h"
+#include "platform/db/ServerAddress.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 int Bench::sizeArgument(int argc, char** argv, int defaultSize)
 {
@@ -24,7 +30,6 @@ int Bench::sizeArgument(int argc, char** argv, int defaultSize)
     }
     return n;
 }
-#include <ctime>
 
 double Bench::bestOf(int repeats, const std::function<void()>& work)
 {
@@ -103,74 +108,199 @@ void Bench::resetPeak()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-QString Bench::installTemporary(const QString& dir)
+namespace {
+
+[[noreturn]] void fail(const QString& what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void run(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql)) fail(QString("fill failed: %1\n  %2").arg(q.lastError().text(), sql));
+}
+
+const db::Dialect& dialectOf(const QSqlDatabase& c)
+{
+    return c.driverName() == "QPSQL" ? db::Dialect::server() : db::Dialect::embedded();
+}
+
+QSqlDatabase openServer(const QString& conninfo, const QString& connectionName)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase("QPSQL", connectionName);
+    db::ServerAddress::parse(conninfo).applyTo(c);
+    if (!c.open()) fail(QString("cannot reach the server: %1").arg(c.lastError().text()));
+    return c;
+}
+
+// The superuser's connection string with another database; libpq takes the
+// last of a repeated keyword.
+QString withDatabase(const QString& conninfo, const QString& database) { return conninfo + " dbname=" + database; }
+
+// Runs one statement as the server's superuser, on the server's own database.
+void asSuperuser(const QString& conninfo, const QString& sql)
+{
+    {
+        QSqlDatabase c = openServer(conninfo, "bench-superuser");
+        QSqlQuery q(c);
+        if (!q.exec(sql)) fail(QString("%1: %2").arg(sql, q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("bench-superuser");
+}
+
+}  // namespace
+
+Bench::Backend::Backend(int& argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) != "--postgresql") continue;
+        if (i + 1 >= argc) fail(QString("usage: %1 [number of tests] [--postgresql CONNINFO]").arg(argv[0]));
+        m_serverConninfo = QString::fromLocal8Bit(argv[i + 1]);
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
+}
+
+Bench::Backend::~Backend()
+{
+    if (m_database.isEmpty()) return;
+    // FORCE ends any connection still open on it.
+    asSuperuser(m_serverConninfo, QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
+}
+
+void Bench::Backend::install(const QString& dir)
 {
     InstallOptions options;
     options.dataFolder = QDir(dir).filePath("data");
     options.workingDir = QDir(dir).filePath("work");
     options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("BENCH");
+    if (onServer()) {
+        m_database = QString("corvane_bench_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QDateTime::currentMSecsSinceEpoch());
+        asSuperuser(m_serverConninfo, QString("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_database));
+        options.postgresql = withDatabase(m_serverConninfo, m_database);
+    }
     QString log;
     QTextStream out(&log);
-    RunInstall(options, out);
-    return QDir(options.dataFolder).filePath(InstallationFiles::Database);
+    try {
+        RunInstall(options, out);
+    } catch (const std::exception& e) {
+        fail(QString("the installation failed: %1").arg(e.what()));
+    }
+    m_path = QDir(options.dataFolder).filePath(InstallationFiles::Database);
+}
+
+void Bench::Backend::locate(db::Database& database) const
+{
+    if (onServer())
+        database.setServer(withDatabase(m_serverConninfo, m_database));
+    else
+        database.setLocation(m_path);
+}
+
+QSqlDatabase Bench::Backend::openPlain(const QString& connectionName) const
+{
+    return onServer() ? openServer(withDatabase(m_serverConninfo, m_database), connectionName)
+                      : Bench::openPlain(m_path, connectionName);
+}
+
+QString Bench::installTemporary(const QString& dir)
+{
+    int argc = 1;
+    char name[] = "bench";
+    char* argv[] = {name, nullptr};
+    Backend file(argc, argv);
+    file.install(dir);
+    return file.databaseFile();
 }
 
 QSqlDatabase Bench::openPlain(const QString& path, const QString& connectionName)
 {
     QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", connectionName);
     c.setDatabaseName(path);
-    if (!c.open()) std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    if (!c.open()) fail(QString("cannot open %1").arg(path));
     return c;
 }
 
-namespace {
+QString Bench::Backend::rowId() const { return onServer() ? db::Dialect::server().rowId() : QString("rowid"); }
 
-void run(QSqlQuery& q, const QString& sql)
+// On the server the index holds the letters folded, as SQLite's NOCASE
+// compares them; the floor must say the same to use it.
+QString Bench::Backend::noCase(const QString& column) const
 {
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "fill failed: %s\n  %s\n", qPrintable(q.lastError().text()), qPrintable(sql));
-        std::exit(1);
-    }
+    return onServer() ? QString("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(column)
+                      : column + " COLLATE NOCASE";
 }
 
-}  // namespace
+QString Bench::Backend::noCaseValue() const
+{
+    return onServer() ? noCase("CAST(? AS text)") + " COLLATE \"C\"" : QString("? COLLATE NOCASE");
+}
+
+void Bench::heading(const Backend& backend, const QString& text)
+{
+    std::printf("%s, on %s\n", qPrintable(text), qPrintable(backend.name()));
+    std::fflush(stdout);
+}
+
+QStringList Bench::days(const QDate& first, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << first.addDays(i).toString(Qt::ISODate);
+    return out;
+}
+
+QString Bench::zeroPadded(const QString& prefix, const QString& expression, int digits)
+{
+    // One more digit in front, cut off again, leaves the zeros.
+    return QString("'%1' || substr(CAST(1%2 + (%3) AS text), 2)").arg(prefix, QString(digits, '0'), expression);
+}
 
 void Bench::fillByCounter(QSqlDatabase& c, const QString& table, const QString& insert, const QString& select,
                           const QString& from, qint64 count)
 {
     constexpr qint64 Chunk = 1000000;
+    const bool server = c.driverName() == "QPSQL";
     const db::TableDef* def = db::findTable(table);
     QSqlQuery q(c);
-    run(q, "PRAGMA synchronous = OFF");  // a benchmark's file: a crash just means running it again
+    if (!server) run(q, "PRAGMA synchronous = OFF");  // a benchmark's file: a crash just means running it again
     for (const db::IndexDef& index : def->indexes) run(q, "DROP INDEX " + index.name);
     QSqlQuery fill(c);
-    fill.prepare(
-        QString(
-            "WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) %1 SELECT %2 FROM n %3")
-            .arg(insert, select, from));
+    fill.prepare(QString("WITH RECURSIVE n(i) AS (SELECT CAST(? AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i + 1 < "
+                         "?) %1 SELECT %2 FROM n %3")
+                     .arg(insert, select, from));
     for (qint64 start = 0; start < count; start += Chunk) {
-        run(q, "BEGIN");
+        if (!c.transaction()) fail(QString("fill failed: %1").arg(c.lastError().text()));
         fill.addBindValue(start);
         fill.addBindValue(std::min(count, start + Chunk));
-        if (!fill.exec()) {
-            std::fprintf(stderr, "fill failed: %s\n", qPrintable(fill.lastError().text()));
-            std::exit(1);
-        }
-        run(q, "COMMIT");
+        if (!fill.exec()) fail(QString("fill failed: %1").arg(fill.lastError().text()));
+        if (!c.commit()) fail(QString("fill failed: %1").arg(c.lastError().text()));
     }
-    for (const QString& statement : db::createStatements())
-        if (statement.startsWith("CREATE INDEX") && statement.contains(" ON " + def->name + " ")) run(q, statement);
-    run(q, "PRAGMA synchronous = FULL");
+    const QString on = QString(" ON %1 ").arg(def->name);
+    for (const QString& statement : dialectOf(c).createStatements())
+        if (statement.startsWith("CREATE INDEX") && statement.contains(on)) run(q, statement);
+    // The server's statistics and visibility map, as its autovacuum would
+    // leave them after a load.
+    if (server)
+        run(q, "VACUUM ANALYZE " + def->name);
+    else
+        run(q, "PRAGMA synchronous = FULL");
 }
 
 void Bench::wordTable(QSqlDatabase& c, const QString& name, const QStringList& words)
 {
     QSqlQuery q(c);
     run(q, QString("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, word TEXT)").arg(name));
+    c.transaction();
     q.prepare(QString("INSERT INTO %1 (id, word) VALUES (?, ?)").arg(name));
     for (int i = 0; i < words.size(); ++i) {
         q.addBindValue(i);
         q.addBindValue(words.at(i));
-        q.exec();
+        if (!q.exec()) fail(QString("fill failed: %1").arg(q.lastError().text()));
     }
+    c.commit();
+    if (c.driverName() == "QPSQL") run(q, "ANALYZE " + name);
 }

@@ -28,15 +28,16 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
 void fill(QSqlDatabase& c, qint64 tests)
 {
     Bench::wordTable(c, "Surnames", Surnames);
+    Bench::wordTable(c, "Days", Bench::days(QDate(2015, 1, 1), 3650));
     Bench::fillByCounter(
         c, "Tests",
         "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
-        "s.word || (i % 997), 'F' || (i % 50), 'AB123456C', printf('DVLA%08d', i / 5), "
-        "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, date('2015-01-01', '+' || (i % 3650) || ' days'), "
-        "CAST(i AS REAL), CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, 'N'",
-        "JOIN Surnames s ON s.id = i % 24", tests);
+        "s.word || (i % 997), 'F' || (i % 50), 'AB123456C', " + Bench::zeroPadded("DVLA", "i / 5", 8) +
+            ", CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, d.word, i, CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, "
+            "'N'",
+        "JOIN Surnames s ON s.id = i % 24 JOIN Days d ON d.id = i % 3650", tests);
     Bench::fillByCounter(c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
-                         "CAST(i / 20 AS REAL), 'Question number ' || (i % 5000) || ' of the bank', 'An answer', "
+                         "i / 20, 'Question number ' || (i % 5000) || ' of the bank', 'An answer', "
                          "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END",
                          "", tests * 20);
     Bench::fillByCounter(
@@ -44,7 +45,7 @@ void fill(QSqlDatabase& c, qint64 tests)
         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
         "'Question number ' || i || ' of the bank', 'Question number ' || i || ' of the bank', "
         "'good', 'bad 1', 'bad 2', 'bad 3', substr('" +
-            Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
         "", 5000);
 }
 
@@ -53,26 +54,29 @@ void fill(QSqlDatabase& c, qint64 tests)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     QGuiApplication app(argc, argv);
     const int tests = Bench::sizeArgument(argc, argv);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    std::printf("Building %d tests, %lld answer rows, 5,000 questions...\n", tests, qint64(tests) * 20);
-    std::fflush(stdout);
+    backend.install(dir.path());
+    Bench::heading(backend,
+                   QString("Building %1 tests, %2 answer rows, 5,000 questions...").arg(tests).arg(qint64(tests) * 20));
     QElapsedTimer filling;
     filling.start();
     {
-        QSqlDatabase c = Bench::openPlain(path, "fill");
+        QSqlDatabase c = backend.openPlain("fill");
         fill(c, tests);
     }
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     QSqlDatabase::removeDatabase("fill");
 
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    QSqlDatabase plain = backend.openPlain("plain");
+    const QString rowId = backend.rowId();
+    const QString names = QString("%1, %2, %3").arg(backend.noCase("SURNAME"), backend.noCase("FORENAME"), rowId);
 
     const long rssBefore = Bench::residentKilobytes();
     DataModule dm;
-    dm.CalveringDatabase.setLocation(path);
+    backend.locate(dm.CalveringDatabase);
 
     // 1. Open TestFile in "Names" order and read the first 50 rows.
     const double open = Bench::bestOf(5, [&] {
@@ -87,7 +91,7 @@ int main(int argc, char** argv)
     const double openFloor = Bench::bestOf(5, [&] {
         QSqlQuery q(plain);
         q.setForwardOnly(true);
-        q.exec("SELECT rowid, * FROM Tests ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 50");
+        q.exec(QString("SELECT %1, * FROM Tests ORDER BY %2 LIMIT 50").arg(rowId, names));
         while (q.next()) q.value(1).toString();
     });
     Bench::report("open TestFile (Names) and read 50 rows", open, openFloor, 2.0);
@@ -102,8 +106,8 @@ int main(int argc, char** argv)
     });
     const double seekFloor = Bench::bestOf(3, [&] {
         QSqlQuery q(plain);
-        q.prepare(
-            "SELECT rowid, * FROM Tests WHERE SURNAME COLLATE NOCASE >= ? ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT 1");
+        q.prepare(QString("SELECT %1, * FROM Tests WHERE %2 >= %3 ORDER BY %4 LIMIT 1")
+                      .arg(rowId, backend.noCase("SURNAME"), backend.noCaseValue(), names));
         for (const QString& p : prefixes) {
             q.addBindValue(p);
             q.exec();
@@ -126,7 +130,7 @@ int main(int argc, char** argv)
     });
     const double walkFloor = Bench::bestOf(20, [&] {
         QSqlQuery q(plain);
-        q.prepare("SELECT rowid, * FROM Tests WHERE DVLA_NO = ? ORDER BY DVLA_NO, TEST_DATE, rowid");
+        q.prepare(QString("SELECT %1, * FROM Tests WHERE DVLA_NO = ? ORDER BY DVLA_NO, TEST_DATE, %1").arg(rowId));
         q.addBindValue(dvla);
         q.exec();
         while (q.next()) q.value("RESULT").toString();
@@ -146,7 +150,7 @@ int main(int argc, char** argv)
         int counters[17] = {};
         QSqlQuery q(plain);
         q.setForwardOnly(true);
-        q.exec("SELECT rowid, * FROM Questions ORDER BY QUESTION_I, rowid");
+        q.exec(QString("SELECT %1, * FROM Questions ORDER BY QUESTION_I, %1").arg(rowId));
         while (q.next()) ++counters[Categories::position(q.value("Q_CATEGORY").toString().front())];
     });
     Bench::report("count the bank by category (5,000 questions)", count, countFloor, 2.0);
@@ -157,9 +161,9 @@ int main(int argc, char** argv)
     // counted. Each commit waits for the disk, whose speed varies with what the
     // rest of the machine writes, so every edit is followed at once by its
     // plain UPDATE: both meet the same disk.
-    QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
+    if (!backend.onServer()) QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
     QSqlQuery update(plain);
-    update.prepare("UPDATE Tests SET NI_NO = ? WHERE rowid = ?");
+    update.prepare(QString("UPDATE Tests SET NI_NO = ? WHERE %1 = ?").arg(rowId));
     double edits = 1e300, editsFloor = 1e300;
     for (int turn = 1; turn <= 3; ++turn) {
         db::Table* t = dm.TestFile;

@@ -36,10 +36,10 @@ void fill(QSqlDatabase& c, qint64 tests)
                        "'FORENAME'",
                        "'AB123456C'",
                        "'1980-01-01'",
-                       "printf('APPL%010dXY', i / 20)",
+                       Bench::zeroPadded("APPL", "i / 20", 10) + " || 'XY'",
                        QString("CASE WHEN %1 < 2 THEN 'S' ELSE 'K' END").arg(k),
-                       QString("date('%1', '-' || (60 * (20 - %2)) || ' days')").arg(Today.toString(Qt::ISODate), k),
-                       "CAST(i AS REAL)",
+                       "d.word",
+                       "i",
                        QString("CASE WHEN %1 THEN 'Fail' ELSE 'Pass' END").arg(failed),
                        QString("CASE WHEN %1 >= 2 AND %1 % 4 = 2 THEN 'Y' ELSE 'N' END").arg(k)};
     for (int n = 1; n <= 12; ++n) {
@@ -50,8 +50,12 @@ void fill(QSqlDatabase& c, qint64 tests)
                       .arg(n)
                       .arg(failed);
     }
-    Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "), "",
-                         tests);
+    // Test k of a history was taken 60 * (20 - k) days before today.
+    QStringList dates;
+    for (int n = 0; n < 20; ++n) dates << Today.addDays(-60 * (20 - n)).toString(Qt::ISODate);
+    Bench::wordTable(c, "Dates", dates);
+    Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "),
+                         "JOIN Dates d ON d.id = " + k, tests);
     Bench::fillByCounter(
         c, "Questions",
         "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
@@ -59,18 +63,18 @@ void fill(QSqlDatabase& c, qint64 tests)
         "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
         "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
         "substr('" +
-            Categories::CanonicalOrder + "', i % 16 + 1, 1), ''",
+            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
         "", 5000);
 }
 
 // The same reads in plain SQL: the applicant's rows in key order, the
 // configured numbers, the bank counted by SQLite itself (or every question's
 // category read, as the checks once did).
-void plainReads(QSqlDatabase& c, const QString& applicant, bool countInSql)
+void plainReads(QSqlDatabase& c, const QString& rowId, const QString& applicant, bool countInSql)
 {
     QSqlQuery history(c);
     history.setForwardOnly(true);
-    history.prepare("SELECT rowid, * FROM Tests WHERE DVLA_NO >= ? ORDER BY DVLA_NO, TEST_DATE, rowid");
+    history.prepare(QString("SELECT %1, * FROM Tests WHERE DVLA_NO >= ? ORDER BY DVLA_NO, TEST_DATE, %1").arg(rowId));
     history.addBindValue(applicant);
     history.exec();
     int failures = 0;
@@ -89,7 +93,7 @@ void plainReads(QSqlDatabase& c, const QString& applicant, bool countInSql)
         bank.exec("SELECT Q_CATEGORY, COUNT(*) FROM Questions GROUP BY Q_CATEGORY");
         while (bank.next()) counters[Categories::position(bank.value(0).toString().front())] += bank.value(1).toInt();
     } else {
-        bank.exec("SELECT rowid, * FROM Questions ORDER BY QUESTION_I, rowid");
+        bank.exec(QString("SELECT %1, * FROM Questions ORDER BY QUESTION_I, %1").arg(rowId));
         while (bank.next()) ++counters[Categories::position(bank.value("Q_CATEGORY").toString().front())];
     }
     if (failures == 0 || configured == 0 || counters[16] == 0) std::printf("plain reads found nothing\n");
@@ -100,27 +104,30 @@ void plainReads(QSqlDatabase& c, const QString& applicant, bool countInSql)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     QGuiApplication app(argc, argv);
     const int tests = Bench::sizeArgument(argc, argv);
     // One of the applicants in the middle of the key order.
     const QString applicant = applicantNumber(tests / 40);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    std::printf("Building %d tests (%d applicants with 20 each) and 5,000 questions...\n", tests, tests / 20);
-    std::fflush(stdout);
+    backend.install(dir.path());
+    Bench::heading(
+        backend,
+        QString("Building %1 tests (%2 applicants with 20 each) and 5,000 questions...").arg(tests).arg(tests / 20));
     QElapsedTimer filling;
     filling.start();
     {
-        QSqlDatabase c = Bench::openPlain(path, "fill");
+        QSqlDatabase c = backend.openPlain("fill");
         fill(c, tests);
     }
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     QSqlDatabase::removeDatabase("fill");
 
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    QSqlDatabase plain = backend.openPlain("plain");
+    const QString rowId = backend.rowId();
 
     DataModule dm;
-    dm.CalveringDatabase.setLocation(path);
+    backend.locate(dm.CalveringDatabase);
     const Eligibility::NewTest test{"SURNAME", "FORENAME", "01/01/1980", "AB123456C", applicant, "K", "N", Today};
     const Eligibility::Overrides overrides{[] { return true; }, [] { return true; }};
     const Eligibility::Decision decision = Eligibility::check(test, dm, overrides);
@@ -130,8 +137,8 @@ int main(int argc, char** argv)
                 decision.go() ? "go on to the disclaimer" : qPrintable(decision.refusal));
 
     const double checks = Bench::bestOf(30, [&] { Eligibility::check(test, dm, overrides); });
-    const double floor = Bench::bestOf(30, [&] { plainReads(plain, applicant, true); });
-    const double readingEveryQuestion = Bench::bestOf(30, [&] { plainReads(plain, applicant, false); });
+    const double floor = Bench::bestOf(30, [&] { plainReads(plain, rowId, applicant, true); });
+    const double readingEveryQuestion = Bench::bestOf(30, [&] { plainReads(plain, rowId, applicant, false); });
     Bench::report("registration checks (20 earlier tests, 5,000 questions)", checks, floor, 2.0);
     Bench::report("  the same, beside plain SQL reading every question", checks, readingEveryQuestion, 2.0);
     return decision.go() ? 0 : 1;

@@ -37,23 +37,29 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
                               "Irving", "Jones", "Kelly",  "Lewis",  "Mason", "Norris",  "Owens",  "Parker",
                               "Quinn",  "Reid",  "Smith",  "Turner", "Upton", "Vaughan", "Walsh",  "Young"};
 
-void fill(const QString& path, int tests)
+void fill(const Bench::Backend& backend, int tests)
 {
     {
-        QSqlDatabase c = Bench::openPlain(path, "fill");
+        QSqlDatabase c = backend.openPlain("fill");
         Bench::wordTable(c, "Surnames", Surnames);
+        Bench::wordTable(c, "Days", Bench::days(QDate(2015, 1, 1), 3650));
         Bench::fillByCounter(c, "Tests", "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT)",
-                             "s.word || (i % 991), 'F' || (i % 50), printf('DVLA%08d', i), 'K', "
-                             "date('2015-01-01', '+' || (i % 3650) || ' days'), 'Pass'",
-                             "JOIN Surnames s ON s.id = i % 24", tests);
+                             "s.word || (i % 991), 'F' || (i % 50), " + Bench::zeroPadded("DVLA", "i", 8) +
+                                 ", 'K', d.word, 'Pass'",
+                             "JOIN Surnames s ON s.id = i % 24 JOIN Days d ON d.id = i % 3650", tests);
         c.close();
     }
     QSqlDatabase::removeDatabase("fill");
 }
 
-const char* const ScreenSql =
-    "SELECT SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests %1"
-    "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?";
+// One screen in "Names" order; %1 a WHERE clause or nothing.
+QString screenSql(const Bench::Backend& b, const QString& where)
+{
+    return QString(
+               "SELECT SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests %1"
+               "ORDER BY %2, %3, %4 LIMIT CAST(? AS integer)")
+        .arg(where, b.noCase("SURNAME"), b.noCase("FORENAME"), b.rowId());
+}
 
 // The floor's window: the records form's controls as plain widgets, its list a
 // QTableWidget holding one screen read by plain SQL.
@@ -145,27 +151,27 @@ void readShownCells(const QTableView* grid)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     Application app(argc, argv);
     const int tests = Bench::sizeArgument(argc, argv);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    std::printf("Test records form over %d tests\n", tests);
-    std::fflush(stdout);
+    backend.install(dir.path());
+    Bench::heading(backend, QString("Test records form over %1 tests").arg(tests));
     QElapsedTimer filling;
     filling.start();
-    fill(path, tests);
+    fill(backend, tests);
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
 
     DataModule dm;
     dmDriver = &dm;
-    dm.CalveringDatabase.setLocation(path);
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    backend.locate(dm.CalveringDatabase);
+    QSqlDatabase plain = backend.openPlain("plain");
 
     // 1. Opening. The floor's window is built first, so that Qt's own first
     // use (fonts, style) is not charged to the form; then they take turns.
     PlainRecordsWindow* floorWindow = nullptr;
     QSqlQuery firstScreen(plain);
-    firstScreen.prepare(QString(ScreenSql).arg(""));
+    firstScreen.prepare(screenSql(backend, ""));
     const auto openFloor = [&] {
         delete floorWindow;
         floorWindow = new PlainRecordsWindow;
@@ -201,7 +207,7 @@ int main(int argc, char** argv)
     const int screenRows =
         form->DBGrid1->viewport()->height() / form->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
     QSqlQuery seek(plain);
-    seek.prepare(QString(ScreenSql).arg("WHERE SURNAME COLLATE NOCASE >= ? "));
+    seek.prepare(screenSql(backend, QString("WHERE %1 >= %2 ").arg(backend.noCase("SURNAME"), backend.noCaseValue())));
     const auto floorKeystroke = [&](int i) {
         seek.addBindValue(keystrokes.at(i));
         seek.addBindValue(screenRows);
@@ -253,10 +259,11 @@ int main(int argc, char** argv)
     // 3. Paging down 100 screens from the start with the keyboard, beside
     // plain SQL reading each next screen after the last row of the one before.
     QSqlQuery page(plain);
-    page.prepare(
-        "SELECT rowid, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests "
-        "WHERE (SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid) > (?, ?, ?) "
-        "ORDER BY SURNAME COLLATE NOCASE, FORENAME COLLATE NOCASE, rowid LIMIT ?");
+    const QString names =
+        QStringList{backend.noCase("SURNAME"), backend.noCase("FORENAME"), backend.rowId()}.join(", ");
+    page.prepare(QString("SELECT %1, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT FROM Tests "
+                         "WHERE (%2) > (%3, %3, CAST(? AS bigint)) ORDER BY %2 LIMIT CAST(? AS integer)")
+                     .arg(backend.rowId(), names, backend.noCaseValue()));
     const double paging = Bench::bestOf(3, [&] {
         QTest::keyClick(form->DBGrid1, Qt::Key_Home);
         for (int i = 0; i < 100; ++i) {
