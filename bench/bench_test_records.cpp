@@ -175,11 +175,12 @@ int main(int argc, char** argv)
     const auto openFloor = [&] {
         delete floorWindow;
         floorWindow = new PlainRecordsWindow;
+        floorWindow->show();
+        QCoreApplication::processEvents();
+        // Laid out, the list's height says how many rows make its first screen.
         firstScreen.addBindValue(floorWindow->screenRows());
         firstScreen.exec();
         floorWindow->showRows(firstScreen);
-        floorWindow->show();
-        QCoreApplication::processEvents();
         floorWindow->list->viewport()->repaint();
     };
     openFloor();

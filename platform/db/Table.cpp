@@ -407,13 +407,13 @@ bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, 
     return found;
 }
 
-void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds)
+void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds, int batch)
 {
     finishRead();
     QVariantList binds;
     const bool batched = !dialect().readsRowByRow();
     const QString sql =
-        selectSql(extraWhere, binds, extraBinds, false) + (batched ? QString(" LIMIT %1").arg(ReadBatch) : QString());
+        selectSql(extraWhere, binds, extraBinds, false) + (batched ? QString(" LIMIT %1").arg(batch) : QString());
     auto it = m_readStatements.find(sql);
     if (it == m_readStatements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_database->connection());
@@ -430,6 +430,7 @@ void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds)
     }
     m_read = q;
     m_readBatched = batched;
+    m_readBatch = batch;
     m_readInBatch = 0;
     m_database->readOpened();
 }
@@ -438,10 +439,10 @@ bool Table::readNext()
 {
     if (!m_read) return false;
     if (!m_read->next()) {
-        const bool more = m_readBatched && m_readInBatch == ReadBatch;
+        const bool more = m_readBatched && m_readInBatch == m_readBatch;
         finishRead();
         if (!more) return false;
-        openRead(afterCurrent(true), keyValues(m_current));
+        openRead(afterCurrent(true), keyValues(m_current), ReadBatch);
         return readNext();
     }
     ++m_readInBatch;

@@ -240,7 +240,7 @@ private:
     bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip = 0);
     QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
                       const QString& columns = {}) const;
-    void openRead(const QString& extraWhere, const QVariantList& extraBinds);
+    void openRead(const QString& extraWhere, const QVariantList& extraBinds, int batch = FirstBatch);
     bool readNext();
     QString afterCurrent(bool forward) const;
     QString fromKey(const QString& comparison) const;
@@ -301,8 +301,12 @@ private:
     std::optional<SearchStatement> m_searchStatement;
     // Where reads cannot stay open row by row, they come in batches of this
     // many; the read goes on from the last row of a full batch.
+    // The first batch is one row: most reads position on a row; a walk
+    // through the rows goes on in full batches.
     static constexpr int ReadBatch = 200;
+    static constexpr int FirstBatch = 1;
     bool m_readBatched = false;
+    int m_readBatch = FirstBatch;
     int m_readInBatch = 0;
     std::map<int, std::function<void()>> m_beforePost;
     int m_nextHookId = 1;
