@@ -139,7 +139,8 @@ bool Database::connectionBroken() const
 {
     if (!m_server || !QSqlDatabase::contains(m_connectionName)) return false;
     const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0) return false;
+    // The driver names libpq's connection by its typedef or by its struct.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return false;
     PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
     return !pg || PQstatus(pg) == CONNECTION_BAD;
 }
@@ -150,7 +151,10 @@ void Database::throwFailure(const QString& engineText, const QString& table)
     // A broken connection never comes back by itself: it is dropped, with
     // what was open on it, and the next use connects and sets up anew.
     disconnect();
-    throw ConnectionLost(QString("The connection to the %1 was lost: %2").arg(m_location, engineText.trimmed()), table);
+    // libpq's first line says why; the rest is its general advice.
+    throw ConnectionLost(
+        QString("The connection to the %1 was lost: %2").arg(m_location, engineText.trimmed().section('\n', 0, 0)),
+        table);
 }
 
 void Database::setBusyTimeout(int milliseconds)
@@ -233,6 +237,9 @@ void Database::connectFile()
 
 QSqlDatabase Database::connection()
 {
+    // The driver stops counting a broken server connection as open: inside a
+    // transaction that is a loss, never a quiet new session without it.
+    if (!connected() && m_transactionDepth > 0) throwFailure("the connection closed during a transaction");
     if (!connected()) connect();
     return QSqlDatabase::database(m_connectionName, false);
 }
@@ -304,7 +311,11 @@ void Database::rollback()
     if (m_transactionDepth == 0) return;
     m_transactionDepth = 0;
     try {
-        exec("ROLLBACK");
+        // A connection that broke has lost the transaction with it.
+        if (connected())
+            exec("ROLLBACK");
+        else
+            disconnect();
     } catch (const DatabaseError&) {
         disconnect();
     }
