@@ -106,9 +106,15 @@ int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& 
     if (attempt.number) {
         // The attempt whose COMMIT went unanswered may have been stored.
         if (const std::optional<qint64> stored = storedRowOf(data, marks, *attempt.number)) {
+            const int number = *std::exchange(attempt.number, std::nullopt);
             tests.cancel();
-            tests.gotoRowId(*stored);
-            return *std::exchange(attempt.number, std::nullopt);
+            // Never a certificate of whichever row the cursor lands on instead.
+            if (!tests.gotoRowId(*stored))
+                throw db::DatabaseError(
+                    QString("The test was recorded under the number %1, but that record has been deleted since")
+                        .arg(number),
+                    tests.tableName());
+            return number;
         }
         attempt.number.reset();
     }
