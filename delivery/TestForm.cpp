@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/SharedValues.h"
 #include "delivery/TestStore.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/ui/Messages.h"
 #include "reports/CertificatePrinting.h"
 
@@ -93,7 +94,12 @@ void TestForm::MarkTest()
     // The answers are frozen from here: a second attempt records the same marking.
     if (!m_marks) m_marks = Marking::mark(paper(), m_passedInCourse);
     try {
-        RecordTest(*dmDriver, *m_marks);
+        RecordTest(*dmDriver, *m_marks, m_attempt);
+    } catch (const db::ConnectionLost& e) {
+        Messages::error(e.message() + CR + CR +
+                        "The answers are kept. Press \"Finished\" to try again once the connection is back; "
+                        "the test is recorded only once.");
+        return;
     } catch (const std::exception& e) {
         Messages::error(QString::fromUtf8(e.what()) + CR + CR +
                         "The test has not been recorded. Press \"Finished\" to record it again.");

@@ -4,6 +4,7 @@
 // certificate or letter.
 #include "delivery/Marking.h"
 #include "delivery/TestScreen.h"
+#include "delivery/TestStore.h"
 #include "platform/ui/FormKit.h"
 #include "registration/TestSettings.h"
 
@@ -26,7 +27,8 @@ public:
     void MemAns4Click();
 
     // Marks once; records that same marking until it is stored, and never
-    // twice; then the score, the certificate, and the form closes.
+    // twice, even when the connection was lost while it was being committed;
+    // then the score, the certificate, and the form closes.
     void MarkTest() override;
     bool recorded() const { return m_recorded; }
 
@@ -37,6 +39,7 @@ protected:
 private:
     PaperPlan::SlotFlags m_passedInCourse;
     std::optional<Marking::Marks> m_marks;
+    RecordingAttempt m_attempt;
     bool m_recorded = false;
 };
 

@@ -3,6 +3,10 @@
 #include "data/DataModule.h"
 #include "data/QuestionBankReader.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
+
+#include <QSqlQuery>
+#include <utility>
 
 QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& plan)
 {
@@ -42,22 +46,98 @@ void appendAnswerRows(db::Table& answers, const Marking::Marks& marks, int numbe
     answers.close();
 }
 
+std::function<void(RecordingMoment)>& recordingHook()
+{
+    static std::function<void(RecordingMoment)> hook;
+    return hook;
+}
+
+void reach(RecordingMoment moment)
+{
+    if (recordingHook()) recordingHook()(moment);
+}
+
+// The stored row of this test under `number`: the pending row's applicant
+// and every answer row as marked, in paper order. Another workstation may
+// have stored its own test under a number that an attempt of this one took
+// and gave back with its rollback: that test is not this one.
+std::optional<qint64> storedRowOf(DataModule& data, const Marking::Marks& marks, int number)
+{
+    db::Database& database = data.CalveringDatabase;
+    db::Table& tests = *data.TestFile;
+    const QString rowId = database.dialect().rowId();
+    QSqlQuery row =
+        database.exec(QString("SELECT %1, SURNAME, FORENAME FROM %2 WHERE UNIQUE_NO = ?").arg(rowId, tests.tableName()),
+                      {double(number)});
+    if (!row.next() || row.value(1).toString() != tests.fieldByName("SURNAME")->asString() ||
+        row.value(2).toString() != tests.fieldByName("FORENAME")->asString())
+        return std::nullopt;
+    const qint64 found = row.value(0).toLongLong();
+
+    QSqlQuery answers = database.exec(QString("SELECT QUESTION, ANSWER, RESULT FROM %1 WHERE TEST_NO = ? ORDER BY %2")
+                                          .arg(data.TestAnswersFile->tableName(), rowId),
+                                      {double(number)});
+    for (const Marking::AnswerRow& a : marks.answers)
+        if (!answers.next() || answers.value(0).toString() != a.QUESTION || answers.value(1).toString() != a.ANSWER ||
+            answers.value(2).toString() != a.RESULT)
+            return std::nullopt;
+    if (answers.next()) return std::nullopt;
+    return found;
+}
+
 }  // namespace
+
+void SetRecordingHook(std::function<void(RecordingMoment)> hook) { recordingHook() = std::move(hook); }
 
 int RecordTest(DataModule& data, const Marking::Marks& marks)
 {
+    RecordingAttempt fresh;
+    return RecordTest(data, marks, fresh);
+}
+
+int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& attempt)
+{
+    db::Database& database = data.CalveringDatabase;
     db::Table& tests = *data.TestFile;
     db::Table& answers = *data.TestAnswersFile;
     if (tests.state() != db::TableState::Insert)
         throw db::DatabaseError("The new test is no longer waiting to be recorded, so it cannot be recorded",
                                 tests.tableName());
+    if (attempt.number) {
+        // The attempt whose COMMIT went unanswered may have been stored.
+        if (const std::optional<qint64> stored = storedRowOf(data, marks, *attempt.number)) {
+            const int number = *std::exchange(attempt.number, std::nullopt);
+            tests.cancel();
+            // Never a certificate of whichever row the cursor lands on instead.
+            if (!tests.gotoRowId(*stored))
+                throw db::DatabaseError(
+                    QString("The test was recorded under the number %1, but that record has been deleted since")
+                        .arg(number),
+                    tests.tableName());
+            return number;
+        }
+        attempt.number.reset();
+    }
     int number = 0;
+    bool committing = false;
     try {
-        db::inTransaction(data.CalveringDatabase, [&] {
+        database.beginImmediate();
+        try {
             number = data.TakeUniqueNumber();
             writeTestRow(tests, marks, number);
             appendAnswerRows(answers, marks, number);
-        });
+            reach(RecordingMoment::BeforeCommit);
+        } catch (...) {
+            database.rollback();
+            throw;
+        }
+        committing = true;
+        database.commit();
+    } catch (const db::ConnectionLost&) {
+        if (committing) attempt.number = number;
+        if (answers.isEditing()) answers.cancel();
+        answers.close();
+        throw;
     } catch (...) {
         // The rollback has put TestFile back; an answer row half entered goes.
         if (answers.isEditing()) answers.cancel();

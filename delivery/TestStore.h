@@ -4,6 +4,9 @@
 #include "delivery/Marking.h"
 #include "delivery/QuestionDraw.h"
 
+#include <functional>
+#include <optional>
+
 class DataModule;
 
 // Draws the planned paper from the bank as it stands now. The bank is read in
@@ -12,6 +15,13 @@ class DataModule;
 // short is refused (DrawnPaper::refusal) before anything is drawn.
 QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& plan);
 
+// What one test's recording keeps between attempts: the number taken by an
+// attempt whose connection was lost while its COMMIT was on the way, for as
+// long as it is unknown whether that attempt was stored.
+struct RecordingAttempt {
+    std::optional<int> number;
+};
+
 // Records a marked test whole or not at all: the next unique number, the
 // pending new row of TestFile with its marks and that number, and one
 // Test_Ans row per question in paper order, in one transaction. Returns the
@@ -19,4 +29,18 @@ QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& pl
 // caller, TestFile holds the same pending row as before and TestAnswersFile
 // is closed. Refuses when TestFile holds no pending new row, so that a
 // marking never lands on another test's row.
+//
+// With an attempt whose number is kept, the stored tests are looked at first:
+// when this test (its applicant and every answer row) is stored under that
+// number, nothing is written again and TestFile is put on the stored row.
+// Otherwise that earlier attempt was rolled back with its number, and the
+// test is recorded under the next one. A connection lost during COMMIT
+// keeps the number in the attempt; any other failure clears it, as its
+// rollback is certain.
+int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& attempt);
 int RecordTest(DataModule& data, const Marking::Marks& marks);
+
+// Where tests break the connection in the middle of a recording: inside the
+// transaction, once everything is written and before COMMIT. Empty: none.
+enum class RecordingMoment { BeforeCommit };
+void SetRecordingHook(std::function<void(RecordingMoment)> hook);

@@ -6,10 +6,12 @@
 #include "platform/db/ServerAddress.h"
 #include "platform/db/Table.h"
 
+#include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTimer>
 #include <QUrl>
@@ -92,7 +94,11 @@ QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
     if (it == m_cache.end()) {
         auto q = std::make_unique<QSqlQuery>(connection());
         makeQuery(*q);
-        if (!q->prepare(sql)) throw DatabaseError(errorText(*q));
+        if (!q->prepare(sql)) {
+            const QString text = errorText(*q);
+            q.reset();
+            throwFailure(text);
+        }
         it = m_cache.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
@@ -100,7 +106,7 @@ QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
     if (!q.exec()) {
         const QString text = errorText(q);
         q.finish();
-        throw DatabaseError(text);
+        throwFailure(text);
     }
     return q;
 }
@@ -127,6 +133,28 @@ void Database::disconnect()
         m_transactionDepth = 0;
         endTransaction(false);
     }
+}
+
+bool Database::connectionBroken() const
+{
+    if (!m_server || !QSqlDatabase::contains(m_connectionName)) return false;
+    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    // The driver names libpq's connection by its typedef or by its struct.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return false;
+    PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
+    return !pg || PQstatus(pg) == CONNECTION_BAD;
+}
+
+void Database::throwFailure(const QString& engineText, const QString& table)
+{
+    if (!connectionBroken()) throw DatabaseError(engineText, table);
+    // A broken connection never comes back by itself: it is dropped, with
+    // what was open on it, and the next use connects and sets up anew.
+    disconnect();
+    // libpq's first line says why; the rest is its general advice.
+    throw ConnectionLost(
+        QString("The connection to the %1 was lost: %2").arg(m_location, engineText.trimmed().section('\n', 0, 0)),
+        table);
 }
 
 void Database::setBusyTimeout(int milliseconds)
@@ -209,6 +237,9 @@ void Database::connectFile()
 
 QSqlDatabase Database::connection()
 {
+    // The driver stops counting a broken server connection as open: inside a
+    // transaction that is a loss, never a quiet new session without it.
+    if (!connected() && m_transactionDepth > 0) throwFailure("the connection closed during a transaction");
     if (!connected()) connect();
     return QSqlDatabase::database(m_connectionName, false);
 }
@@ -216,18 +247,23 @@ QSqlDatabase Database::connection()
 QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
 {
     if (!isRead(sql)) finishReads();
-    QSqlQuery q(connection());
-    makeQuery(q);
-    // The server prepares only reads and row changes; a statement without
-    // values (BEGIN, LOCK, SET) is sent as it stands.
-    if (m_server && binds.isEmpty()) {
-        if (!q.exec(sql)) throw DatabaseError(errorText(q));
-        return q;
-    }
-    if (!q.prepare(sql)) throw DatabaseError(errorText(q));
-    for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) throw DatabaseError(errorText(q));
-    return q;
+    QString failure;
+    {
+        QSqlQuery q(connection());
+        makeQuery(q);
+        // The server prepares only reads and row changes; a statement without
+        // values (BEGIN, LOCK, SET) is sent as it stands.
+        bool ok = false;
+        if (m_server && binds.isEmpty()) {
+            ok = q.exec(sql);
+        } else if (q.prepare(sql)) {
+            for (const QVariant& v : binds) q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (ok) return q;
+        failure = errorText(q);
+    }  // the failed statement lets go of the connection, which may be dropped
+    throwFailure(failure);
 }
 
 bool Database::tableExists(const QString& name)
@@ -275,7 +311,11 @@ void Database::rollback()
     if (m_transactionDepth == 0) return;
     m_transactionDepth = 0;
     try {
-        exec("ROLLBACK");
+        // A connection that broke has lost the transaction with it.
+        if (connected())
+            exec("ROLLBACK");
+        else
+            disconnect();
     } catch (const DatabaseError&) {
         disconnect();
     }

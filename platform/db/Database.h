@@ -58,6 +58,13 @@ public:
     // The same for a statement that writes: it first ends every open read.
     QSqlQuery& cachedWrite(const QString& sql, const QVariantList& binds);
 
+    // Throws the failure of a statement with the engine's text: when the
+    // server connection has broken, ConnectionLost naming the server, after
+    // dropping the connection and its prepared statements so that the next
+    // use connects again; else DatabaseError. The caller lets go of the
+    // failed statement first.
+    [[noreturn]] void throwFailure(const QString& engineText, const QString& table = {});
+
     // Cursors register here so that their open reads can be ended.
     void attach(Table* table);
     void detach(Table* table);
@@ -92,6 +99,7 @@ private:
     void prepareServerConnection();
     void checkServerSchema();
     void makeQuery(QSqlQuery& q) const;
+    bool connectionBroken() const;
     void endTransaction(bool committed);
     QString m_logicalName;
     QString m_connectionName;

@@ -26,4 +26,13 @@ private:
     QString m_message, m_table, m_field;
 };
 
+// The connection to the database server broke (the server restarted, the
+// network went): what was not committed is gone, and the next use of the
+// database connects again. A loss while COMMIT was on its way leaves it
+// unknown whether that transaction was stored.
+class ConnectionLost : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 }  // namespace db

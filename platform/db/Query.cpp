@@ -72,7 +72,11 @@ void Query::open()
     // Where the engine cannot keep a read open beside other statements, the
     // whole result is fetched at once, and a forward-only query walks it.
     q->setForwardOnly(m_database->dialect().readsRowByRow());
-    if (!q->prepare(text)) throw DatabaseError(errorText(*q));
+    if (!q->prepare(text)) {
+        const QString failure = errorText(*q);
+        q.reset();
+        m_database->throwFailure(failure);
+    }
     static const QRegularExpression placeholder(":([A-Za-z_][A-Za-z0-9_]*)");
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
@@ -80,7 +84,11 @@ void Query::open()
         if (!m_params.contains(name.toLower())) throw DatabaseError(QString("Parameter '%1' has no value").arg(name));
         q->bindValue(":" + name, m_params.value(name.toLower()));
     }
-    if (!q->exec()) throw DatabaseError(errorText(*q));
+    if (!q->exec()) {
+        const QString failure = errorText(*q);
+        q.reset();
+        m_database->throwFailure(failure);
+    }
     readColumns(q->record());
     m_rows.clear();
     m_row = 0;
@@ -123,7 +131,7 @@ void Query::readStreamedRow()
     const bool failed = m_stream->lastError().isValid();
     const QString text = errorText(*m_stream);
     m_stream.reset();
-    if (failed) throw DatabaseError(text);
+    if (failed) m_database->throwFailure(text);
 }
 
 void Query::close()

@@ -418,15 +418,20 @@ void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds, 
     if (it == m_readStatements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_database->connection());
         q->setForwardOnly(!batched);
-        if (!q->prepare(sql)) throw DatabaseError(q->lastError().text(), m_tableName);
+        if (!q->prepare(sql)) {
+            const QString text = q->lastError().text();
+            q.reset();
+            m_database->throwFailure(text, m_tableName);
+        }
         it = m_readStatements.emplace(sql, std::move(q)).first;
     }
     QSqlQuery* q = it->second.get();
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds.at(i));
     if (!q->exec()) {
         const QString text = q->lastError().databaseText();
+        const QString failure = text.isEmpty() ? q->lastError().text() : text;
         q->finish();
-        throw DatabaseError(text.isEmpty() ? q->lastError().text() : text, m_tableName);
+        m_database->throwFailure(failure, m_tableName);
     }
     m_read = q;
     m_readBatched = batched;
