@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace db {
 namespace {
@@ -135,14 +136,39 @@ void Database::disconnect()
     }
 }
 
+namespace {
+// libpq's connection behind a server connection; nullopt where the driver
+// does not hand it out. The driver names it by its typedef or by its struct.
+std::optional<PGconn*> libpqHandle(const QString& connectionName)
+{
+    const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return std::nullopt;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+}  // namespace
+
 bool Database::connectionBroken() const
 {
     if (!m_server || !QSqlDatabase::contains(m_connectionName)) return false;
-    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
-    // The driver names libpq's connection by its typedef or by its struct.
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return false;
-    PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
-    return !pg || PQstatus(pg) == CONNECTION_BAD;
+    const std::optional<PGconn*> pg = libpqHandle(m_connectionName);
+    if (!pg) return false;
+    return !*pg || PQstatus(*pg) == CONNECTION_BAD;
+}
+
+// On the server a failed statement has already ended the transaction, and
+// COMMIT would then roll it back without a word. libpq knows it without a
+// round trip; where its handle cannot be had, a read brings the failure to light.
+void Database::checkServerTransaction()
+{
+    if (!m_server) return;
+    const std::optional<PGconn*> pg =
+        QSqlDatabase::contains(m_connectionName) ? libpqHandle(m_connectionName) : std::nullopt;
+    if (pg && *pg) {
+        if (PQtransactionStatus(*pg) == PQTRANS_INERROR)
+            throw DatabaseError("A statement of this transaction failed on the server; nothing of it was stored");
+        return;
+    }
+    exec("SELECT 1");
 }
 
 void Database::throwFailure(const QString& engineText, const QString& table)
@@ -293,10 +319,7 @@ void Database::commit()
         return;
     }
     try {
-        // On the server a failed statement has already ended the transaction,
-        // and COMMIT would then roll it back without a word: a read first
-        // brings that failure to light.
-        if (m_server) exec("SELECT 1");
+        checkServerTransaction();
         exec("COMMIT");
     } catch (...) {
         rollback();

@@ -100,6 +100,7 @@ private:
     void checkServerSchema();
     void makeQuery(QSqlQuery& q) const;
     bool connectionBroken() const;
+    void checkServerTransaction();
     void endTransaction(bool committed);
     QString m_logicalName;
     QString m_connectionName;

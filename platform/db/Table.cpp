@@ -447,7 +447,7 @@ bool Table::readNext()
         const bool more = m_readBatched && m_readInBatch == m_readBatch;
         finishRead();
         if (!more) return false;
-        openRead(afterCurrent(true), keyValues(m_current), ReadBatch);
+        openRead(afterCurrent(true), keyValues(m_current), std::min(m_readBatch * 8, ReadBatch));
         return readNext();
     }
     ++m_readInBatch;

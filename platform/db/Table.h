@@ -301,8 +301,9 @@ private:
     std::optional<SearchStatement> m_searchStatement;
     // Where reads cannot stay open row by row, they come in batches of this
     // many; the read goes on from the last row of a full batch.
-    // The first batch is one row: most reads position on a row; a walk
-    // through the rows goes on in full batches.
+    // The first batch is one row, as most reads position on a row; a walk
+    // through the rows goes on in batches eight times larger each time, up
+    // to this many.
     static constexpr int ReadBatch = 200;
     static constexpr int FirstBatch = 1;
     bool m_readBatched = false;
