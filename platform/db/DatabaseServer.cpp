@@ -72,6 +72,9 @@ void Database::prepareServerConnection()
         throw DatabaseError(
             QString("The %1 is in the encoding %2; this program needs a database in UTF8").arg(m_location, encoding));
     rows(c, m_location, QString("SET lock_timeout = %1").arg(m_busyTimeoutMs));
+    // Every statement is prepared once and run again and again with other
+    // values (a search at each keystroke): planned once, not at each run.
+    rows(c, m_location, "SET plan_cache_mode = force_generic_plan");
 }
 
 void Database::checkServerSchema()
