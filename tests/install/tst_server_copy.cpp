@@ -114,7 +114,7 @@ QList<QList<QStringList>> everyTableOfTheFile(const QString& path)
         for (const auto& t : db::schema()) {
             QSqlQuery q(c);
             q.exec(selectAll(t, "rowid"));
-            tables << rowsOf(q);
+            tables << rowsOf(std::move(q));
         }
     }
     QSqlDatabase::removeDatabase("read");
