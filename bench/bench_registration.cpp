@@ -74,7 +74,7 @@ void plainReads(QSqlDatabase& c, const QString& rowId, const QString& applicant,
 {
     QSqlQuery history(c);
     history.setForwardOnly(true);
-    history.prepare(QString("SELECT %1, * FROM Tests WHERE DVLA_NO >= ? ORDER BY DVLA_NO, TEST_DATE, %1").arg(rowId));
+    history.prepare(QString("SELECT %1, * FROM Tests WHERE DVLA_NO = ? ORDER BY DVLA_NO, TEST_DATE, %1").arg(rowId));
     history.addBindValue(applicant);
     history.exec();
     int failures = 0;
