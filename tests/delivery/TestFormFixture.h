@@ -65,6 +65,26 @@ inline void registerPendingTest(const QString& testType = "K")
     PassedInCourse.fill(false);
 }
 
+// The next unique number the Control row will hand out.
+inline double nextUniqueNumber(TestInstallation& inst)
+{
+    QSqlQuery q = inst.sql("SELECT NXT_UNIQUE FROM Control");
+    q.next();
+    return q.value(0).toDouble();
+}
+
+// Each recording test starts from the same place: the small paper, the
+// clocks at their start, no test stored and one registered and waiting.
+inline void startWithOnePendingTest(TestInstallation& inst)
+{
+    RandomSource::setFixedSeed(11);
+    Clock::setMonotonicMs(0);
+    configureSmallPaper(inst);
+    inst.sql("DELETE FROM Tests");
+    inst.sql("DELETE FROM Test_Ans");
+    registerPendingTest();
+}
+
 // Clicks box p as the applicant does.
 inline void tick(TestScreen* form, int p) { QTest::mouseClick(form->answerBox(p), Qt::LeftButton); }
 // Clicks into the text of answer p.

@@ -33,12 +33,7 @@ class TestLostConnection : public QObject {
     std::unique_ptr<report::RecordingDevice> device;
     double nextBefore = 0;
 
-    double nextUnique()
-    {
-        QSqlQuery q = inst->sql("SELECT NXT_UNIQUE FROM Control");
-        q.next();
-        return q.value(0).toDouble();
-    }
+    double nextUnique() { return nextUniqueNumber(*inst); }
     QString storedAnswers(double number)
     {
         QString results;
@@ -97,12 +92,7 @@ private slots:
     }
     void init()
     {
-        RandomSource::setFixedSeed(11);
-        Clock::setMonotonicMs(0);
-        configureSmallPaper(*inst);
-        inst->sql("DELETE FROM Tests");
-        inst->sql("DELETE FROM Test_Ans");
-        registerPendingTest();
+        startWithOnePendingTest(*inst);
         log = std::make_unique<MessageLog>();
         device = std::make_unique<report::RecordingDevice>();
         nextBefore = nextUnique();

@@ -42,12 +42,7 @@ class TestTestRecording : public QObject {
     QTemporaryDir pictureFolder;
     double nextBefore = 0;
 
-    double nextUnique()
-    {
-        QSqlQuery q = inst->sql("SELECT NXT_UNIQUE FROM Control");
-        q.next();
-        return q.value(0).toDouble();
-    }
+    double nextUnique() { return nextUniqueNumber(*inst); }
     // Field values of the one stored test, blank-separated.
     QString storedTest(const QString& prefix, int from = 1, int to = 12)
     {
@@ -116,12 +111,7 @@ private slots:
     }
     void init()
     {
-        RandomSource::setFixedSeed(11);
-        Clock::setMonotonicMs(0);
-        configureSmallPaper(*inst);
-        inst->sql("DELETE FROM Tests");
-        inst->sql("DELETE FROM Test_Ans");
-        registerPendingTest();
+        startWithOnePendingTest(*inst);
         log = std::make_unique<MessageLog>();
         device = std::make_unique<report::RecordingDevice>();
         nextBefore = nextUnique();
