@@ -39,7 +39,6 @@ public:
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
     QString lockTable(const QString&) const override { return {}; }
     bool readsRowByRow() const override { return true; }
-    QString insertReturningRowId(const QString& insert) const override { return insert; }
     QStringList createStatements() const override { return db::createStatements(); }
     QStringList markStatements() const override { return stampStatements(); }
 };
@@ -77,7 +76,6 @@ public:
     // The driver's row-by-row mode loses a read as soon as another statement
     // runs on the connection.
     bool readsRowByRow() const override { return false; }
-    QString insertReturningRowId(const QString& insert) const override { return insert + " RETURNING " + rowId(); }
 
     QStringList createStatements() const override
     {

@@ -47,9 +47,6 @@ public:
     // Whether a read may stay open, row by row, while other statements run on
     // the same connection. Where it may not, reads come in batches.
     virtual bool readsRowByRow() const = 0;
-    // An INSERT whose statement hands back the new row's hidden key (the
-    // engine's own last-insert id serves where it has none).
-    virtual QString insertReturningRowId(const QString& insert) const = 0;
 
     // The statements that create every table and index, and the mark of a
     // database of this system, in one order that works on an empty database.

@@ -507,12 +507,31 @@ void Table::checkBrowseMode()
 void Table::open()
 {
     if (active()) return;
-    if (!m_database->tableExists(m_def->name))
-        throw DatabaseError(QString("Table '%1' does not exist in the database").arg(m_def->name), m_def->name);
     m_state = TableState::Browse;
-    first();
+    try {
+        first();
+    } catch (const DatabaseError& e) {
+        m_state = TableState::Inactive;
+        setEmptyPosition();
+        // The catalog is asked only when the first read failed, which spares
+        // every opening a round trip to a server.
+        if (!dynamic_cast<const ConnectionLost*>(&e) && provedMissing())
+            throw DatabaseError(QString("Table '%1' does not exist in the database").arg(m_def->name), m_def->name);
+        throw;
+    }
     emit stateChanged();
     emit contentChanged();
+}
+
+// Whether the catalog shows the table missing; a catalog that cannot be asked
+// (a server transaction already failed) proves nothing.
+bool Table::provedMissing() const
+{
+    try {
+        return !m_database->tableExists(m_def->name);
+    } catch (const DatabaseError&) {
+        return false;
+    }
 }
 
 void Table::close()
@@ -531,7 +550,7 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    openRead({}, {});
+    openRead({}, {}, WalkBatch);
     if (readNext())
         m_eof = m_bof = false;
     else
@@ -1105,43 +1124,66 @@ void Table::post()
     if (!isEditing()) return;
     for (auto& [id, hook] : m_beforePost) hook();
     const BeforePost before{m_state, m_current, m_savedForCancel, m_rowBeforeInsert, m_hasRow};
-    qint64 rowId = m_current.rowId;
-    if (m_state == TableState::Insert) {
-        QStringList names, marks;
-        QVariantList values;
-        for (int i = 0; i < m_storedCount; ++i) {
-            names << m_columns.at(i).name;
-            marks << "?";
-            values << toStorage(m_current.values.at(i), m_columns.at(i).type);
-        }
-        QSqlQuery& q = m_database->cachedWrite(
-            dialect().insertReturningRowId(
-                QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "))),
-            values);
-        rowId = q.next() ? q.value(0).toLongLong() : q.lastInsertId().toLongLong();
-        q.finish();
-    } else {
-        writeEditedRow();
-    }
+    // The write hands back the row as stored, so that no second statement
+    // reads it again; nothing written leaves the row to be read anew.
+    const std::optional<bool> inView = m_state == TableState::Insert ? insertRow() : writeEditedRow();
     if (m_database->inTransaction() && !m_beforeTransactionPost) {
         m_beforeTransactionPost = before;
         m_database->postedInTransaction(this);
     }
     m_state = TableState::Browse;
-    if (!fetchOne(rowIdIs(), {rowId}, false)) {
-        // The posted row is outside the filter: it drops out of view.
-        first();
-    }
+    const bool shown = inView ? *inView : fetchOne(rowIdIs(), {m_current.rowId}, false);
+    if (!shown) first();  // the posted row is outside the filter: it drops out of view
     m_eof = m_bof = !m_hasRow;
     emit stateChanged();
     emit contentChanged();
     emit currentChanged();
 }
 
+// The end of a write that hands back the row as stored, with whether the
+// filter still shows it.
+QString Table::returningRow(QVariantList& binds) const
+{
+    const QString filter = filterWhere(binds);
+    return QString(" RETURNING %1, %2")
+        .arg(selectList(), filter.isEmpty() ? "1" : "CASE WHEN " + filter + " THEN 1 ELSE 0 END");
+}
+
+// Takes the row a write handed back as the current row; whether it is in view.
+bool Table::takeReturnedRow(QSqlQuery& q)
+{
+    m_current = readRecord(q);
+    m_hasRow = true;
+    const bool inView = q.value(m_storedCount + 1).toInt() == 1;
+    q.finish();
+    return inView;
+}
+
+bool Table::insertRow()
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < m_storedCount; ++i) {
+        names << m_columns.at(i).name;
+        marks << "?";
+        values << toStorage(m_current.values.at(i), m_columns.at(i).type);
+    }
+    const QString insert =
+        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "));
+    const QString sql = insert + returningRow(values);
+    QSqlQuery& q = m_database->cachedWrite(sql, values);
+    if (!q.next()) {
+        q.finish();
+        throw DatabaseError(QString("The new row of table '%1' was not stored").arg(m_tableName), m_tableName);
+    }
+    return takeReturnedRow(q);
+}
+
 // Only the fields that changed since the row was read are written, each on
 // the condition that it still holds what was read: another program's change
 // to any other field stays, and a change to one of these is never overwritten.
-void Table::writeEditedRow()
+// Nothing changed writes nothing (nullopt).
+std::optional<bool> Table::writeEditedRow()
 {
     QStringList sets, unchanged;
     QVariantList setValues, readValues;
@@ -1154,13 +1196,17 @@ void Table::writeEditedRow()
         unchanged << dialect().sameAs(m_columns.at(i).name);
         readValues << m_savedForCancel.stored.value(i);
     }
-    if (sets.isEmpty()) return;
+    if (sets.isEmpty()) return std::nullopt;
+    QVariantList binds = setValues + QVariantList{m_current.rowId} + readValues;
     const QString sql = QString("UPDATE %1 SET %2 WHERE %3 AND %4")
-                            .arg(m_def->name, sets.join(", "), rowIdIs(), unchanged.join(" AND "));
-    QSqlQuery& q = m_database->cachedWrite(sql, setValues + QVariantList{m_current.rowId} + readValues);
-    const int written = q.numRowsAffected();
-    q.finish();
-    if (written != 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
+                            .arg(m_def->name, sets.join(", "), rowIdIs(), unchanged.join(" AND ")) +
+                        returningRow(binds);
+    QSqlQuery& q = m_database->cachedWrite(sql, binds);
+    if (!q.next()) {  // the row as read is no longer there
+        q.finish();
+        throw DatabaseError(RecordChangedElsewhere, m_tableName);
+    }
+    return takeReturnedRow(q);
 }
 
 void Table::transactionEnded(bool committed)

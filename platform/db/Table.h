@@ -226,10 +226,14 @@ private:
         qint64 rowBeforeInsert;
         bool hasRow;
     };
-    void writeEditedRow();
+    std::optional<bool> writeEditedRow();
+    bool insertRow();
+    QString returningRow(QVariantList& binds) const;
+    bool takeReturnedRow(QSqlQuery& q);
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();
+    bool provedMissing() const;
     QString selectList() const;
     QString rowIdIs() const;
     const Dialect& dialect() const;
@@ -303,9 +307,11 @@ private:
     // many; the read goes on from the last row of a full batch.
     // The first batch is one row, as most reads position on a row; a walk
     // through the rows goes on in batches eight times larger each time, up
-    // to this many.
+    // to this many. A read from the first row is most often a walk or a
+    // screen, and starts with a larger batch.
     static constexpr int ReadBatch = 200;
     static constexpr int FirstBatch = 1;
+    static constexpr int WalkBatch = 64;
     bool m_readBatched = false;
     int m_readBatch = FirstBatch;
     int m_readInBatch = 0;
