@@ -28,7 +28,8 @@ void fill(QSqlDatabase& c, int questionCount)
     const QString phrase = "what would a licensed driver do here? ";
     Bench::wordTable(c, "Phrases", {phrase.repeated(4)});
     const QString text =
-        QString("'Question ' || ((i * 7919) % %1) || ' about the district: ' || substr(p.word, 1, %2 * (1 + i % 4))")
+        QString(
+            "'Question ' || ((i * 7919) % %1) || ' about the district: ' || substr(p.word, 1, CAST(%2 * (1 + i % 4) AS integer))")
             .arg(questionCount)
             .arg(phrase.size());
     Bench::fillByCounter(
