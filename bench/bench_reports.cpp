@@ -213,14 +213,22 @@ int main(int argc, char** argv)
     Bench::resetPeak();
     runTestsByDate();
     const long growth = Bench::peakResidentKilobytes() - before;
+    // This process's processor time holds the database's work only where the
+    // database runs inside it: on a server the floor's query costs it nothing.
+    const auto inProcessorTime = [&](const std::function<void()>& system, const std::function<void()>& floor,
+                                     double goal) {
+        if (backend.onServer())
+            std::printf("  (processor time is not compared: the server does the floor's work)\n");
+        else
+            Bench::report("  the same in processor time", Bench::bestCpuOf(3, system), Bench::bestCpuOf(3, floor),
+                          goal);
+    };
     const double list = Bench::bestOf(3, runTestsByDate);
-    const double listCpu = Bench::bestCpuOf(3, runTestsByDate);
     int floorPages = 0;
     const auto listDirectly = [&] { floorPages = writeTestsByDateDirectly(plain, floorPdf); };
     const double listFloor = Bench::bestOf(3, listDirectly);
-    const double listFloorCpu = Bench::bestCpuOf(3, listDirectly);
     Bench::report(QString("tests by date, one year: %1 pages to PDF").arg(toFile.pages), list, listFloor, 1.5);
-    Bench::report("  the same in processor time", listCpu, listFloorCpu, 1.5);
+    inProcessorTime(runTestsByDate, listDirectly, 1.5);
     std::printf("  (the floor wrote %d pages)\n", floorPages);
     std::printf("%-58s %10.1f MB  goal < 200 MB  %s\n", "  memory taken while the report is made", growth / 1024.0,
                 growth < 200 * 1024 ? "ok" : "OVER");
@@ -228,7 +236,7 @@ int main(int argc, char** argv)
     const auto analyse = [&] { AnalyseQuestions(dm.CalveringDatabase, *dm.TempQuestionFile, YearStart, YearEnd); };
     const auto groupBy = [&] { groupBySql(plain, backend); };
     Bench::report("temp_q for the same year", Bench::bestOf(3, analyse), Bench::bestOf(3, groupBy), 2.0);
-    Bench::report("  the same in processor time", Bench::bestCpuOf(3, analyse), Bench::bestCpuOf(3, groupBy), 2.0);
+    inProcessorTime(analyse, groupBy, 2.0);
 
     const double analysisReport = Bench::bestOf(1, [&] {
         auto* form = new QuestionAnalysisReportForm;
