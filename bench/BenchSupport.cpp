@@ -134,6 +134,14 @@ QSqlDatabase openServer(const QString& conninfo, const QString& connectionName)
     return c;
 }
 
+QSqlDatabase openFile(const QString& path, const QString& connectionName)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    c.setDatabaseName(path);
+    if (!c.open()) fail(QString("cannot open %1").arg(path));
+    return c;
+}
+
 // The superuser's connection string with another database; libpq takes the
 // last of a repeated keyword.
 QString withDatabase(const QString& conninfo, const QString& database) { return conninfo + " dbname=" + database; }
@@ -203,25 +211,17 @@ void Bench::Backend::locate(db::Database& database) const
 
 QSqlDatabase Bench::Backend::openPlain(const QString& connectionName) const
 {
-    return onServer() ? openServer(withDatabase(m_serverConninfo, m_database), connectionName)
-                      : Bench::openPlain(m_path, connectionName);
-}
-
-QString Bench::installTemporary(const QString& dir)
-{
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    Backend file(argc, argv);
-    file.install(dir);
-    return file.databaseFile();
-}
-
-QSqlDatabase Bench::openPlain(const QString& path, const QString& connectionName)
-{
-    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", connectionName);
-    c.setDatabaseName(path);
-    if (!c.open()) fail(QString("cannot open %1").arg(path));
+    if (!onServer()) return openFile(m_path, connectionName);
+    QSqlDatabase c = openServer(withDatabase(m_serverConninfo, m_database), connectionName);
+    // The shared work tables are shadowed per connection, so a floor writes
+    // where the system's own connection writes: a temporary table.
+    QSqlQuery q(c);
+    run(q, "SELECT current_schema()");
+    q.next();
+    const QString home = q.value(0).toString();
+    for (const db::TableDef& t : db::schema())
+        if (t.perConnection)
+            run(q, QString("CREATE TEMPORARY TABLE %1 (LIKE %2.%1 INCLUDING ALL)").arg(t.name.toLower(), home));
     return c;
 }
 
@@ -238,6 +238,11 @@ QString Bench::Backend::noCase(const QString& column) const
 QString Bench::Backend::noCaseValue() const
 {
     return onServer() ? noCase("CAST(? AS text)") + " COLLATE \"C\"" : QString("? COLLATE NOCASE");
+}
+
+QString Bench::Backend::beginWrite() const
+{
+    return (onServer() ? db::Dialect::server() : db::Dialect::embedded()).beginWrite();
 }
 
 void Bench::heading(const Backend& backend, const QString& text)

@@ -32,7 +32,8 @@ public:
     void install(const QString& dir);
     // Points the system's database at the installation.
     void locate(db::Database& database) const;
-    // A plain connection to the installation's database: the floor's, or the filler's.
+    // A plain connection to the installation's database: the floor's, or the
+    // filler's. On the server it has its own work tables, as the system's has.
     QSqlDatabase openPlain(const QString& connectionName) const;
     QString databaseFile() const { return m_path; }  // SQLite's
 
@@ -42,18 +43,14 @@ public:
     QString rowId() const;
     QString noCase(const QString& column) const;
     QString noCaseValue() const;
+    // Begins a transaction that writes, as the system begins its own.
+    QString beginWrite() const;
 
 private:
     QString m_serverConninfo;  // the superuser's, as given
     QString m_database;        // the run's own database on the server
     QString m_path;            // the SQLite file
 };
-
-// The SQLite form alone, for the benchmarks that have no server run yet:
-// installs into dir and returns the database file's path; a plain
-// connection on that file.
-QString installTemporary(const QString& dir);
-QSqlDatabase openPlain(const QString& path, const QString& connectionName);
 
 // The heading of a benchmark's report, naming the backend.
 void heading(const Backend& backend, const QString& text);

@@ -81,13 +81,19 @@ void keptOnDisk(const QString& fileName)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     Application app(argc, argv);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
+    backend.install(dir.path());
 
     DataModule driver;
     dmDriver = &driver;
-    OpenDataFolder(driver, dir.filePath("data"), path);
+    // On a server installation the settings name the server; the path is the file's otherwise.
+    const OpeningOutcome opening = OpenDataFolder(driver, dir.filePath("data"), backend.databaseFile());
+    if (!opening.opened()) {
+        std::fprintf(stderr, "the installation cannot be opened: %s\n", qPrintable(opening.message));
+        return 1;
+    }
     db::Table* tests = driver.TestFile;
     tests->open();
     tests->append();
@@ -107,10 +113,10 @@ int main(int argc, char** argv)
         void (*routine)(const CertificateContext&);
     } documents[] = {{"SuitPass1", &PrintSuitPass},   {"SuitFail", &PrintSuitFail},    {"KnowPass", &PrintKnowPass},
                      {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
-    const int repeats = argc > 1 ? QString(argv[1]).toInt() : 20;
+    const int repeats = Bench::sizeArgument(argc, argv, 20);
     const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
     const QString floorKeptPdf = dir.filePath("floor-kept.pdf");
-    std::printf("Certificates to PDF, best of %d\n", repeats);
+    Bench::heading(backend, QString("Certificates to PDF, best of %1").arg(repeats));
     for (const auto& d : documents) {
         report::Document laidOut;
         {

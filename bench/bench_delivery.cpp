@@ -1,10 +1,11 @@
-// Delivering a test beside plain SQL doing the same work on the same SQLite
-// file: building the default 60-question knowledge paper from the bank, and
-// marking and recording a taken paper (the number, the test row and its 60
-// answer rows in one transaction).
+// Delivering a test beside plain SQL doing the same work on the same
+// database: building the default 60-question knowledge paper from the bank,
+// and marking and recording a taken paper (the number, the test row and its
+// 60 answer rows in one transaction).
 //
-//     bench_delivery [questions]    default 5,000 questions, with 20 tests per
-//                                   question and 20 answer rows per test
+//     bench_delivery [questions] [--postgresql CONNINFO]
+//         default 5,000 questions, with 20 tests per question and 20 answer
+//         rows per test
 #include "BenchSupport.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
@@ -24,44 +25,37 @@
 
 namespace {
 
+// 20 tests per question and 20 answer rows per test, written by the database
+// itself, then the bank; the next number follows the tests.
 void fill(QSqlDatabase& c, int questions)
 {
-    const int tests = questions * 20, answers = tests * 20;
+    const qint64 tests = qint64(questions) * 20;
+    Bench::wordTable(c, "Days", Bench::days(QDate(2015, 1, 1), 3650));
+    Bench::fillByCounter(
+        c, "Tests",
+        "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
+        "'SURNAME' || (i % 997), 'FORENAME', 'AB123456C', " + Bench::zeroPadded("DVLA", "i / 5", 8) +
+            ", CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, d.word, i, CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, "
+            "'N'",
+        "JOIN Days d ON d.id = i % 3650", tests);
+    Bench::fillByCounter(c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
+                         QString("i / 20, 'Question number ' || (i % %1) || ' of the bank', 'An answer', "
+                                 "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END")
+                             .arg(questions),
+                         "", tests * 20);
+    Bench::fillByCounter(
+        c, "Questions",
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
+        "substr('" +
+            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
+        "", questions);
     QSqlQuery q(c);
-    q.exec("BEGIN");
-    q.prepare(
-        "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
-        "VALUES (?, 'FORENAME', 'AB123456C', ?, ?, ?, ?, ?, 'N')");
-    for (int i = 0; i < tests; ++i) {
-        q.addBindValue(QString("SURNAME%1").arg(i % 997));
-        q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
-        q.addBindValue(i % 3 == 0 ? "S" : "K");
-        q.addBindValue(QDate(2015, 1, 1).addDays(i % 3650).toString(Qt::ISODate));
-        q.addBindValue(double(i));
-        q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
-        q.exec();
-    }
-    q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'An answer', ?)");
-    for (int i = 0; i < answers; ++i) {
-        q.addBindValue(double(i / 20));
-        q.addBindValue(QString("Question number %1 of the bank").arg(i % questions));
-        q.addBindValue(i % 3 ? "C" : "W");
-        q.exec();
-    }
-    q.prepare(
-        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-        "VALUES (?, ?, 'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, '')");
-    for (int i = 0; i < questions; ++i) {
-        const QString text = QString("Question number %1 of the bank, with a realistic length of text to read").arg(i);
-        q.addBindValue(text);
-        q.addBindValue(text);
-        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
-        q.exec();
-    }
     q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
     q.addBindValue(double(tests));
-    q.exec();
-    q.exec("COMMIT");
+    if (!q.exec()) std::fprintf(stderr, "fill: the next number: %s\n", qPrintable(q.lastError().text()));
 }
 
 void run(QSqlQuery& q, const QString& sql)
@@ -71,14 +65,15 @@ void run(QSqlQuery& q, const QString& sql)
 
 // The draw's reads in plain SQL: every row's category in index order, then the
 // texts of `drawn` rows picked at random, in one transaction.
-void plainDraw(QSqlDatabase& c, int drawn)
+void plainDraw(QSqlDatabase& c, const Bench::Backend& backend, int drawn)
 {
+    const QString rowId = backend.rowId();
     QSqlQuery q(c);
-    run(q, "BEGIN IMMEDIATE");
+    run(q, backend.beginWrite());
     QList<qint64> rows;
     QSqlQuery scan(c);
     scan.setForwardOnly(true);
-    run(scan, "SELECT rowid, Q_CATEGORY FROM Questions ORDER BY QUESTION_I, rowid");
+    run(scan, QString("SELECT %1, Q_CATEGORY FROM Questions ORDER BY QUESTION_I, %1").arg(rowId));
     int counts[17] = {};
     while (scan.next()) {
         rows << scan.value(0).toLongLong();
@@ -87,7 +82,8 @@ void plainDraw(QSqlDatabase& c, int drawn)
     QSqlQuery read(c);
     read.setForwardOnly(true);
     read.prepare(
-        "SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE rowid = ?");
+        QString("SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE %1 = ?")
+            .arg(rowId));
     for (int i = 0; i < drawn; ++i) {
         read.addBindValue(rows.at(RandomSource::between(0, int(rows.size()) - 1)));
         read.exec();
@@ -97,19 +93,16 @@ void plainDraw(QSqlDatabase& c, int drawn)
     run(q, "COMMIT");
 }
 
-// The recording in plain SQL: the number taken, the test row with its marks,
-// one answer row per question, in one transaction.
-void plainRecord(QSqlDatabase& c, const Marking::Marks& marks)
+// The recording in plain SQL: the number taken in one statement, the test row
+// with its marks, one answer row per question, in one transaction.
+void plainRecord(QSqlDatabase& c, const Bench::Backend& backend, const Marking::Marks& marks)
 {
     QSqlQuery q(c);
-    run(q, "BEGIN IMMEDIATE");
-    run(q, "SELECT NXT_UNIQUE FROM Control");
+    run(q, backend.beginWrite());
+    run(q, "UPDATE Control SET NXT_UNIQUE = NXT_UNIQUE + 1 RETURNING NXT_UNIQUE");
     q.next();
-    const double number = q.value(0).toDouble();
+    const double number = q.value(0).toDouble() - 1;
     q.finish();
-    q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
-    q.addBindValue(number + 1);
-    q.exec();
     QStringList columns{"SURNAME",   "FORENAME",  "NI_NO",      "DOB",      "DVLA_NO",
                         "TEST_TYPE", "TEST_DATE", "NEW_COURSE", "UNIQUE_NO"};
     QVariantList values{"SMITH", "JOHN", "AB123456C", "1980-01-01", "SMITH701234AB9CD", "K", "2024-06-15", "N", number};
@@ -165,22 +158,28 @@ double bestOf(int repeats, const std::function<void()>& prepare, const std::func
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     QGuiApplication app(argc, argv);
-    const int questions = argc > 1 ? std::max(160, QString(argv[1]).toInt()) : 5000;
+    const int questions = std::max(160, Bench::sizeArgument(argc, argv, 5000));
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    std::printf("Building %d questions, %d tests and %d answer rows...\n", questions, questions * 20, questions * 400);
-    std::fflush(stdout);
+    backend.install(dir.path());
+    Bench::heading(backend, QString("Building %1 questions, %2 tests and %3 answer rows...")
+                                .arg(questions)
+                                .arg(qint64(questions) * 20)
+                                .arg(qint64(questions) * 400));
+    QElapsedTimer filling;
+    filling.start();
     {
-        QSqlDatabase c = Bench::openPlain(path, "fill");
+        QSqlDatabase c = backend.openPlain("fill");
         fill(c, questions);
     }
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     QSqlDatabase::removeDatabase("fill");
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    QSqlDatabase plain = backend.openPlain("plain");
     RandomSource::setFixedSeed(1);
 
     DataModule dm;
-    dm.CalveringDatabase.setLocation(path);
+    backend.locate(dm.CalveringDatabase);
     PassedInCourse.fill(false);
     const TestSettings settings = TestSettings::read(*dm.KnowledgeConfigFile, "K");
     const PaperPlan plan = settings.plan("K", PassedInCourse);
@@ -197,7 +196,7 @@ int main(int argc, char** argv)
             DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", PassedInCourse));
         if (p.paper.PaperTotal() != total) std::printf("a paper of the wrong size\n");
     });
-    const double drawFloor = Bench::bestOf(30, [&] { plainDraw(plain, total); });
+    const double drawFloor = Bench::bestOf(30, [&] { plainDraw(plain, backend, total); });
     Bench::report(QString("building the paper (%1 questions from %2)").arg(total).arg(questions), draw, drawFloor, 2.0);
     std::printf("%-58s %10.3f ms  goal < 50 ms  %s\n", "  building the paper, absolute", draw,
                 draw < 50 ? "ok" : "OVER");
@@ -208,7 +207,7 @@ int main(int argc, char** argv)
     const Marking::Marks marks = Marking::mark(drawn.paper, PassedInCourse);
     const double record = bestOf(
         20, [&] { registerPendingTest(dm); }, [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); });
-    const double recordFloor = Bench::bestOf(20, [&] { plainRecord(plain, marks); });
+    const double recordFloor = Bench::bestOf(20, [&] { plainRecord(plain, backend, marks); });
     Bench::report(QString("marking and recording (test row and %1 answer rows)").arg(total), record, recordFloor, 2.0);
 
     QSqlQuery check(plain);

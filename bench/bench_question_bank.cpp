@@ -1,6 +1,7 @@
-// The question bank's browser beside plain SQL on the same SQLite file: with
-// a bank of many questions (first argument, default 5,000), opening the browser's cursor on one category and switching
-// the category 100 times, each time reading the rows a grid shows.
+// The question bank's browser beside plain SQL on the same database: with a
+// bank of many questions (first argument, default 5,000), opening the
+// browser's cursor on one category and switching the category 100 times, each
+// time reading the rows a grid shows.
 #include "BenchSupport.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
@@ -20,27 +21,25 @@ namespace {
 constexpr int Switches = 100;
 constexpr int VisibleRows = 20;  // what the browser's list shows at once
 
-void fill(const QString& path, int questionCount)
+// Texts of different lengths, some with pictures, in no particular order,
+// written by the database itself.
+void fill(QSqlDatabase& c, int questionCount)
 {
-    QSqlDatabase c = Bench::openPlain(path, "fill");
-    QSqlQuery q(c);
-    q.exec("BEGIN");
-    q.prepare(
-        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME) "
-        "VALUES (?, ?, 'The correct answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', ?, ?)");
-    for (int i = 0; i < questionCount; ++i) {
-        // Texts of different lengths, some with pictures, in no particular order.
-        const QString text = QString("Question %1 about the district: ").arg((i * 7919) % questionCount) +
-                             QString("what would a licensed driver do here? ").repeated(1 + i % 4);
-        q.addBindValue(text.left(100));
-        q.addBindValue(text);
-        q.addBindValue(QString(Categories::CanonicalOrder.at(i % 16)));
-        q.addBindValue(i % 16 == 4 ? QString("C:\\Calvering\\Data\\signs\\sign_%1.png").arg(i) : QString(""));
-        q.exec();
-    }
-    q.exec("COMMIT");
-    q = QSqlQuery();
-    c.close();
+    const QString phrase = "what would a licensed driver do here? ";
+    Bench::wordTable(c, "Phrases", {phrase.repeated(4)});
+    const QString text =
+        QString(
+            "'Question ' || ((i * 7919) % %1) || ' about the district: ' || substr(p.word, 1, CAST(%2 * (1 + i % 4) AS integer))")
+            .arg(questionCount)
+            .arg(phrase.size());
+    Bench::fillByCounter(
+        c, "Questions",
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+        QString("substr(%1, 1, 100), %1, 'The correct answer', 'A wrong answer', 'Another wrong answer', "
+                "'A third wrong answer', substr('%2', CAST(i % 16 + 1 AS integer), 1), "
+                "CASE WHEN i % 16 = 4 THEN 'C:\\Calvering\\Data\\signs\\sign_' || i || '.png' ELSE '' END")
+            .arg(text, Categories::CanonicalOrder),
+        "JOIN Phrases p ON p.id = 0", questionCount);
 }
 
 QString filterFor(int n) { return QString("Q_Category = '%1'").arg(Categories::CanonicalOrder.at(n % 16)); }
@@ -50,16 +49,23 @@ QString filterFor(int n) { return QString("Q_Category = '%1'").arg(Categories::C
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::Backend backend(argc, argv);
     QApplication app(argc, argv);
     const int questionCount = Bench::sizeArgument(argc, argv, 5000);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    fill(path, questionCount);
-    std::printf("Question bank of %d questions, %d category switches, %d rows read each time\n", questionCount,
-                Switches, VisibleRows);
+    backend.install(dir.path());
+    {
+        QSqlDatabase c = backend.openPlain("fill");
+        fill(c, questionCount);
+    }
+    QSqlDatabase::removeDatabase("fill");
+    Bench::heading(backend, QString("Question bank of %1 questions, %2 category switches, %3 rows read each time")
+                                .arg(questionCount)
+                                .arg(Switches)
+                                .arg(VisibleRows));
 
     DataModule dm;
-    dm.CalveringDatabase.setLocation(path);
+    backend.locate(dm.CalveringDatabase);
     db::Table* questions = dm.QuestionFile;
     DBGrid grid(dm.dsQuestions);  // the browser's list: row count, selection, the visible rows
     QString shown;
@@ -83,10 +89,11 @@ int main(int argc, char** argv)
     });
 
     // The least a list needs: how many rows there are, and the first page of them.
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    QSqlDatabase plain = backend.openPlain("plain");
     QSqlQuery count(plain), page(plain);
     count.prepare("SELECT count(*) FROM Questions WHERE Q_CATEGORY = ?");
-    page.prepare("SELECT rowid, * FROM Questions WHERE Q_CATEGORY = ? ORDER BY QUESTION_I, rowid LIMIT 64");
+    page.prepare(QString("SELECT %1, * FROM Questions WHERE Q_CATEGORY = ? ORDER BY QUESTION_I, %1 LIMIT 64")
+                     .arg(backend.rowId()));
     const double floor = Bench::bestOf(5, [&] {
         for (int n = 0; n <= Switches; ++n) {
             const QString letter(Categories::CanonicalOrder.at(n % 16));

@@ -38,41 +38,27 @@ const QDate FirstDay(2021, 1, 1);
 constexpr int Days = 5 * 365;  // five years of tests: one year holds a fifth of them
 const QDate YearStart(2024, 1, 1), YearEnd(2024, 12, 31);
 
-QString questionText(int n)
+// Tests on dates spread over five years, not in order, and their answers to
+// questions of the bank, written by the database itself.
+void fill(QSqlDatabase& c, qint64 tests)
 {
-    return QString("Question %1: which of these describes the route or rule asked about in the bank").arg(n);
-}
-
-void fill(const QString& path, int tests)
-{
-    QSqlDatabase c = Bench::openPlain(path, "fill");
-    {
-        QSqlQuery q(c);
-        q.exec("BEGIN");
-        q.prepare(
-            "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE) "
-            "VALUES (?, ?, 'AB123456C', ?, ?, ?, ?, ?, 'N')");
-        for (int i = 0; i < tests; ++i) {
-            q.addBindValue(Surnames[i % Surnames.size()] + QString::number(i % 997));
-            q.addBindValue(QString("Forename%1").arg(i % 50));
-            q.addBindValue(QString("DVLA%1").arg(i / 5, 8, 10, QChar('0')));
-            q.addBindValue(i % 3 == 0 ? "S" : "K");
-            q.addBindValue(
-                FirstDay.addDays(qint64(i) * 7919 % Days).toString(Qt::ISODate));  // dates spread, not in order
-            q.addBindValue(double(i));
-            q.addBindValue(i % 4 == 0 ? "Fail" : "Pass");
-            q.exec();
-        }
-        q.prepare("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, ?, 'An answer given', ?)");
-        for (qint64 i = 0; i < qint64(tests) * AnswersPerTest; ++i) {
-            q.addBindValue(double(i / AnswersPerTest));
-            q.addBindValue(questionText(int(i * 104729 % BankSize)));
-            q.addBindValue(i % 3 ? "C" : "W");
-            q.exec();
-        }
-        q.exec("COMMIT");
-    }
-    c.close();
+    Bench::wordTable(c, "Surnames", Surnames);
+    Bench::wordTable(c, "Days", Bench::days(FirstDay, Days));
+    Bench::fillByCounter(
+        c, "Tests",
+        "INSERT INTO Tests (SURNAME, FORENAME, NI_NO, DVLA_NO, TEST_TYPE, TEST_DATE, UNIQUE_NO, RESULT, NEW_COURSE)",
+        "s.word || (i % 997), 'Forename' || (i % 50), 'AB123456C', " + Bench::zeroPadded("DVLA", "i / 5", 8) +
+            ", CASE WHEN i % 3 = 0 THEN 'S' ELSE 'K' END, d.word, i, CASE WHEN i % 4 = 0 THEN 'Fail' ELSE 'Pass' END, "
+            "'N'",
+        QString("JOIN Surnames s ON s.id = i % %1 JOIN Days d ON d.id = i * 7919 % %2").arg(Surnames.size()).arg(Days),
+        tests);
+    Bench::fillByCounter(
+        c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
+        QString("i / %1, 'Question ' || (i * 104729 % %2) || ': which of these describes the route or rule asked "
+                "about in the bank', 'An answer given', CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END")
+            .arg(AnswersPerTest)
+            .arg(BankSize),
+        "", tests * AnswersPerTest);
 }
 
 // Every document handed to it goes to one PDF file.
@@ -158,14 +144,16 @@ int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
 }
 
 // The floor of the analysis: one statement groups and stores the same figures.
-void groupBySql(QSqlDatabase& plain)
+void groupBySql(QSqlDatabase& plain, const Bench::Backend& backend)
 {
     QSqlQuery q(plain);
-    q.exec("BEGIN IMMEDIATE");
+    q.exec(backend.beginWrite());
     q.exec("DELETE FROM temp_q");
     q.prepare(
         "INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) "
-        "SELECT a.Question, count(*), sum(a.Result = 'C'), sum(a.Result <> 'C'), sum(a.Result = 'C') * 100.0 / count(*) "
+        "SELECT a.Question, count(*), sum(CASE WHEN a.Result = 'C' THEN 1 ELSE 0 END), "
+        "sum(CASE WHEN a.Result <> 'C' THEN 1 ELSE 0 END), "
+        "sum(CASE WHEN a.Result = 'C' THEN 1 ELSE 0 END) * 100.0 / count(*) "
         "FROM Tests t JOIN Test_Ans a ON t.Unique_No = a.Test_No "
         "WHERE t.Test_Date >= ? AND t.Test_Date <= ? GROUP BY a.Question");
     q.addBindValue(YearStart.toString(Qt::ISODate));
@@ -181,6 +169,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The dialogs read the dates typed in the workstation's short date format: one that reads back what it writes.
     qputenv("LC_ALL", "en_GB.UTF-8");
+    Bench::Backend backend(argc, argv);
     Application app(argc, argv);
     // A message would wait for a click: print it and stop.
     Messages::setHandler([](Messages::Kind, const QString& text) {
@@ -188,21 +177,24 @@ int main(int argc, char** argv)
         std::exit(1);
         return false;
     });
-    const int tests = argc > 1 ? QString(argv[1]).toInt() : 100000;
-    if (tests <= 0) {
-        std::fprintf(stderr, "usage: bench_reports [number of tests, default 100000]\n");
-        return 2;
-    }
+    const int tests = Bench::sizeArgument(argc, argv);
     QTemporaryDir dir;
-    const QString path = Bench::installTemporary(dir.path());
-    std::printf("Filling %d tests and %lld answer rows ...\n", tests, qint64(tests) * AnswersPerTest);
-    std::fflush(stdout);
-    fill(path, tests);
+    backend.install(dir.path());
+    Bench::heading(backend,
+                   QString("Filling %1 tests and %2 answer rows ...").arg(tests).arg(qint64(tests) * AnswersPerTest));
+    QElapsedTimer filling;
+    filling.start();
+    {
+        QSqlDatabase c = backend.openPlain("fill");
+        fill(c, tests);
+    }
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
+    QSqlDatabase::removeDatabase("fill");
 
     DataModule dm;
     dmDriver = &dm;
-    dm.CalveringDatabase.setLocation(path);
-    QSqlDatabase plain = Bench::openPlain(path, "plain");
+    backend.locate(dm.CalveringDatabase);
+    QSqlDatabase plain = backend.openPlain("plain");
     {
         QSqlQuery q(plain);
         q.prepare("SELECT count(*) FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ?");
@@ -221,22 +213,30 @@ int main(int argc, char** argv)
     Bench::resetPeak();
     runTestsByDate();
     const long growth = Bench::peakResidentKilobytes() - before;
+    // This process's processor time holds the database's work only where the
+    // database runs inside it: on a server the floor's query costs it nothing.
+    const auto inProcessorTime = [&](const std::function<void()>& system, const std::function<void()>& floor,
+                                     double goal) {
+        if (backend.onServer())
+            std::printf("  (processor time is not compared: the server does the floor's work)\n");
+        else
+            Bench::report("  the same in processor time", Bench::bestCpuOf(3, system), Bench::bestCpuOf(3, floor),
+                          goal);
+    };
     const double list = Bench::bestOf(3, runTestsByDate);
-    const double listCpu = Bench::bestCpuOf(3, runTestsByDate);
     int floorPages = 0;
     const auto listDirectly = [&] { floorPages = writeTestsByDateDirectly(plain, floorPdf); };
     const double listFloor = Bench::bestOf(3, listDirectly);
-    const double listFloorCpu = Bench::bestCpuOf(3, listDirectly);
     Bench::report(QString("tests by date, one year: %1 pages to PDF").arg(toFile.pages), list, listFloor, 1.5);
-    Bench::report("  the same in processor time", listCpu, listFloorCpu, 1.5);
+    inProcessorTime(runTestsByDate, listDirectly, 1.5);
     std::printf("  (the floor wrote %d pages)\n", floorPages);
     std::printf("%-58s %10.1f MB  goal < 200 MB  %s\n", "  memory taken while the report is made", growth / 1024.0,
                 growth < 200 * 1024 ? "ok" : "OVER");
 
     const auto analyse = [&] { AnalyseQuestions(dm.CalveringDatabase, *dm.TempQuestionFile, YearStart, YearEnd); };
-    const auto groupBy = [&] { groupBySql(plain); };
+    const auto groupBy = [&] { groupBySql(plain, backend); };
     Bench::report("temp_q for the same year", Bench::bestOf(3, analyse), Bench::bestOf(3, groupBy), 2.0);
-    Bench::report("  the same in processor time", Bench::bestCpuOf(3, analyse), Bench::bestCpuOf(3, groupBy), 2.0);
+    inProcessorTime(analyse, groupBy, 2.0);
 
     const double analysisReport = Bench::bestOf(1, [&] {
         auto* form = new QuestionAnalysisReportForm;
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
     const double answers = Bench::bestOf(3, [&] { PrintAnswers(*testFile, dm.CalveringDatabase); });
     const double answersQuery = Bench::bestOf(3, [&] {
         QSqlQuery q(plain);
-        q.prepare("SELECT * FROM Test_Ans WHERE Test_No = ? ORDER BY rowid");
+        q.prepare(QString("SELECT * FROM Test_Ans WHERE Test_No = ? ORDER BY %1").arg(backend.rowId()));
         q.addBindValue(testFile->fieldByName("UNIQUE_NO")->asFloat());
         q.exec();
         while (q.next()) q.value(1).toString();
