@@ -550,11 +550,15 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    openRead({}, {}, WalkBatch);
-    if (readNext())
-        m_eof = m_bof = false;
-    else
-        setEmptyPosition();
+    if (m_readAheadAfter > 0) {
+        readEnd(false);
+    } else {
+        openRead({}, {}, WalkBatch);
+        if (readNext())
+            m_eof = m_bof = false;
+        else
+            setEmptyPosition();
+    }
     m_bof = true;
     emit currentChanged();
 }
@@ -563,12 +567,29 @@ void Table::last()
 {
     requireActive();
     checkBrowseMode();
-    if (fetchOne({}, {}, true))
+    if (m_readAheadAfter > 0)
+        readEnd(true);
+    else if (fetchOne({}, {}, true))
         m_eof = m_bof = false;
     else
         setEmptyPosition();
     m_eof = true;
     emit currentChanged();
+}
+
+// A list's first or last row with a screen beside it, in one statement.
+void Table::readEnd(bool atLast)
+{
+    const int wanted = screenAhead() + 1;
+    QList<Record> rows = readList({}, atLast, wanted);
+    if (rows.isEmpty()) {
+        setEmptyPosition();
+        return;
+    }
+    const bool whole = rows.size() < wanted;
+    if (atLast) std::reverse(rows.begin(), rows.end());
+    takeAround(rows, atLast ? rows.size() - 1 : 0, !atLast || whole, atLast || whole);
+    m_eof = m_bof = false;
 }
 
 void Table::next()
@@ -734,6 +755,10 @@ void Table::moveBy(int distance)
     checkBrowseMode();
     if (distance == 0 || !m_hasRow) return;
     const bool forward = distance > 0;
+    if (m_readAheadAfter > 0 && moveAround(forward, std::abs(distance))) {
+        emit currentChanged();
+        return;
+    }
     if (fetchOne(afterCurrent(forward), keyValues(m_current), !forward, std::abs(distance) - 1)) {
         m_eof = m_bof = false;
         emit currentChanged();
@@ -742,6 +767,25 @@ void Table::moveBy(int distance)
     } else {
         first();
     }
+}
+
+// A list's move: the rows passed over and a screen beyond the target, read in
+// one statement from the current row on. False when the current row is gone
+// (deleted elsewhere): the move then goes by key alone.
+bool Table::moveAround(bool forward, int steps)
+{
+    const qint64 from = m_current.rowId;
+    const int wanted = steps + screenAhead() + 1;
+    QList<Record> rows = readList(fromKey(forward ? ">=" : "<="), !forward, wanted);
+    if (rows.isEmpty() || rows.first().rowId != from) return false;
+    const bool reachedEnd = rows.size() < wanted;
+    const qsizetype target = std::min<qsizetype>(steps, rows.size() - 1);
+    if (!forward) std::reverse(rows.begin(), rows.end());
+    takeAround(rows, forward ? target : rows.size() - 1 - target, !forward && reachedEnd, forward && reachedEnd);
+    // Fewer rows than the move: it stopped at the end, as last() and first() do.
+    m_eof = forward && target < steps;
+    m_bof = !forward && target < steps;
+    return true;
 }
 
 std::pair<qint64, qint64> Table::rowIdRange()
@@ -901,8 +945,13 @@ Record Table::listRecord(const QSqlQuery& q, const QVector<int>& columns, int fi
     r.table = this;
     r.rowId = q.value(firstValue).toLongLong();
     r.values.resize(m_columns.size());
-    for (int i = 0; i < columns.size(); ++i)
-        r.values[columns.at(i)] = fromStorage(q.value(firstValue + 1 + i), m_columns.at(columns.at(i)).type);
+    // What was read as stored too: a row read whole needs no second read
+    // before an edit, which compares with it.
+    r.stored.resize(m_storedCount);
+    for (int i = 0; i < columns.size(); ++i) {
+        r.stored[columns.at(i)] = q.value(firstValue + 1 + i);
+        r.values[columns.at(i)] = fromStorage(r.stored.at(columns.at(i)), m_columns.at(columns.at(i)).type);
+    }
     r.partial = columns.size() < m_storedCount;
     computeCalcFields(r);
     return r;
@@ -953,6 +1002,26 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     m_database->readOpened();  // they stand for the database only until the event loop turns
     return true;
 }
+
+// Rows read in one statement, in the index's order, of which the one at `at`
+// becomes current; the others stand as a list's read-ahead on either side.
+// `fromStart`, `toEnd`: nothing lies beyond them on that side.
+void Table::takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd)
+{
+    ReadAhead ahead;
+    for (qsizetype i = at - 1; i >= 0; --i) ahead.before << rows.at(i);
+    ahead.after = rows.mid(at);
+    ahead.beforeAll = fromStart;
+    ahead.afterAll = toEnd;
+    m_current = rows.at(at);
+    m_hasRow = true;
+    ahead.rowId = m_current.rowId;
+    m_readAhead = std::move(ahead);
+    m_database->readOpened();  // they stand for the database only until the event loop turns
+}
+
+// How far a list may look from its current row: a screen either way.
+int Table::screenAhead() const { return std::max(m_readAheadBefore, m_readAheadAfter); }
 
 std::optional<QList<Record>> Table::fromReadAhead(int count, bool before) const
 {

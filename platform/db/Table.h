@@ -187,8 +187,9 @@ public:
     // A list that follows searches: each findNearest also reads up to
     // `before` rows before the found row and `after` rows from it on, in the
     // same statement, for the list's next fetchBefore and fetchFromCurrent
-    // before control returns to the event loop. 0, 0 (the default) reads only
-    // the found row.
+    // before control returns to the event loop; first, last and moveBy read a
+    // screen (the larger of the two) beside their row the same way. 0, 0 (the
+    // default) reads only the row.
     void setReadAhead(int before, int after);
 
     void setCalcFieldsHandler(std::function<void(Record&)> handler) { m_calcFields = std::move(handler); }
@@ -253,6 +254,10 @@ private:
     Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
     QList<Record> readList(const QString& extraWhere, bool descending, int limit);
     bool readAroundSearch(const QVariant& searchValue);
+    void readEnd(bool atLast);
+    bool moveAround(bool forward, int steps);
+    void takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd);
+    int screenAhead() const;
     QString searchCondition(const QString& comparison) const;
     std::optional<QList<Record>> fromReadAhead(int count, bool before) const;
     void completeCurrent() const;
