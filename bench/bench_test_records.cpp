@@ -187,6 +187,7 @@ int main(int argc, char** argv)
     const long rssBefore = Bench::residentKilobytes();
     TestRecordsForm* form = nullptr;
     const auto openSystem = [&] {
+        if (form) form->close();  // as the user leaves it: the list's table closes
         delete form;
         form = new TestRecordsForm;
         form->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -221,11 +222,17 @@ int main(int argc, char** argv)
     for (int turn = 0; turn < 3; ++turn) {
         form->teSurname->clear();
         QCoreApplication::processEvents();
-        const QList<double> times = Bench::eachOf(keystrokes.size(), [&](int i) {
-            form->teSurname->setText(keystrokes.at(i));
-            readShownCells(form->DBGrid1);
-        });
-        const QList<double> floorTimes = Bench::eachOf(keystrokes.size(), floorKeystroke);
+        // Each keystroke is followed at once by its floor: a round trip to a
+        // server takes as long as the scheduler lets it, which drifts over a
+        // run, and so both meet the same conditions.
+        QList<double> times, floorTimes;
+        for (int i = 0; i < keystrokes.size(); ++i) {
+            times << Bench::eachOf(1, [&](int) {
+                form->teSurname->setText(keystrokes.at(i));
+                readShownCells(form->DBGrid1);
+            });
+            floorTimes << Bench::eachOf(1, [&](int) { floorKeystroke(i); });
+        }
         const double total = std::accumulate(times.begin(), times.end(), 0.0);
         const double floorTotal = std::accumulate(floorTimes.begin(), floorTimes.end(), 0.0);
         if (total < typing) typing = total, perKeystroke = times;

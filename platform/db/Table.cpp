@@ -230,6 +230,7 @@ void Table::setIndexName(const QString& indexName)
             throw DatabaseError(QString("Index '%1' not found for table '%2'").arg(indexName, m_tableName),
                                 m_tableName);
     }
+    if (index == m_index && indexName == m_indexName) return;  // the order stands
     m_indexName = indexName;
     m_index = index;
     if (active() && !isEditing()) {

@@ -231,9 +231,7 @@ void DBGrid::followCursor()
 void DBGrid::readScreen(int offset)
 {
     const int rows = fullRows();
-    // A search puts the found row at the top: the row above it and a screen
-    // from it on, read with the search itself.
-    m_table->setReadAhead(1, rows + 1);
+    declareReadAhead();
     offset = std::clamp(offset, 0, rows - 1);
     const auto fetchAfter = [this](int wanted, QList<db::Record>& after) {
         after = m_table->fetchFromCurrent(wanted + 1);
@@ -346,9 +344,15 @@ void DBGrid::scrollContentsBy(int dx, int) { QTableView::scrollContentsBy(dx, 0)
 
 void DBGrid::scrollTo(const QModelIndex&, ScrollHint) {}
 
+// A search puts the found row at the top: the row above it and a screen from
+// it on, read with the search itself. Declared as soon as the grid knows its
+// size, so that the table's opening reads the first screen with its first row.
+void DBGrid::declareReadAhead() { m_table->setReadAhead(1, fullRows() + 1); }
+
 void DBGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    declareReadAhead();
     if (browsing() && m_model->rowCount() != fullRows() &&
         !(m_atStart && m_atEnd && m_model->rowCount() < fullRows())) {
         m_nextOffset = m_currentRow;

@@ -60,6 +60,7 @@ private:
     int fullRows() const;
     void sizeColumns();
     void followCursor();
+    void declareReadAhead();
     void readScreen(int offset);
     QString screenKey() const;  // the row, order and filter a screen is read for
     void showPosition();
