@@ -946,14 +946,15 @@ Record Table::listRecord(const QSqlQuery& q, const QVector<int>& columns, int fi
     r.table = this;
     r.rowId = q.value(firstValue).toLongLong();
     r.values.resize(m_columns.size());
-    // What was read as stored too: a row read whole needs no second read
-    // before an edit, which compares with it.
-    r.stored.resize(m_storedCount);
-    for (int i = 0; i < columns.size(); ++i) {
-        r.stored[columns.at(i)] = q.value(firstValue + 1 + i);
-        r.values[columns.at(i)] = fromStorage(r.stored.at(columns.at(i)), m_columns.at(columns.at(i)).type);
-    }
     r.partial = columns.size() < m_storedCount;
+    // A row read whole keeps what is stored too, as an edit compares with it;
+    // a partial row is read again before it is edited.
+    if (!r.partial) r.stored.resize(m_storedCount);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant stored = q.value(firstValue + 1 + i);
+        r.values[columns.at(i)] = fromStorage(stored, m_columns.at(columns.at(i)).type);
+        if (!r.partial) r.stored[columns.at(i)] = stored;
+    }
     computeCalcFields(r);
     return r;
 }
@@ -980,19 +981,29 @@ bool Table::readAroundSearch(const QVariant& searchValue)
         QVariantList unused;
         const QString before = selectSql(searchCondition("<"), unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
         const QString after = selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
-        m_searchStatement =
-            SearchStatement{m_index, filterColumn, columns,
-                            "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
+        m_searchStatement = SearchStatement{
+            m_index, filterColumn, columns,
+            before,  after,        "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
     }
-    QVariantList binds;
-    for (int side : {m_readAheadBefore, m_readAheadAfter}) {
-        filterWhere(binds);
-        binds << searchValue << side;
-    }
-    QSqlQuery& q = m_database->cached(m_searchStatement->sql, binds);
     ReadAhead ahead;
-    while (q.next()) (q.value(0).toInt() == 0 ? ahead.before : ahead.after) << listRecord(q, columns, 1);
-    q.finish();
+    const auto take = [&](const QString& sql, const QVariantList& binds) {
+        QSqlQuery& q = m_database->cached(sql, binds);
+        while (q.next()) (q.value(0).toInt() == 0 ? ahead.before : ahead.after) << listRecord(q, columns, 1);
+        q.finish();
+    };
+    QVariantList beforeBinds, afterBinds;
+    filterWhere(beforeBinds);
+    beforeBinds << searchValue << m_readAheadBefore;
+    filterWhere(afterBinds);
+    afterBinds << searchValue << m_readAheadAfter;
+    // A server is asked once; the embedded engine reads each side straight
+    // from its index, which costs less than the union's copy of the rows.
+    if (dialect().readsRowByRow()) {
+        take(m_searchStatement->before, beforeBinds);
+        take(m_searchStatement->after, afterBinds);
+    } else {
+        take(m_searchStatement->both, beforeBinds + afterBinds);
+    }
     if (ahead.after.isEmpty()) return false;
     ahead.beforeAll = ahead.before.size() < m_readAheadBefore;
     ahead.afterAll = ahead.after.size() < m_readAheadAfter;

@@ -305,7 +305,8 @@ private:
         const IndexDef* index;
         QString filterColumn;
         QVector<int> columns;
-        QString sql;
+        QString before, after;  // each side alone
+        QString both;           // the two in one statement
     };
     std::optional<SearchStatement> m_searchStatement;
     // Where reads cannot stay open row by row, they come in batches of this
