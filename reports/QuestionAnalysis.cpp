@@ -33,30 +33,28 @@ void append(db::Table& tempQuestionFile, const QuestionFigures& f)
     tempQuestionFile.post();
 }
 
-// Walks the answer rows of the period in question order: a group ends at
-// the first row whose text differs, and is appended to temp_q.
+// One temp_q row for each distinct question text of the period's answer
+// rows, in the texts' order. The texts are grouped exactly, case and all, and
+// in their own byte order, which brings equal texts together as a walk of the
+// rows in question order would; the counting is done where the rows are, so
+// that a year's answer rows never travel to the workstation.
 void fill(db::Database& database, db::Table& tempQuestionFile, const QDate& start, const QDate& end)
 {
     db::Query source(&database);
-    source.setSql({"select t.Test_Date,", "  t.Unique_No,", "", "  a.Test_No,", "  a.Question,", "  a.Result",
-                   "from Tests t, Test_Ans a", "where t.Unique_No = a.Test_No", "and t.Test_Date >= :Start",
-                   "and t.Test_Date <= :End", "order by Question"});
+    source.setSql({"select a.Question,", "  count(*) as Asked,",
+                   "  sum(case when a.Result = 'C' then 1 else 0 end) as Correct", "from Tests t, Test_Ans a",
+                   "where t.Unique_No = a.Test_No", "and t.Test_Date >= :Start", "and t.Test_Date <= :End",
+                   "group by a.Question", "order by a.Question"});
     source.setParam("Start", start);
     source.setParam("End", end);
-    source.setForwardOnly(true);  // a year's answer rows, read once
+    source.setForwardOnly(true);
     source.open();
-    source.first();
-    while (!source.eof()) {
+    for (source.first(); !source.eof(); source.next()) {
         QuestionFigures group;
         group.question = source.asString("QUESTION");
-        while (!source.eof() && source.asString("QUESTION") == group.question) {
-            ++group.asked;
-            if (source.asString("RESULT") == "C")
-                ++group.correct;
-            else
-                ++group.wrong;
-            source.next();
-        }
+        group.asked = source.asInteger("ASKED");
+        group.correct = source.asInteger("CORRECT");
+        group.wrong = group.asked - group.correct;  // a result other than "C", or none, is wrong
         group.perc = group.asked != 0 ? double(group.correct) / group.asked * 100 : 0;
         append(tempQuestionFile, group);
     }
