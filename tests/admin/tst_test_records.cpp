@@ -272,6 +272,13 @@ private slots:
         QCOMPARE(currentSurname(), QString("P1006"));
         QCOMPARE(grid->currentIndex().row(), place);
         checkScreen(grid);
+        // The current test deleted elsewhere before a page down: the page counts from where it stood.
+        const int pageRows = grid->model()->rowCount();
+        const int stood = positionOf("P1006");
+        inst->sql("DELETE FROM Tests WHERE SURNAME = 'P1006'");
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(currentSurname(), surnameAt(stood + pageRows - 1));
+        checkScreen(grid);
     }
 
     // Dragging the scroll bar goes to about that place in the list, by key;
