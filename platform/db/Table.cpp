@@ -985,10 +985,10 @@ bool Table::readAroundSearch(const QVariant& searchValue)
             m_index, filterColumn, columns,
             before,  after,        "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
     }
-    ReadAhead ahead;
+    QList<Record> before, after;  // before: nearest first
     const auto take = [&](const QString& sql, const QVariantList& binds) {
         QSqlQuery& q = m_database->cached(sql, binds);
-        while (q.next()) (q.value(0).toInt() == 0 ? ahead.before : ahead.after) << listRecord(q, columns, 1);
+        while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
         q.finish();
     };
     QVariantList beforeBinds, afterBinds;
@@ -1004,14 +1004,10 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     } else {
         take(m_searchStatement->both, beforeBinds + afterBinds);
     }
-    if (ahead.after.isEmpty()) return false;
-    ahead.beforeAll = ahead.before.size() < m_readAheadBefore;
-    ahead.afterAll = ahead.after.size() < m_readAheadAfter;
-    m_current = ahead.after.first();
-    m_hasRow = true;
-    ahead.rowId = m_current.rowId;
-    m_readAhead = std::move(ahead);
-    m_database->readOpened();  // they stand for the database only until the event loop turns
+    if (after.isEmpty()) return false;
+    QList<Record> rows(before.crbegin(), before.crend());
+    rows << after;
+    takeAround(rows, before.size(), before.size() < m_readAheadBefore, after.size() < m_readAheadAfter);
     return true;
 }
 

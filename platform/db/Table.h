@@ -292,8 +292,9 @@ private:
     // The open forward read that next() continues, while nothing was written.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_readStatements;
     QSqlQuery* m_read = nullptr;
-    // Rows a search read around the found row (see setReadAhead); they hold
-    // until the next read, write or return to the event loop.
+    // Rows a list's search or move read around the new current row (see
+    // setReadAhead); they hold until the next read, write or return to the
+    // event loop.
     struct ReadAhead {
         qint64 rowId = -1;
         QList<Record> before, after;               // before: nearest first
