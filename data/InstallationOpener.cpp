@@ -55,18 +55,10 @@ OpeningOutcome OpenInstallation(DataModule& data)
 
     // The line is used as it stands; a separator is always added.
     const QString databasePath = folder + QDir::separator() + InstallationFiles::Database;
-    const QString server = InstallationSettings::load(folder).databaseServer;
-    if (server.isEmpty()) {
-        if (!QFileInfo(databasePath).isFile()) return {OpeningOutcome::Kind::DatabaseMissing, DatabaseMissingMessage};
-    } else {
-        // Reachable, and holding this system's database.
-        try {
-            data.CalveringDatabase.setServer(server);
-            data.CalveringDatabase.connection();
-        } catch (const std::exception& e) {
-            return {OpeningOutcome::Kind::DatabaseMissing, serverUnusable(QString::fromUtf8(e.what()))};
-        }
-    }
+    // A database on a server is checked where it is opened.
+    const bool onServer = !InstallationSettings::load(folder).databaseServer.isEmpty();
+    if (!onServer && !QFileInfo(databasePath).isFile())
+        return {OpeningOutcome::Kind::DatabaseMissing, DatabaseMissingMessage};
     return OpenDataFolder(data, folder, databasePath);
 }
 
@@ -76,10 +68,13 @@ OpeningOutcome OpenDataFolder(DataModule& data, const QString& dataFolder, const
     CurrentInstallation() = InstallationSettings::load(dataFolder);
     const QString server = CurrentInstallation().databaseServer;
     try {
-        if (server.isEmpty())
+        if (server.isEmpty()) {
             data.CalveringDatabase.setLocation(databasePath);
-        else
+        } else {
+            // Reachable, and holding this system's database.
             data.CalveringDatabase.setServer(server);
+            data.CalveringDatabase.connection();
+        }
     } catch (const std::exception& e) {
         return {OpeningOutcome::Kind::DatabaseMissing, serverUnusable(QString::fromUtf8(e.what()))};
     }

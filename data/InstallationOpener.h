@@ -20,12 +20,12 @@ struct OpeningOutcome {
 };
 
 // The start-up steps: read the first line of the location file (by its bare
-// name, so in the working directory), check that the database exists there
-// (for a database on a server: that the server is reachable and holds it),
-// then everything OpenDataFolder does.
+// name, so in the working directory), check that the database file exists
+// there (unless the settings name a server), then everything OpenDataFolder does.
 OpeningOutcome OpenInstallation(DataModule& data);
 
 // From a data folder on: its settings, the database location (the file at
-// databasePath, or the server the settings name), the colour table and the
-// three passwords in memory.
+// databasePath, or the server the settings name, which must be reachable and
+// hold this system's database), the colour table and the three passwords in
+// memory.
 OpeningOutcome OpenDataFolder(DataModule& data, const QString& dataFolder, const QString& databasePath);
