@@ -208,9 +208,12 @@ void installFile(const QString& dataFolder, const QString& workingDir, const Cho
 }
 
 // Every refusal first: then the folders, the pictures, and the whole
-// database on the server in one transaction.
+// database on the server in one transaction. The rest of the installation is
+// written before that transaction commits, so that a failure anywhere leaves
+// the server database empty and the installer can simply run again.
 void installOnServer(const QString& connectionString, const QString& dataFolder, const QString& workingDir,
-                     const ChosenPasswords& passwords, const InstallOptions& options, QTextStream& out)
+                     const ChosenPasswords& passwords, const InstallOptions& options, QTextStream& out,
+                     const std::function<void()>& rest)
 {
     if (options.force)
         throw InstallError(
@@ -221,8 +224,9 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
         throw InstallError(QString("The data folder already holds the database file %1; a server installation "
                                    "needs a data folder of its own. Nothing was changed.")
                                .arg(dbPath));
-    InstallConnection c("corvane-install-server", ServerInstall::address(connectionString));
-    ServerInstall::checkEmpty(c, ServerInstall::address(connectionString));
+    const db::ServerAddress server = ServerInstall::address(connectionString);
+    InstallConnection c("corvane-install-server", server);
+    ServerInstall::checkEmpty(c, server);
 
     makeDataFolder(dataFolder, options);
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
@@ -232,8 +236,9 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
     c.exec("BEGIN", failure);
     fillNewDatabase(c, db::Dialect::server(), passwords);
     const int questions = options.sampleBank ? SampleBank::addQuestions(c, dataFolder) : 0;
+    rest();  // a failure rolls the transaction back as the connection closes
     c.exec("COMMIT", failure);
-    out << "Installed the " << ServerInstall::address(connectionString).description() << "\n";
+    out << "Installed the " << server.description() << "\n";
     if (options.sampleBank) SampleBank::reportLoaded(questions, dataFolder, out);
     for (const QString& line : passwords.madeUp) out << line << "\n";
 }
@@ -304,8 +309,7 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         InstallPictures::writeReportPictures(dataFolder);
     };
     if (options.postgresql) {
-        installOnServer(*options.postgresql, dataFolder, workingDir, passwords, options, out);
-        rest();
+        installOnServer(*options.postgresql, dataFolder, workingDir, passwords, options, out, rest);
     } else {
         installFile(dataFolder, workingDir, passwords, options, out, rest);
     }
