@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "data/Categories.h"
 #include "data/InstallationFiles.h"
 #include "install/Installer.h"
 #include "platform/db/Database.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -225,6 +227,18 @@ QSqlDatabase Bench::Backend::openPlain(const QString& connectionName) const
     return c;
 }
 
+void Bench::Backend::fill(const std::function<void(QSqlDatabase&)>& filler) const
+{
+    QElapsedTimer filling;
+    filling.start();
+    {
+        QSqlDatabase c = openPlain("fill");
+        filler(c);
+    }
+    QSqlDatabase::removeDatabase("fill");
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
+}
+
 QString Bench::Backend::rowId() const { return onServer() ? db::Dialect::server().rowId() : QString("rowid"); }
 
 // On the server the index holds the letters folded, as SQLite's NOCASE
@@ -293,6 +307,19 @@ void Bench::fillByCounter(QSqlDatabase& c, const QString& table, const QString& 
         run(q, "VACUUM ANALYZE " + def->name);
     else
         run(q, "PRAGMA synchronous = FULL");
+}
+
+void Bench::fillQuestionBank(QSqlDatabase& c, int count)
+{
+    fillByCounter(
+        c, "Questions",
+        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
+        "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
+        "substr('" +
+            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
+        "", count);
 }
 
 void Bench::wordTable(QSqlDatabase& c, const QString& name, const QStringList& words)

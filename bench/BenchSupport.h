@@ -35,6 +35,9 @@ public:
     // A plain connection to the installation's database: the floor's, or the
     // filler's. On the server it has its own work tables, as the system's has.
     QSqlDatabase openPlain(const QString& connectionName) const;
+    // Fills the installation through a plain connection of its own, and says
+    // how long that took.
+    void fill(const std::function<void(QSqlDatabase&)>& filler) const;
     QString databaseFile() const { return m_path; }  // SQLite's
 
     // Plain SQL that reads as the system's indexes order: the hidden key of
@@ -82,6 +85,8 @@ void fillByCounter(QSqlDatabase& c, const QString& table, const QString& insert,
 // A temporary table `name` (id 0.., word) on the filler's connection, for
 // fills that pick words (or dates, or numbers written out) from a list by i.
 void wordTable(QSqlDatabase& c, const QString& name, const QStringList& words);
+// `count` questions, the categories in turn, each text of a realistic length.
+void fillQuestionBank(QSqlDatabase& c, int count);
 // `count` ISO dates, one a day from `first`, for a word table.
 QStringList days(const QDate& first, int count);
 // SQL for "PREFIX" followed by the whole number `expression` written in

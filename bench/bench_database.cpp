@@ -40,13 +40,7 @@ void fill(QSqlDatabase& c, qint64 tests)
                          "i / 20, 'Question number ' || (i % 5000) || ' of the bank', 'An answer', "
                          "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END",
                          "", tests * 20);
-    Bench::fillByCounter(
-        c, "Questions",
-        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
-        "'Question number ' || i || ' of the bank', 'Question number ' || i || ' of the bank', "
-        "'good', 'bad 1', 'bad 2', 'bad 3', substr('" +
-            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
-        "", 5000);
+    Bench::fillQuestionBank(c, 5000);
 }
 
 }  // namespace
@@ -61,14 +55,7 @@ int main(int argc, char** argv)
     backend.install(dir.path());
     Bench::heading(backend,
                    QString("Building %1 tests, %2 answer rows, 5,000 questions...").arg(tests).arg(qint64(tests) * 20));
-    QElapsedTimer filling;
-    filling.start();
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        fill(c, tests);
-    }
-    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    QSqlDatabase::removeDatabase("fill");
+    backend.fill([&](QSqlDatabase& c) { fill(c, tests); });
 
     QSqlDatabase plain = backend.openPlain("plain");
     const QString rowId = backend.rowId();

@@ -43,15 +43,7 @@ void fill(QSqlDatabase& c, int questions)
                                  "CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END")
                              .arg(questions),
                          "", tests * 20);
-    Bench::fillByCounter(
-        c, "Questions",
-        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
-        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-        "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
-        "substr('" +
-            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
-        "", questions);
+    Bench::fillQuestionBank(c, questions);
     QSqlQuery q(c);
     q.prepare("UPDATE Control SET NXT_UNIQUE = ?");
     q.addBindValue(double(tests));
@@ -167,14 +159,7 @@ int main(int argc, char** argv)
                                 .arg(questions)
                                 .arg(qint64(questions) * 20)
                                 .arg(qint64(questions) * 400));
-    QElapsedTimer filling;
-    filling.start();
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        fill(c, questions);
-    }
-    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    QSqlDatabase::removeDatabase("fill");
+    backend.fill([&](QSqlDatabase& c) { fill(c, questions); });
     QSqlDatabase plain = backend.openPlain("plain");
     RandomSource::setFixedSeed(1);
 

@@ -54,11 +54,7 @@ int main(int argc, char** argv)
     const int questionCount = Bench::sizeArgument(argc, argv, 5000);
     QTemporaryDir dir;
     backend.install(dir.path());
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        fill(c, questionCount);
-    }
-    QSqlDatabase::removeDatabase("fill");
+    backend.fill([&](QSqlDatabase& c) { fill(c, questionCount); });
     Bench::heading(backend, QString("Question bank of %1 questions, %2 category switches, %3 rows read each time")
                                 .arg(questionCount)
                                 .arg(Switches)

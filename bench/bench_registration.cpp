@@ -56,15 +56,7 @@ void fill(QSqlDatabase& c, qint64 tests)
     Bench::wordTable(c, "Dates", dates);
     Bench::fillByCounter(c, "Tests", QString("INSERT INTO Tests (%1)").arg(columns.join(", ")), values.join(", "),
                          "JOIN Dates d ON d.id = " + k, tests);
-    Bench::fillByCounter(
-        c, "Questions",
-        "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)",
-        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-        "'Question number ' || i || ' of the bank, with a realistic length of text to read', "
-        "'The right answer', 'A wrong answer', 'Another wrong answer', 'A third wrong answer', "
-        "substr('" +
-            Categories::CanonicalOrder + "', CAST(i % 16 + 1 AS integer), 1), ''",
-        "", 5000);
+    Bench::fillQuestionBank(c, 5000);
 }
 
 // The same reads in plain SQL: the applicant's rows in key order, the
@@ -114,14 +106,7 @@ int main(int argc, char** argv)
     Bench::heading(
         backend,
         QString("Building %1 tests (%2 applicants with 20 each) and 5,000 questions...").arg(tests).arg(tests / 20));
-    QElapsedTimer filling;
-    filling.start();
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        fill(c, tests);
-    }
-    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    QSqlDatabase::removeDatabase("fill");
+    backend.fill([&](QSqlDatabase& c) { fill(c, tests); });
 
     QSqlDatabase plain = backend.openPlain("plain");
     const QString rowId = backend.rowId();

@@ -182,14 +182,7 @@ int main(int argc, char** argv)
     backend.install(dir.path());
     Bench::heading(backend,
                    QString("Filling %1 tests and %2 answer rows ...").arg(tests).arg(qint64(tests) * AnswersPerTest));
-    QElapsedTimer filling;
-    filling.start();
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        fill(c, tests);
-    }
-    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    QSqlDatabase::removeDatabase("fill");
+    backend.fill([&](QSqlDatabase& c) { fill(c, tests); });
 
     DataModule dm;
     dmDriver = &dm;

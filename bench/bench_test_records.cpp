@@ -37,19 +37,14 @@ const QStringList Surnames = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "F
                               "Irving", "Jones", "Kelly",  "Lewis",  "Mason", "Norris",  "Owens",  "Parker",
                               "Quinn",  "Reid",  "Smith",  "Turner", "Upton", "Vaughan", "Walsh",  "Young"};
 
-void fill(const Bench::Backend& backend, int tests)
+void fill(QSqlDatabase& c, int tests)
 {
-    {
-        QSqlDatabase c = backend.openPlain("fill");
-        Bench::wordTable(c, "Surnames", Surnames);
-        Bench::wordTable(c, "Days", Bench::days(QDate(2015, 1, 1), 3650));
-        Bench::fillByCounter(c, "Tests", "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT)",
-                             "s.word || (i % 991), 'F' || (i % 50), " + Bench::zeroPadded("DVLA", "i", 8) +
-                                 ", 'K', d.word, 'Pass'",
-                             "JOIN Surnames s ON s.id = i % 24 JOIN Days d ON d.id = i % 3650", tests);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase("fill");
+    Bench::wordTable(c, "Surnames", Surnames);
+    Bench::wordTable(c, "Days", Bench::days(QDate(2015, 1, 1), 3650));
+    Bench::fillByCounter(c, "Tests", "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT)",
+                         "s.word || (i % 991), 'F' || (i % 50), " + Bench::zeroPadded("DVLA", "i", 8) +
+                             ", 'K', d.word, 'Pass'",
+                         "JOIN Surnames s ON s.id = i % 24 JOIN Days d ON d.id = i % 3650", tests);
 }
 
 // One screen in "Names" order; %1 a WHERE clause or nothing.
@@ -157,10 +152,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     backend.install(dir.path());
     Bench::heading(backend, QString("Test records form over %1 tests").arg(tests));
-    QElapsedTimer filling;
-    filling.start();
-    fill(backend, tests);
-    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
+    backend.fill([&](QSqlDatabase& c) { fill(c, tests); });
 
     DataModule dm;
     dmDriver = &dm;
