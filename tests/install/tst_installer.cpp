@@ -1,5 +1,6 @@
 // The installer: the database it creates, its first rows, the settings, the
 // location file, the demo picture, and its refusals.
+#include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "install/Installer.h"
@@ -364,6 +365,38 @@ private slots:
             QVERIFY(left.next());
             QCOMPARE(left.value(0).toInt(), 1);  // only what was there
         }
+    }
+
+    // A server installation that fails after its tables were written (here:
+    // the location file cannot be written) stores nothing on the server, so
+    // that the installer can simply run again.
+    void aFailedServerInstallationLeavesTheServerDatabaseEmpty()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("needs the test server");
+        TestInstallation existing;  // a database of its own on the server
+        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema");
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        options.postgresql = existing.server();
+        const QString obstacle = QDir(options.workingDir).filePath(InstallationFiles::LocationFile);
+        QVERIFY(QDir().mkpath(obstacle));  // a folder where the location file goes
+        QString log;
+        QTextStream out(&log);
+        QVERIFY_THROWS_EXCEPTION(InstallError, RunInstall(options, out));
+        const auto tables = [&] {
+            QSqlQuery q =
+                existing.sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(tables(), 0);
+
+        QVERIFY(QDir(obstacle).removeRecursively());
+        RunInstall(options, out);
+        QCOMPARE(tables(), 7);
+        QVERIFY(QFileInfo(obstacle).isFile());
     }
 };
 
