@@ -263,10 +263,12 @@ void Database::connectFile()
 
 QSqlDatabase Database::connection()
 {
-    // The driver stops counting a broken server connection as open: inside a
-    // transaction that is a loss, never a quiet new session without it.
-    if (!connected() && m_transactionDepth > 0) throwFailure("the connection closed during a transaction");
-    if (!connected()) connect();
+    if (!connected()) {
+        // The driver stops counting a broken server connection as open: inside
+        // a transaction that is a loss, never a quiet new session without it.
+        if (m_transactionDepth > 0) throwFailure("the connection closed during a transaction");
+        connect();
+    }
     return QSqlDatabase::database(m_connectionName, false);
 }
 
