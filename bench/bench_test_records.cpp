@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -131,6 +132,31 @@ public:
     }
 };
 
+// Whether a list's screen was painted with rows in it since it was watched.
+class ScreenPaintWatch : public QObject {
+public:
+    void watch(QTableView* list)
+    {
+        m_list = list;
+        m_paintedRows = false;
+        list->viewport()->installEventFilter(this);
+    }
+    bool paintedRows() const { return m_paintedRows; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_list && watched == m_list->viewport() &&
+            m_list->model()->rowCount() > 0)
+            m_paintedRows = true;
+        return false;
+    }
+
+private:
+    QPointer<QTableView> m_list;
+    bool m_paintedRows = false;
+};
+
 // Every cell the grid shows, read as a paint reads it.
 void readShownCells(const QTableView* grid)
 {
@@ -164,16 +190,18 @@ int main(int argc, char** argv)
     PlainRecordsWindow* floorWindow = nullptr;
     QSqlQuery firstScreen(plain);
     firstScreen.prepare(screenSql(backend, ""));
+    // Each window is painted once, with its first screen, when the event loop
+    // turns after show(): by then the layout has said how many rows fit.
+    ScreenPaintWatch floorPaints, systemPaints;
     const auto openFloor = [&] {
         delete floorWindow;
         floorWindow = new PlainRecordsWindow;
         floorWindow->show();
-        QCoreApplication::processEvents();
-        // Laid out, the list's height says how many rows make its first screen.
         firstScreen.addBindValue(floorWindow->screenRows());
         firstScreen.exec();
         floorWindow->showRows(firstScreen);
-        floorWindow->list->viewport()->repaint();
+        floorPaints.watch(floorWindow->list);
+        QCoreApplication::processEvents();
     };
     openFloor();
     const long rssBefore = Bench::residentKilobytes();
@@ -184,13 +212,17 @@ int main(int argc, char** argv)
         form = new TestRecordsForm;
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->show();
+        systemPaints.watch(form->DBGrid1);
         QCoreApplication::processEvents();
-        form->DBGrid1->viewport()->repaint();
     };
     double open = 1e300, openFloorMs = 1e300;
     for (int i = 0; i < 7; ++i) {
         openFloorMs = std::min(openFloorMs, Bench::bestOf(1, openFloor));
         open = std::min(open, Bench::bestOf(1, openSystem));
+    }
+    if (!systemPaints.paintedRows() || !floorPaints.paintedRows()) {
+        std::fprintf(stderr, "a window was not painted with its first screen when shown\n");
+        return 1;
     }
     Bench::report("open the records form and show the first screen", open, openFloorMs, 1.5);
 
