@@ -26,18 +26,20 @@ private slots:
         QCOMPARE(log.entries.size(), 2);
     }
 
+    // A table dropped behind the program's back: the open reports it by name
+    // and leaves the table closed.
     void aTableThatIsMissingIsReportedNotFatal()
     {
         TestInstallation inst;
         DataModule* dm = inst.startDataModule();
-        inst.sql("DROP TABLE temp_q");
+        inst.sql("DROP TABLE Test_Ans");
         MessageLog log;
         QPushButton button("Open");
-        connect(&button, &QPushButton::clicked, [dm] { dm->TempQuestionFile->open(); });
+        connect(&button, &QPushButton::clicked, [dm] { dm->TestAnswersFile->open(); });
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(log.texts(), QStringList{"Table 'temp_q' does not exist in the database"});
-        QVERIFY(!dm->TempQuestionFile->active());
+        QCOMPARE(log.texts(), QStringList{"Table 'Test_Ans' does not exist in the database"});
+        QVERIFY(!dm->TestAnswersFile->active());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
+#include "platform/db/ServerAddress.h"
 #include "registration/OverridePasswordForm.h"
 #include "tests/support/TestSupport.h"
 
@@ -78,7 +79,11 @@ private slots:
         QVERIFY2(log.entries.isEmpty(), qPrintable(log.texts().join('|')));
         QVERIFY(form->isVisible());
         QCOMPARE(StartDirectory, start);
-        QVERIFY(dmDriver->CalveringDatabase.location().endsWith("Calvering_Knowledge_Data.tdbd"));
+        // The file in the data folder, or the server the data folder's settings name.
+        if (inst->server().isEmpty())
+            QVERIFY(dmDriver->CalveringDatabase.location().endsWith("Calvering_Knowledge_Data.tdbd"));
+        else
+            QCOMPARE(dmDriver->CalveringDatabase.location(), db::ServerAddress::parse(inst->server()).description());
         QVERIFY(Passwords::matches(AccessPassword, TestPasswords::Access));
         QVERIFY(Passwords::matches(FourthTestPassword, TestPasswords::Fourth));
         QVERIFY(Passwords::matches(SuitabilityOverridePassword, TestPasswords::Suitability));
@@ -137,6 +142,11 @@ private slots:
         QTest::newRow("a password written in by hand") << "host=db dbname=corvane password=secret"
                                                        << "No password is ever written by the program";
         // clang-format on
+        // A server that answers, in a database without this system's tables.
+        if (TestInstallation::serverRun())
+            QTest::newRow("someone else's database")
+                << qEnvironmentVariable("CORVANE_TEST_POSTGRESQL") + " dbname=postgres"
+                << "holds no database of this system";
     }
     void unusableServerEndsTheProgram()
     {
@@ -213,6 +223,17 @@ private slots:
         AccessPassword = FourthTestPassword = SuitabilityOverridePassword = QString();  // as at program start
         writeLocationFile(inst->dataFolder().toLocal8Bit());
         MessageLog log;
+        if (TestInstallation::serverRun()) {
+            // The server is checked for every table at start: the program ends.
+            QPointer<StartForm> ended = startForm();
+            QTRY_VERIFY(ended.isNull() || !ended->isVisible());
+            QCOMPARE(log.entries.size(), 1);
+            QVERIFY2(log.lastText().startsWith("Major Error Found - the database server cannot be used.") &&
+                         log.lastText().contains("the table K_Config is missing"),
+                     qPrintable(log.lastText()));
+            QVERIFY(AccessPassword.isNull() && FourthTestPassword.isNull() && SuitabilityOverridePassword.isNull());
+            return;
+        }
         StartForm* form = startForm();
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
