@@ -770,22 +770,30 @@ void Table::moveBy(int distance)
     }
 }
 
-// A list's move: the rows passed over and a screen beyond the target, read in
-// one statement from the current row on. False when the current row is gone
-// (deleted elsewhere): the move then goes by key alone.
+// A list's move, read in one statement: the target and the rows the list
+// declared it wants on either side of it. When those reach back to the current
+// row, the read starts at it, and a current row deleted elsewhere sends the
+// move by key alone (false). Else the read skips the rows passed over, counted
+// from where the current row stands, and a move past the end goes by key
+// alone too.
 bool Table::moveAround(bool forward, int steps)
 {
-    const qint64 from = m_current.rowId;
-    const int wanted = steps + screenAhead() + 1;
-    QList<Record> rows = readList(fromKey(forward ? ">=" : "<="), !forward, wanted);
-    if (rows.isEmpty() || rows.first().rowId != from) return false;
+    // On the side of the target toward the current row, and from the target
+    // on in the move's direction (the target counted).
+    const int behind = forward ? m_readAheadBefore : m_readAheadAfter - 1;
+    const int ahead = forward ? m_readAheadAfter : m_readAheadBefore + 1;
+    const bool fromCurrent = behind >= steps;
+    const int wanted = fromCurrent ? steps + ahead : behind + ahead;
+    const QString where = fromKey(fromCurrent ? (forward ? ">=" : "<=") : (forward ? ">" : "<"));
+    QList<Record> rows = readList(where, !forward, wanted, fromCurrent ? 0 : steps - 1 - behind);
+    const qsizetype target = fromCurrent ? std::min<qsizetype>(steps, rows.size() - 1) : behind;
+    if (fromCurrent ? rows.isEmpty() || rows.first().rowId != m_current.rowId : rows.size() <= target) return false;
     const bool reachedEnd = rows.size() < wanted;
-    const qsizetype target = std::min<qsizetype>(steps, rows.size() - 1);
     if (!forward) std::reverse(rows.begin(), rows.end());
     takeAround(rows, forward ? target : rows.size() - 1 - target, !forward && reachedEnd, forward && reachedEnd);
     // Fewer rows than the move: it stopped at the end, as last() and first() do.
-    m_eof = forward && target < steps;
-    m_bof = !forward && target < steps;
+    m_eof = forward && target < steps && fromCurrent;
+    m_bof = !forward && target < steps && fromCurrent;
     return true;
 }
 
@@ -924,14 +932,17 @@ QVector<int> Table::listColumns() const
     return columns;
 }
 
-QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit)
+QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit, int skip)
 {
     finishRead();  // a list reads what the database holds now
     QVector<int> columns;
     QVariantList binds;
-    const QString sql =
-        selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
+    QString sql = selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
     binds << limit;
+    if (skip > 0) {
+        sql += " OFFSET ?";
+        binds << skip;
+    }
     QSqlQuery& q = m_database->cached(sql, binds);
     QList<Record> rows;
     while (q.next()) rows << listRecord(q, columns, 0);

@@ -252,7 +252,7 @@ private:
     QString listSelect(QVector<int>& columns) const;
     QVector<int> listColumns() const;
     Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
-    QList<Record> readList(const QString& extraWhere, bool descending, int limit);
+    QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0);
     bool readAroundSearch(const QVariant& searchValue);
     void readEnd(bool atLast);
     bool moveAround(bool forward, int steps);

@@ -390,9 +390,13 @@ void DBGrid::step(int rows)
     });
 }
 
+// The row paged to keeps the current row's place on the screen, so the move
+// reads the rows that will stand above and below it there.
 void DBGrid::page(int screens)
 {
-    move(std::max(m_currentRow, 0), [&] { m_table->moveBy(screens * fullRows()); });
+    const int offset = std::max(m_currentRow, 0);
+    m_table->setReadAhead(offset + 1, fullRows() - offset + 1);
+    move(offset, [&] { m_table->moveBy(screens * fullRows()); });
 }
 
 void DBGrid::home()

@@ -198,6 +198,9 @@ private slots:
             {Qt::Key_End, LastPosition, screen - 1},
             {Qt::Key_PageDown, LastPosition, screen - 1},
             {Qt::Key_Up, LastPosition - 1, screen - 2},
+            {Qt::Key_Up, LastPosition - 2, screen - 3},
+            {Qt::Key_PageDown, LastPosition, screen - 1},  // a page from the end stops at it
+            {Qt::Key_Up, LastPosition - 1, screen - 2},
             {Qt::Key_PageUp, LastPosition - 1 - screen, screen - 2},
             {Qt::Key_Home, 0, 0},
         };
