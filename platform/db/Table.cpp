@@ -797,6 +797,40 @@ bool Table::moveAround(bool forward, int steps)
     return true;
 }
 
+bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
+{
+    requireActive();
+    checkBrowseMode();
+    if (!m_hasRow || rows <= 0 || offset < 0 || offset >= rows) return false;
+    finishRead();
+    // Keyed on the edge as it was read: an edge deleted since counts from
+    // where it stood. One row more than a screen tells whether it reaches the end.
+    QVector<int> columns;
+    QVariantList binds;
+    const QString sql =
+        selectSql(afterCurrent(forward), binds, keyValues(edge), !forward, listSelect(columns)) + " LIMIT ?";
+    binds << rows + 1;
+    QSqlQuery& q = m_database->cached(sql, binds);
+    QList<Record> beyond;
+    while (q.next()) beyond << listRecord(q, columns, 0);
+    q.finish();
+    // Going back, a screen must stand wholly before the edge; going on, the
+    // row at `offset` must be there.
+    if (forward ? beyond.size() <= offset : beyond.size() <= rows) return false;
+    // In the index's order, with the edge on the side it stands: it is never
+    // shown again, but says that rows lie on that side.
+    // Going back, the row read beyond the screen stands first.
+    QList<Record> ordered;
+    if (forward)
+        ordered << edge << beyond;
+    else
+        ordered = QList<Record>(beyond.crbegin(), beyond.crend()) << edge;
+    takeAround(ordered, 1 + offset, false, forward && beyond.size() <= rows);
+    m_eof = m_bof = false;
+    emit currentChanged();
+    return true;
+}
+
 std::pair<qint64, qint64> Table::rowIdRange()
 {
     requireActive();

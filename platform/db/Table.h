@@ -153,6 +153,12 @@ public:
     // Moves `distance` rows on (back, when negative) in the order, by key;
     // with fewer rows left it stops on the last (first) row and sets eof (bof).
     void moveBy(int distance);
+    // A list's page: the `rows` rows beyond `edge`, the row at that end of the
+    // screen shown, become the next screen, and the one at `offset` in it the
+    // current row, read in one statement with the screen as read-ahead. False
+    // (nothing moved) when fewer rows than a screen lie beyond the edge, or
+    // than `offset` going on: the caller then moves by key.
+    bool pageBeyond(const Record& edge, bool forward, int rows, int offset);
 
     // Up to `count` keys of rows spread evenly over the table by rowid, in the
     // current order, read at the cost of `count` index look-ups whatever the

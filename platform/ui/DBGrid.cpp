@@ -390,13 +390,22 @@ void DBGrid::step(int rows)
     });
 }
 
-// The row paged to keeps the current row's place on the screen, so the move
-// reads the rows that will stand above and below it there.
+// The row paged to keeps the current row's place on the screen. From a whole
+// screen, the next one is the rows beyond its edge, read as a page is turned;
+// else the move goes by key, reading the rows that will stand around it.
 void DBGrid::page(int screens)
 {
-    const int offset = std::max(m_currentRow, 0);
-    m_table->setReadAhead(offset + 1, fullRows() - offset + 1);
-    move(offset, [&] { m_table->moveBy(screens * fullRows()); });
+    const int offset = std::max(m_currentRow, 0), rows = fullRows();
+    const bool forward = screens > 0;
+    const bool wholeScreen = m_model->rowCount() >= rows && m_model->recordAt(offset) &&
+                             m_model->recordAt(offset)->rowId == m_table->currentRowId();
+    m_table->setReadAhead(offset + 1, rows - offset + 1);
+    move(offset, [&] {
+        if (std::abs(screens) == 1 && wholeScreen &&
+            m_table->pageBeyond(*m_model->recordAt(forward ? rows - 1 : 0), forward, rows, offset))
+            return;
+        m_table->moveBy(screens * rows);
+    });
 }
 
 void DBGrid::home()

@@ -282,6 +282,20 @@ private slots:
         QTest::keyClick(grid, Qt::Key_PageDown);
         QCOMPARE(currentSurname(), surnameAt(stood + pageRows - 1));
         checkScreen(grid);
+        // The last test shown deleted elsewhere and one added after it: the
+        // next page begins right after where that test stood.
+        const QString foot = grid->model()->index(grid->model()->rowCount() - 1, 0).data().toString();
+        addTest(foot + "A", "OTHER2", "2024-06-03");
+        inst->sql("DELETE FROM Tests WHERE SURNAME = ?", {foot});
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), foot + "A");
+        checkScreen(grid);
+        // And back: the page before the top test shown.
+        const QString top = grid->model()->index(0, 0).data().toString();
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(grid->model()->index(grid->model()->rowCount() - 1, 0).data().toString(),
+                 surnameAt(positionOf(top) - 1));
+        checkScreen(grid);
     }
 
     // Dragging the scroll bar goes to about that place in the list, by key;
