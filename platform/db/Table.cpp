@@ -1026,9 +1026,17 @@ bool Table::readAroundSearch(const QVariant& searchValue)
         QVariantList unused;
         const QString before = selectSql(searchCondition("<"), unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
         const QString after = selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
+        const QString filter = filterWhere(unused);
+        const QString anyBefore = QString("EXISTS (SELECT 1 FROM %1 WHERE %2%3)")
+                                      .arg(m_def->name, filter.isEmpty() ? "" : filter + " AND ", searchCondition("<"));
         m_searchStatement = SearchStatement{
-            m_index, filterColumn, columns,
-            before,  after,        "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a"};
+            m_index,
+            filterColumn,
+            columns,
+            before,
+            after,
+            "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a",
+            selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown + ", " + anyBefore) + " LIMIT ?"};
     }
     QList<Record> before, after;  // before: nearest first
     const auto take = [&](const QString& sql, const QVariantList& binds) {
@@ -1042,7 +1050,25 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     filterWhere(afterBinds);
     afterBinds << searchValue << m_readAheadAfter;
     // A server is asked once; the embedded engine reads each side straight
-    // from its index, which costs less than the union's copy of the rows.
+    // from its index, which costs less than the union's copy of the rows. A
+    // list at most asks whether a row lies before the found one: the embedded
+    // engine answers that beside the rows, once.
+    if (dialect().readsRowByRow() && m_readAheadBefore <= 1) {
+        QVariantList binds;
+        filterWhere(binds);
+        binds << searchValue << afterBinds;
+        QSqlQuery& q = m_database->cached(m_searchStatement->afterAnyBefore, binds);
+        std::optional<bool> anyBefore;
+        while (q.next()) {
+            if (!anyBefore) anyBefore = q.value(2 + int(columns.size())).toInt() != 0;
+            after << listRecord(q, columns, 1);
+        }
+        q.finish();
+        if (after.isEmpty()) return false;
+        takeAround(after, 0, !*anyBefore, after.size() < m_readAheadAfter);
+        m_readAhead->anyBefore = anyBefore;
+        return true;
+    }
     if (dialect().readsRowByRow()) {
         take(m_searchStatement->before, beforeBinds);
         take(m_searchStatement->after, afterBinds);
@@ -1115,6 +1141,18 @@ QList<Record> Table::fetchBefore(int before)
     if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
     if (auto rows = fromReadAhead(before, true)) return *rows;
     return readList(afterCurrent(false), true, before);
+}
+
+bool Table::hasRowBefore()
+{
+    requireActive();
+    if (!m_hasRow || m_state == TableState::Insert) return false;
+    if (m_readAhead && m_readAhead->rowId == m_current.rowId) {
+        if (!m_readAhead->before.isEmpty()) return true;
+        if (m_readAhead->beforeAll) return false;
+        if (m_readAhead->anyBefore) return *m_readAhead->anyBefore;
+    }
+    return !readList(afterCurrent(false), true, 1).isEmpty();
 }
 
 QList<Record> Table::fetchFromCurrent(int after)

@@ -186,6 +186,9 @@ public:
     // database holds them now.
     QList<Record> fetchBefore(int before);
     QList<Record> fetchFromCurrent(int after);
+    // Whether any row comes before the current one: a list at its top asks
+    // only that, which a search may already have answered.
+    bool hasRowBefore();
     // The current row with every field: a row a search found for a list is
     // read whole only now, when something asks for more than the list shows.
     const Record& currentRecord() const;
@@ -305,6 +308,7 @@ private:
         qint64 rowId = -1;
         QList<Record> before, after;               // before: nearest first
         bool beforeAll = false, afterAll = false;  // fewer than asked: the start or end is in them
+        std::optional<bool> anyBefore;             // known without a row before being read
     };
     std::optional<ReadAhead> m_readAhead;
     int m_readAheadBefore = 0, m_readAheadAfter = 0;
@@ -312,8 +316,9 @@ private:
         const IndexDef* index;
         QString filterColumn;
         QVector<int> columns;
-        QString before, after;  // each side alone
-        QString both;           // the two in one statement
+        QString before, after;   // each side alone
+        QString both;            // the two in one statement
+        QString afterAnyBefore;  // the rows from the found one, and whether any row lies before it
     };
     std::optional<SearchStatement> m_searchStatement;
     // Where reads cannot stay open row by row, they come in batches of this

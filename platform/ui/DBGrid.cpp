@@ -256,10 +256,15 @@ void DBGrid::readScreen(int offset)
         // becomes current.
         m_table->gotoRowId(after.first().rowId);
     }
+    // A screen that starts at the current row only asks whether rows lie above it.
     const int beforeWanted = rows - int(after.size());
-    before = m_table->fetchBefore(beforeWanted + 1);
-    m_atStart = before.size() <= beforeWanted;
-    if (!m_atStart) before.removeLast();
+    if (beforeWanted == 0) {
+        m_atStart = !m_table->hasRowBefore();
+    } else {
+        before = m_table->fetchBefore(beforeWanted + 1);
+        m_atStart = before.size() <= beforeWanted;
+        if (!m_atStart) before.removeLast();
+    }
     if (m_atStart && !m_atEnd && int(before.size()) < offset) {
         // Near the top: fewer rows above than asked, so more below.
         m_atEnd = fetchAfter(rows - int(before.size()), after);

@@ -241,6 +241,12 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), grid->model()->rowCount() - 1);
         checkScreen(grid);
         checkBarEnds(bar, LastPosition);
+        // Found at the very start, the scroll bar stands at its top.
+        replaceText(form->teSurname, surnameAt(0));
+        QCOMPARE(positionOf(currentSurname()), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        checkScreen(grid);
+        checkBarEnds(bar, 0);
     }
 
     // Tests added or deleted by another program show on the next move: the
