@@ -818,8 +818,8 @@ bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
     // row at `offset` must be there.
     if (forward ? beyond.size() <= offset : beyond.size() <= rows) return false;
     // In the index's order, with the edge on the side it stands: it is never
-    // shown again, but says that rows lie on that side.
-    // Going back, the row read beyond the screen stands first.
+    // shown again, but says that rows lie on that side. Going back, the row
+    // read beyond the screen stands first.
     QList<Record> ordered;
     if (forward)
         ordered << edge << beyond;
