@@ -135,14 +135,20 @@ void registerPendingTest(DataModule& dm)
 }
 
 // Best of `repeats`, timing only `work`, with `prepare` before each run.
-double bestOf(int repeats, const std::function<void()>& prepare, const std::function<void()>& work)
+// The best of each of two works, run in turns so that both meet the same
+// conditions: a server busy with its own work after the fill (writing out
+// what was loaded) slows whichever runs meanwhile. `prepare` runs before
+// each turn of `work` and is not timed.
+std::pair<double, double> bestInTurns(int repeats, const std::function<void()>& prepare,
+                                      const std::function<void()>& work, const std::function<void()>& floor)
 {
-    double best = 1e300;
+    double best = 1e300, bestFloor = 1e300;
     for (int i = 0; i < repeats; ++i) {
         prepare();
         best = std::min(best, Bench::bestOf(1, work));
+        bestFloor = std::min(bestFloor, Bench::bestOf(1, floor));
     }
-    return best;
+    return {best, bestFloor};
 }
 
 }  // namespace
@@ -190,9 +196,9 @@ int main(int argc, char** argv)
     for (int i = 1; i <= total; ++i)
         drawn.paper.question(i).ChosenAnswer = i % 2 ? drawn.paper.question(i).CorrectAnswer : 0;
     const Marking::Marks marks = Marking::mark(drawn.paper, PassedInCourse);
-    const double record = bestOf(
-        20, [&] { registerPendingTest(dm); }, [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); });
-    const double recordFloor = Bench::bestOf(20, [&] { plainRecord(plain, backend, marks); });
+    const auto [record, recordFloor] = bestInTurns(
+        20, [&] { registerPendingTest(dm); }, [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); },
+        [&] { plainRecord(plain, backend, marks); });
     Bench::report(QString("marking and recording (test row and %1 answer rows)").arg(total), record, recordFloor, 2.0);
 
     QSqlQuery check(plain);
