@@ -792,8 +792,9 @@ bool Table::moveAround(bool forward, int steps)
     if (!forward) std::reverse(rows.begin(), rows.end());
     takeAround(rows, forward ? target : rows.size() - 1 - target, !forward && reachedEnd, forward && reachedEnd);
     // Fewer rows than the move: it stopped at the end, as last() and first() do.
-    m_eof = forward && target < steps && fromCurrent;
-    m_bof = !forward && target < steps && fromCurrent;
+    const bool stopped = fromCurrent && target < steps;
+    m_eof = forward && stopped;
+    m_bof = !forward && stopped;
     return true;
 }
 
@@ -802,18 +803,9 @@ bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
     requireActive();
     checkBrowseMode();
     if (!m_hasRow || rows <= 0 || offset < 0 || offset >= rows) return false;
-    finishRead();
     // Keyed on the edge as it was read: an edge deleted since counts from
     // where it stood. One row more than a screen tells whether it reaches the end.
-    QVector<int> columns;
-    QVariantList binds;
-    const QString sql =
-        selectSql(afterCurrent(forward), binds, keyValues(edge), !forward, listSelect(columns)) + " LIMIT ?";
-    binds << rows + 1;
-    QSqlQuery& q = m_database->cached(sql, binds);
-    QList<Record> beyond;
-    while (q.next()) beyond << listRecord(q, columns, 0);
-    q.finish();
+    const QList<Record> beyond = readList(afterCurrent(forward), !forward, rows + 1, 0, &edge);
     // Going back, a screen must stand wholly before the edge; going on, the
     // row at `offset` must be there.
     if (forward ? beyond.size() <= offset : beyond.size() <= rows) return false;
@@ -966,12 +958,14 @@ QVector<int> Table::listColumns() const
     return columns;
 }
 
-QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit, int skip)
+QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit, int skip, const Record* keyedOn)
 {
     finishRead();  // a list reads what the database holds now
     QVector<int> columns;
     QVariantList binds;
-    QString sql = selectSql(extraWhere, binds, keyValues(m_current), descending, listSelect(columns)) + " LIMIT ?";
+    QString sql =
+        selectSql(extraWhere, binds, keyValues(keyedOn ? *keyedOn : m_current), descending, listSelect(columns)) +
+        " LIMIT ?";
     binds << limit;
     if (skip > 0) {
         sql += " OFFSET ?";
@@ -1016,7 +1010,7 @@ void Table::setReadAhead(int before, int after)
 bool Table::readAroundSearch(const QVariant& searchValue)
 {
     finishRead();
-    // The statement is built once for an order, a filter and a set of shown
+    // The statements are built once for an order, a filter and a set of shown
     // fields: a search runs at every keystroke.
     const QString filterColumn = m_filtered && m_filter ? m_filter->column : QString();
     QVector<int> columns = listColumns();
@@ -1030,29 +1024,18 @@ bool Table::readAroundSearch(const QVariant& searchValue)
         const QString anyBefore = QString("EXISTS (SELECT 1 FROM %1 WHERE %2%3)")
                                       .arg(m_def->name, filter.isEmpty() ? "" : filter + " AND ", searchCondition("<"));
         m_searchStatement = SearchStatement{
-            m_index,
-            filterColumn,
-            columns,
-            before,
-            after,
+            m_index, filterColumn, columns,
             "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a",
             selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown + ", " + anyBefore) + " LIMIT ?"};
     }
-    QList<Record> before, after;  // before: nearest first
-    const auto take = [&](const QString& sql, const QVariantList& binds) {
-        QSqlQuery& q = m_database->cached(sql, binds);
-        while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
-        q.finish();
-    };
-    QVariantList beforeBinds, afterBinds;
-    filterWhere(beforeBinds);
-    beforeBinds << searchValue << m_readAheadBefore;
+    QVariantList afterBinds;
     filterWhere(afterBinds);
     afterBinds << searchValue << m_readAheadAfter;
-    // A server is asked once; the embedded engine reads each side straight
-    // from its index, which costs less than the union's copy of the rows. A
-    // list at most asks whether a row lies before the found one: the embedded
-    // engine answers that beside the rows, once.
+    QList<Record> before, after;  // before: nearest first
+    // A list asks at most whether a row lies before the found one: the
+    // embedded engine answers that beside the rows, once, for less than the
+    // union costs it (which copies every row once more). A server is asked
+    // the union, in one round trip, whatever the list asks.
     if (dialect().readsRowByRow() && m_readAheadBefore <= 1) {
         QVariantList binds;
         filterWhere(binds);
@@ -1069,12 +1052,12 @@ bool Table::readAroundSearch(const QVariant& searchValue)
         m_readAhead->anyBefore = anyBefore;
         return true;
     }
-    if (dialect().readsRowByRow()) {
-        take(m_searchStatement->before, beforeBinds);
-        take(m_searchStatement->after, afterBinds);
-    } else {
-        take(m_searchStatement->both, beforeBinds + afterBinds);
-    }
+    QVariantList binds;
+    filterWhere(binds);
+    binds << searchValue << m_readAheadBefore << afterBinds;
+    QSqlQuery& q = m_database->cached(m_searchStatement->both, binds);
+    while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
+    q.finish();
     if (after.isEmpty()) return false;
     QList<Record> rows(before.crbegin(), before.crend());
     rows << after;

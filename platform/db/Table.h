@@ -261,7 +261,9 @@ private:
     QString listSelect(QVector<int>& columns) const;
     QVector<int> listColumns() const;
     Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
-    QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0);
+    // Keyed on the current row, or on `keyedOn`.
+    QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0,
+                           const Record* keyedOn = nullptr);
     bool readAroundSearch(const QVariant& searchValue);
     void readEnd(bool atLast);
     bool moveAround(bool forward, int steps);
@@ -316,8 +318,7 @@ private:
         const IndexDef* index;
         QString filterColumn;
         QVector<int> columns;
-        QString before, after;   // each side alone
-        QString both;            // the two in one statement
+        QString both;            // the rows before the found one and from it on
         QString afterAnyBefore;  // the rows from the found one, and whether any row lies before it
     };
     std::optional<SearchStatement> m_searchStatement;

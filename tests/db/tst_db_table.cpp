@@ -412,6 +412,12 @@ private slots:
         t->findNearest("c");
         QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Clark", "Davis", "Evans"}));
         QCOMPARE(surnames(t->fetchBefore(1)), QStringList({"Brown"}));
+        // A list that wants more than one row above has them read with the search too.
+        t->setReadAhead(3, 3);
+        t->findNearest("c");
+        QCOMPARE(surnames(t->fetchBefore(3)), QStringList({"Brown", "Adams"}));
+        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Clark", "Davis", "Evans"}));
+        t->setReadAhead(1, 3);
         inst->sql("UPDATE Tests SET NI_NO = 'AB123456C' WHERE SURNAME = 'Clark'");
         QCOMPARE(t->fieldByName("NI_NO")->asString(), QString("AB123456C"));
         QCOMPARE(t->fieldByName("DVLA_NO")->asString(), QString("D-Clark"));
