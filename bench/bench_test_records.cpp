@@ -270,22 +270,26 @@ int main(int argc, char** argv)
         Bench::median(perFloorKeystroke), *std::max_element(perFloorKeystroke.begin(), perFloorKeystroke.end()));
 
     // The same with each screen painted, beside the floor's window painting
-    // the screen it read.
-    const double painted = Bench::bestOf(3, [&] {
+    // the screen it read, in turns as above.
+    double painted = 1e300, paintedFloor = 1e300;
+    for (int turn = 0; turn < 3; ++turn) {
+        double total = 0, floorTotal = 0;
         for (const QString& text : keystrokes) {
-            form->teSurname->setText(text);
-            form->DBGrid1->viewport()->repaint();
+            total += Bench::bestOf(1, [&] {
+                form->teSurname->setText(text);
+                form->DBGrid1->viewport()->repaint();
+            });
+            floorTotal += Bench::bestOf(1, [&] {
+                seek.addBindValue(text);
+                seek.addBindValue(screenRows);
+                seek.exec();
+                floorWindow->showRows(seek);
+                floorWindow->list->viewport()->repaint();
+            });
         }
-    });
-    const double paintedFloor = Bench::bestOf(3, [&] {
-        for (const QString& text : keystrokes) {
-            seek.addBindValue(text);
-            seek.addBindValue(screenRows);
-            seek.exec();
-            floorWindow->showRows(seek);
-            floorWindow->list->viewport()->repaint();
-        }
-    });
+        painted = std::min(painted, total);
+        paintedFloor = std::min(paintedFloor, floorTotal);
+    }
     Bench::report("  the same, each screen painted", painted, paintedFloor, 2.0);
 
     // 3. Paging down 100 screens from the start with the keyboard, beside
