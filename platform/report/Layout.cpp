@@ -5,6 +5,7 @@
 #include "platform/report/TextMeasure.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace report {
@@ -175,17 +176,19 @@ std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cut
     return std::make_pair(head, rest);
 }
 
+// Where a pass puts each page once it is complete.
+using PageSink = std::function<void(const Page&)>;
+
 class LayoutRun {
 public:
-    LayoutRun(Report& report, Progress* progress)
-        : m_report(report), m_progress(progress), m_printableHeight(report.page.printableSizeMm().height())
+    LayoutRun(Report& report, Progress* progress, PageSink sink)
+        : m_report(report), m_progress(progress), m_sink(std::move(sink)),
+          m_printableHeight(report.page.printableSizeMm().height())
     {
-        m_document.name = report.name();
-        m_document.title = report.documentTitle;
-        m_document.setup = report.page;
     }
 
-    Document run()
+    // Returns the number of pages.
+    int run()
     {
         DataPipeline* data = m_report.data();
         if (data) data->first();
@@ -197,7 +200,8 @@ public:
             printBand(m_report.detail, nullptr);
         }
         printBand(m_report.summary, data);
-        return m_document;
+        m_sink(m_page);
+        return m_pages;
     }
 
 private:
@@ -222,7 +226,7 @@ private:
     void put(const Fragment& f)
     {
         const double limit = m_printableHeight - m_y;
-        QList<PlacedItem>& items = m_document.pages.last().items;
+        QList<PlacedItem>& items = m_page.items;
         for (const auto& p : f.parts) {
             if (std::optional<PlacedItem> item = cutAt(p.item, limit)) {
                 item->moveBy(0, m_y);
@@ -234,7 +238,9 @@ private:
 
     void startPage(const DataPipeline* row)
     {
-        m_document.pages.append(Page{});
+        if (m_pages > 0) m_sink(m_page);
+        m_page.items.clear();  // its room serves the next page
+        ++m_pages;
         m_y = 0;
         if (auto f = build(m_report.pageHeader, row)) {
             put(*f);
@@ -276,12 +282,14 @@ private:
         // An empty band of no height leaves the page as fresh as it was.
         if (built->heightMm > 0 || !built->parts.isEmpty()) m_freshPage = false;
         if (band.afterPrint) band.afterPrint();
-        if (m_progress) m_progress->step(int(m_document.pages.size()));
+        if (m_progress) m_progress->step(m_pages);
     }
 
     Report& m_report;
     Progress* m_progress;
-    Document m_document;
+    PageSink m_sink;
+    Page m_page;  // the page being filled
+    int m_pages = 0;
     double m_printableHeight;
     double m_y = 0;
     bool m_freshPage = true;
@@ -289,6 +297,19 @@ private:
 
 }  // namespace
 
-Document layOut(Report& report, Progress* progress) { return LayoutRun(report, progress).run(); }
+Document layOut(Report& report, Progress* progress)
+{
+    Document document;
+    document.name = report.name();
+    document.title = report.documentTitle;
+    document.setup = report.page;
+    LayoutRun(report, progress, [&](const Page& page) { document.pages.append(page); }).run();
+    return document;
+}
+
+int countPages(Report& report, Progress* progress)
+{
+    return LayoutRun(report, progress, [](const Page&) {}).run();
+}
 
 }  // namespace report

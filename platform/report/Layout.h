@@ -15,5 +15,7 @@ class Progress;
 // progress, each band placed is a step (the pages so far), and a cancel by the
 // user stops the pass with PrintCancelled.
 Document layOut(Report& report, Progress* progress = nullptr);
+// The same pass, keeping no page: how many pages it gives.
+int countPages(Report& report, Progress* progress = nullptr);
 
 }  // namespace report

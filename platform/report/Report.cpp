@@ -22,7 +22,7 @@ Document Report::layout(Progress* progress)
     const QString label = QStringLiteral("Preparing page %1 ...");
     if (progress) progress->begin(label);
     if (twoPass) {
-        const int pages = int(layOut(*this, progress).pages.size());
+        const int pages = countPages(*this, progress);
         if (endFirstPass) endFirstPass();
         if (progress) progress->begin(QStringLiteral("Preparing page %1 of %2 ..."), pages);
     }

@@ -270,7 +270,7 @@ private slots:
 private:
     qint64 insert(const TestRow& row);
     void makeCurrent(qint64 rowId);
-    const report::Page& printedPage(const report::RecordingDevice& device);
+    report::Page printedPage(const report::RecordingDevice& device);
 
     std::unique_ptr<TestInstallation> m_installation;
     DataModule* m_dm = nullptr;
@@ -322,7 +322,7 @@ void CertificatesTest::makeCurrent(qint64 rowId)
     QVERIFY(m_dm->TestFile->gotoRowId(rowId));
 }
 
-const report::Page& CertificatesTest::printedPage(const report::RecordingDevice& device)
+report::Page CertificatesTest::printedPage(const report::RecordingDevice& device)
 {
     const report::Document& d = device.last().document;
     if (d.pages.size() != 1) qFatal("a certificate must be one page, got %d", int(d.pages.size()));
@@ -345,7 +345,7 @@ void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs()
     callRoutine(m_dm, name);
     QCOMPARE(device.last().document.name, name);
     const report::Document& document = device.last().document;
-    const report::Page& page = printedPage(device);
+    const report::Page page = printedPage(device);
     const InstallationSettings& s = CurrentInstallation();
 
     // A4 upright, 6.35 mm margins but none at the bottom.
@@ -464,7 +464,7 @@ void CertificatesTest::anEmptyForenameLeavesTwoBlanksAfterDear()
     makeCurrent(insert(row));
     report::RecordingDevice device;
     PrintKnowPass(CertificateContext::current());
-    const report::Page& page = printedPage(device);
+    const report::Page page = printedPage(device);
     QVERIFY(page.findText("Dear  SMITH"));
     QCOMPARE(countText(page, " SMITH"), 3);  // applicant block, certificate, office copy
 }
@@ -491,7 +491,8 @@ void CertificatesTest::everySlotIsRefilledOnEachPrint()
     QVERIFY(all.contains("** You failed on Yarrowfleet Routes"));
     for (const QString& old : {"JOHN", "SMITH", "AB123456C", "14/03/2025", "Signage"})
         QVERIFY2(!all.contains(old), qPrintable(old));
-    QVERIFY(printedPage(device).findName("lblLetterDate")->text.isEmpty());  // no test date: an empty slot
+    const report::Page page = printedPage(device);
+    QVERIFY(page.findName("lblLetterDate")->text.isEmpty());  // no test date: an empty slot
 }
 
 void CertificatesTest::theChoiceFollowsTheApplicantsCourse_data()
@@ -585,7 +586,8 @@ void CertificatesTest::failedCategoriesAreListedInSlotOrder()
     QCOMPARE(GetFailedCategories(*m_dm->TestFile), listed);
     report::RecordingDevice device;
     PrintKnowFail_1(CertificateContext::current());
-    QCOMPARE(printedPage(device).findName("memFailedCategories")->text, "** You failed on " + listed);
+    const report::Page page = printedPage(device);
+    QCOMPARE(page.findName("memFailedCategories")->text, "** You failed on " + listed);
 }
 
 void CertificatesTest::printTargetChoosesPreviewOrPrinter_data()
@@ -765,7 +767,7 @@ void CertificatesTest::aLongNameShrinksAndStaysClearOfTheCouncilsAddress()
         report::RecordingDevice device;
         callRoutine(m_dm, name);
         const report::Document& document = device.last().document;
-        const report::Page& page = printedPage(device);
+        const report::Page page = printedPage(device);
         const double printableWidth = document.setup.printableSizeMm().width();
         int nameSlots = 0;
         for (const PlacedItem& item : page.items) {
@@ -805,7 +807,8 @@ void CertificatesTest::theTelephoneNumberStaysOnOneLine()
     makeCurrent(insert(TestRow{}));
     report::RecordingDevice device;
     callRoutine(m_dm, name);
-    const PlacedItem* body = printedPage(device).findName("memBody");
+    const report::Page page = printedPage(device);
+    const PlacedItem* body = page.findName("memBody");
     QStringList lines;
     for (const report::TextLine& line : body->lines) lines << line.text;
     QCOMPARE(lines.filter(number).size(), 1);
@@ -892,7 +895,7 @@ void CertificatesTest::aMissingPicturePrintsTheRest()
     PrintKnowPass(CertificateContext::current());
     QVERIFY(QFile::rename(kept, seal));
 
-    const report::Page& page = printedPage(device);
+    const report::Page page = printedPage(device);
     QVERIFY(!page.findName("imgSeal"));
     QVERIFY(page.findName("imgLetterhead"));
     QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));

@@ -44,23 +44,23 @@ QList<QMap<QString, QString>> numberedRows(int count, const QString& field = "N"
     return rows;
 }
 
-QList<const PlacedItem*> itemsNamed(const Document& d, const QString& name, int page = -1)
+QList<PlacedItem> itemsNamed(const Document& d, const QString& name, int page = -1)
 {
-    QList<const PlacedItem*> out;
+    QList<PlacedItem> out;
     for (int p = 0; p < d.pages.size(); ++p)
         if (page < 0 || page == p)
             for (const PlacedItem& item : d.pages.at(p).items)
-                if (item.name == name) out << &item;
+                if (item.name == name) out << item;
     return out;
 }
 
 QStringList wordsOf(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); }
 
-QStringList lineTexts(const QList<const PlacedItem*>& items)
+QStringList lineTexts(const QList<PlacedItem>& items)
 {
     QStringList out;
-    for (const PlacedItem* item : items)
-        for (const TextLine& line : item->lines) out << line.text;
+    for (const PlacedItem& item : items)
+        for (const TextLine& line : item.lines) out << line.text;
     return out;
 }
 
@@ -162,16 +162,17 @@ void ReportLayoutTest::labelsStandWhereTheyArePutAndAlignInTheirBox()
 
     const Document d = r.layout();
     QCOMPARE(d.pages.size(), 1);
-    const PlacedItem* left = d.pages[0].findText("Left text");
+    const Page page = d.pages[0];  // the items below point into it
+    const PlacedItem* left = page.findText("Left text");
     QVERIFY(left);
     QCOMPARE(left->rectMm.topLeft(), QPointF(20.0, 10.0));
     QCOMPARE(left->lines.first().baselineMm.x(), 20.0);
     QVERIFY(left->lines.first().baselineMm.y() > 10.0 &&
             left->lines.first().baselineMm.y() < 10.0 + left->rectMm.height());
 
-    const double rightEnd = d.pages[0].findText("Right")->lines.first().baselineMm.x() + textWidthMm(style, "Right");
+    const double rightEnd = page.findText("Right")->lines.first().baselineMm.x() + textWidthMm(style, "Right");
     QVERIFY(qAbs(rightEnd - 80.0) < 0.01);
-    const double centreStart = d.pages[0].findText("Centre")->lines.first().baselineMm.x();
+    const double centreStart = page.findText("Centre")->lines.first().baselineMm.x();
     QVERIFY(qAbs(centreStart - (30.0 + (50.0 - textWidthMm(style, "Centre")) / 2)) < 0.01);
 }
 
@@ -204,7 +205,8 @@ void ReportLayoutTest::aTextWiderThanItsBoxRunsOnClipsOrShrinks()
     slot->alignment = Alignment(alignment);
 
     const Document d = r.layout();
-    const PlacedItem* item = d.pages[0].findName("slot");
+    const Page page = d.pages[0];  // the items below point into it
+    const PlacedItem* item = page.findName("slot");
     QVERIFY(item);
     QCOMPARE(item->text, text);  // the slot holds its whole text, whatever it shows
     QCOMPARE(item->rectMm, QRectF(10, 5, box, metricsOf(style).height));
@@ -244,7 +246,8 @@ void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
     cut->heightMm = 2 * metricsOf(style).lineSpacing;  // room for two lines
 
     const Document d = r.layout();
-    const PlacedItem* free = d.pages[0].findName("free");
+    const Page page = d.pages[0];  // the items below point into it
+    const PlacedItem* free = page.findName("free");
     QVERIFY(free->lines.size() > 3);
     QStringList words;
     for (const TextLine& line : free->lines) {
@@ -257,7 +260,7 @@ void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
     const double spacing = metricsOf(style).lineSpacing;
     QVERIFY(qAbs(free->lines[1].baselineMm.y() - free->lines[0].baselineMm.y() - spacing) < 1e-6);
 
-    const PlacedItem* shown = d.pages[0].findName("cut");
+    const PlacedItem* shown = page.findName("cut");
     QCOMPARE(shown->lines.size(), 2);
     QCOMPARE(shown->rectMm.height(), cut->heightMm);
 }
@@ -272,9 +275,10 @@ void ReportLayoutTest::aShrinkingMemoShowsEveryLineInItsHeight()
     memo->fit = Fit::Shrink;
 
     const Document d = r.layout();
-    const PlacedItem* item = d.pages[0].findName("memo");
+    const Page page = d.pages[0];  // the items below point into it
+    const PlacedItem* item = page.findName("memo");
     QVERIFY(item->style.pointSize < 10);
-    QCOMPARE(wordsOf(lineTexts({item}).join(' ')), wordsOf(LongText));
+    QCOMPARE(wordsOf(lineTexts({*item}).join(' ')), wordsOf(LongText));
     const FontMetricsMm m = metricsOf(item->style);
     QVERIFY(item->lines.last().baselineMm.y() - m.ascent + m.height <= 5 + memo->heightMm + 1e-6);
     QCOMPARE(item->rectMm.height(), memo->heightMm);
@@ -307,7 +311,8 @@ void ReportLayoutTest::anUnbreakableTextStaysOnOneLine()
         Memo* memo = r.pageHeader.addMemo("memo", 0, 0, width, text, style);
         memo->unbreakable = {phrase};
         const Document d = r.layout();
-        QCOMPARE(lineTexts({d.pages[0].findName("memo")}).filter(phrase).size(), 1);
+        const Page page = d.pages[0];
+        QCOMPARE(lineTexts({*page.findName("memo")}).filter(phrase).size(), 1);
     }
 }
 
@@ -337,13 +342,13 @@ void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
     for (int p = 0; p < d.pages.size(); ++p) {
         const auto headings = itemsNamed(d, "heading", p);
         QCOMPARE(headings.size(), 1);
-        QVERIFY(qAbs(headings[0]->rectMm.top() - 2.4) < 1e-6);
+        QVERIFY(qAbs(headings[0].rectMm.top() - 2.4) < 1e-6);
         double previousTop = -1;
-        for (const auto* item : itemsNamed(d, "value", p)) {
-            QVERIFY(item->rectMm.top() > previousTop);
-            QVERIFY(item->rectMm.top() + 7.1 - 1.6 <= printable + 1e-6);
-            previousTop = item->rectMm.top();
-            printedRows << item->text;
+        for (const auto& item : itemsNamed(d, "value", p)) {
+            QVERIFY(item.rectMm.top() > previousTop);
+            QVERIFY(item.rectMm.top() + 7.1 - 1.6 <= printable + 1e-6);
+            previousTop = item.rectMm.top();
+            printedRows << item.text;
         }
     }
     QCOMPARE(printedRows, [] {
@@ -352,13 +357,13 @@ void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
         return t;
     }());
     QCOMPARE(itemsNamed(d, "title").size(), 1);
-    QCOMPARE(itemsNamed(d, "title", 0).first()->rectMm.top(), 16.7 + 1);
-    QCOMPARE(itemsNamed(d, "value", 0).first()->rectMm.top(), 16.7 + 10 + 1.6);
-    QCOMPARE(itemsNamed(d, "value", 1).first()->rectMm.top(), 16.7 + 1.6);
+    QCOMPARE(itemsNamed(d, "title", 0).first().rectMm.top(), 16.7 + 1);
+    QCOMPARE(itemsNamed(d, "value", 0).first().rectMm.top(), 16.7 + 10 + 1.6);
+    QCOMPARE(itemsNamed(d, "value", 1).first().rectMm.top(), 16.7 + 1.6);
 
     const auto summary = itemsNamed(d, "summary");
     QCOMPARE(summary.size(), 1);
-    QVERIFY(summary[0]->rectMm.top() > itemsNamed(d, "value").last()->rectMm.top());
+    QVERIFY(summary[0].rectMm.top() > itemsNamed(d, "value").last().rectMm.top());
     QVERIFY(!itemsNamed(d, "summary", d.pages.size() - 1).isEmpty());
 }
 
@@ -379,12 +384,12 @@ void ReportLayoutTest::aStretchingMemoGrowsItsDetailBand()
     QCOMPARE(markers.size(), 3);
     const auto questions = itemsNamed(d, "question");
     const FontMetricsMm m = metricsOf(style);
-    const int longLines = questions[1]->lines.size();
+    const int longLines = questions[1].lines.size();
     QVERIFY(longLines > 2);
-    QCOMPARE(questions[1]->text, LongText);
+    QCOMPARE(questions[1].text, LongText);
     const double grownBy = (longLines - 1) * m.lineSpacing + m.height - m.height;
-    QVERIFY(qAbs(markers[1]->rectMm.top() - markers[0]->rectMm.top() - 10.6) < 1e-6);
-    QVERIFY(qAbs(markers[2]->rectMm.top() - markers[1]->rectMm.top() - (10.6 + grownBy)) < 1e-6);
+    QVERIFY(qAbs(markers[1].rectMm.top() - markers[0].rectMm.top() - 10.6) < 1e-6);
+    QVERIFY(qAbs(markers[2].rectMm.top() - markers[1].rectMm.top() - (10.6 + grownBy)) < 1e-6);
 }
 
 void ReportLayoutTest::aBandThatDoesNotFitMovesToTheNextPage()
@@ -400,8 +405,8 @@ void ReportLayoutTest::aBandThatDoesNotFitMovesToTheNextPage()
     const Document d = r.layout();
     QCOMPARE(d.pages.size(), 2);
     QCOMPARE(itemsNamed(d, "value", 0).size(), 2);
-    QCOMPARE(itemsNamed(d, "value", 1).first()->text, QString("Row 3"));
-    QCOMPARE(itemsNamed(d, "value", 1).first()->rectMm.top(), 20.0);
+    QCOMPARE(itemsNamed(d, "value", 1).first().text, QString("Row 3"));
+    QCOMPARE(itemsNamed(d, "value", 1).first().rectMm.top(), 20.0);
 }
 
 void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
@@ -425,18 +430,18 @@ void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
     QVERIFY(d.pages.size() >= 2);
     QStringList words;
     for (int p = 0; p < d.pages.size(); ++p) {
-        for (const PlacedItem* part : itemsNamed(d, "memo", p)) {
-            for (const TextLine& line : part->lines) {
+        for (const PlacedItem& part : itemsNamed(d, "memo", p)) {
+            for (const TextLine& line : part.lines) {
                 QVERIFY(line.baselineMm.y() + metricsOf(style).height - metricsOf(style).ascent <= 80.0 + 1e-6);
                 words << wordsOf(line.text);
             }
-            QVERIFY(part->rectMm.top() >= 10.0);  // below the page header
+            QVERIFY(part.rectMm.top() >= 10.0);  // below the page header
         }
         QCOMPARE(itemsNamed(d, "heading", p).size(), 1);
         QCOMPARE(itemsNamed(d, "number", p).size(), 1);  // beside every part of the memo
     }
     QCOMPARE(words, wordsOf(LongText + " " + LongText + " " + LongText));
-    QCOMPARE(itemsNamed(d, "memo", 1).first()->rectMm.top(), 11.0);
+    QCOMPARE(itemsNamed(d, "memo", 1).first().rectMm.top(), 11.0);
 }
 
 void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
@@ -478,8 +483,8 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
         for (const QString& figure : figures) {
             const auto shown = itemsNamed(d, figure, p);
             QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown[0]->rectMm.top(), parts[0]->rectMm.top() + 0.5);  // beside its part, on its line
-            QCOMPARE(shown[0]->text, figuresRow[figure]);
+            QCOMPARE(shown[0].rectMm.top(), parts[0].rectMm.top() + 0.5);  // beside its part, on its line
+            QCOMPARE(shown[0].text, figuresRow[figure]);
         }
         for (const PlacedItem& item : d.pages[p].items)
             if (item.name != "heading")
@@ -530,10 +535,10 @@ void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
         // The picture and the rule end at the page's end.
         const auto picture = itemsNamed(d, "picture", 0);
         QCOMPARE(picture.size(), 1);
-        QVERIFY(qAbs(picture[0]->rectMm.bottom() - printable) < 0.5);
-        QCOMPARE(picture[0]->rectMm.width(), 40.0);
-        QVERIFY(picture[0]->image.height() < 300 && picture[0]->image.width() == 100);
-        QCOMPARE(itemsNamed(d, "rule", 0).first()->lineMm, QLineF(45, 10, 45, printable));
+        QVERIFY(qAbs(picture[0].rectMm.bottom() - printable) < 0.5);
+        QCOMPARE(picture[0].rectMm.width(), 40.0);
+        QVERIFY(picture[0].image.height() < 300 && picture[0].image.width() == 100);
+        QCOMPARE(itemsNamed(d, "rule", 0).first().lineMm, QLineF(45, 10, 45, printable));
         if (withMemo) {
             QVERIFY(d.pages.size() >= 2);
             QCOMPARE(wordsOf(lineTexts(itemsNamed(d, "memo")).join(' ')), wordsOf(longText));
@@ -573,7 +578,8 @@ void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
     QCOMPARE(detailEvents, 10);
     QCOMPARE(d.pages.size(), 1);
     QCOMPARE(itemsNamed(d, "value").size(), 5);  // the second pass only
-    QCOMPARE(d.pages[0].findName("total")->text, QString("5"));
+    const Page page = d.pages[0];
+    QCOMPARE(page.findName("total")->text, QString("5"));
 }
 
 void ReportLayoutTest::beforePrintEventsChangeWhatEachRowShows()
@@ -592,11 +598,11 @@ void ReportLayoutTest::beforePrintEventsChangeWhatEachRowShows()
 
     const Document d = r.layout();
     QStringList shown;
-    for (const PlacedItem* item : itemsNamed(d, "result")) shown << item->text;
+    for (const PlacedItem& item : itemsNamed(d, "result")) shown << item.text;
     QCOMPARE(shown, QStringList({"Correct", "Wrong", "Wrong"}));
     const auto flags = itemsNamed(d, "flag");
     QCOMPARE(flags.size(), 1);
-    QCOMPARE(flags[0]->rectMm.top(), 14.0);
+    QCOMPARE(flags[0].rectMm.top(), 14.0);
 }
 
 void ReportLayoutTest::aMissingPictureLeavesItsPlaceEmpty()
@@ -619,13 +625,14 @@ void ReportLayoutTest::aMissingPictureLeavesItsPlaceEmpty()
     r.pageHeader.addLabel("after", 30, 6, "Still printed", TextStyle::arial(10));
 
     const Document d = r.layout();
-    const PlacedItem* shown = d.pages[0].findName("good");
+    const Page page = d.pages[0];  // the items below point into it
+    const PlacedItem* shown = page.findName("good");
     QVERIFY(shown);
     QCOMPARE(shown->rectMm, QRectF(6, 5, 40, 20));
     QCOMPARE(shown->image.size(), QSize(40, 20));
-    QVERIFY(!d.pages[0].findName("missing"));
-    QVERIFY(!d.pages[0].findName("broken"));
-    QVERIFY(d.pages[0].findText("Still printed"));
+    QVERIFY(!page.findName("missing"));
+    QVERIFY(!page.findName("broken"));
+    QVERIFY(page.findText("Still printed"));
 }
 
 void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
@@ -654,10 +661,10 @@ void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
     const Document q = byQuery.layout();
     QVERIFY(query.active());  // the report opened it
     QStringList shown;
-    for (const PlacedItem* item : itemsNamed(q, "date")) shown << item->text;
+    for (const PlacedItem& item : itemsNamed(q, "date")) shown << item.text;
     QCOMPARE(shown, QStringList({"02/03/2025", "03/03/2025"}));
-    QCOMPARE(itemsNamed(q, "number").first()->text, QString("7"));
-    QCOMPARE(itemsNamed(q, "decimals").first()->text, QString("7.00"));
+    QCOMPARE(itemsNamed(q, "number").first().text, QString("7"));
+    QCOMPARE(itemsNamed(q, "decimals").first().text, QString("7.00"));
 
     db::Table* tests_ = dm->TestFile;  // index "Names": by surname
     tests_->open();
@@ -668,7 +675,7 @@ void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
     current.setData(std::make_unique<TablePipeline>(tests_));
     const Document c = current.layout();
     QCOMPARE(itemsNamed(c, "surname").size(), 1);
-    QCOMPARE(itemsNamed(c, "surname").first()->text, QString("CLARK"));
+    QCOMPARE(itemsNamed(c, "surname").first().text, QString("CLARK"));
     QCOMPARE(tests_->fieldByName("SURNAME")->asString(), QString("CLARK"));  // the cursor did not move
 
     Report all("all");
@@ -677,7 +684,7 @@ void ReportLayoutTest::rowsComeFromAQueryOrFromACursor()
     all.setData(std::make_unique<TablePipeline>(tests_, TablePipeline::Range::AllRecords));
     shown.clear();
     const Document everyRow = all.layout();
-    for (const PlacedItem* item : itemsNamed(everyRow, "surname")) shown << item->text;
+    for (const PlacedItem& item : itemsNamed(everyRow, "surname")) shown << item.text;
     QCOMPARE(shown, QStringList({"ADAMS", "BROWN", "CLARK"}));
     tests_->close();
 }
@@ -693,7 +700,7 @@ void ReportLayoutTest::devicesReceiveTheJob()
     QCOMPARE(recording.printed.size(), 1);
     QCOMPARE(recording.last().job.type, DeviceType::Printer);
     QCOMPARE(recording.last().document.name, QString("job"));
-    QVERIFY(recording.last().document.pages[0].findText("Hello"));
+    QVERIFY(recording.last().document.pages[0].texts().contains("Hello"));
 }
 
 namespace {

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(column(d, "lblTypeSlot"),
                  QStringList({"Knowledge", "Knowledge", "Knowledge", "Suitability", "Knowledge"}));
 
-        const report::Page& page = d.pages.first();
+        const report::Page page = d.pages.first();
         const PlacedItem* title = textAt(page, "Tests taken between 1/2/26 and 28/2/26", 2.4, 12.2);
         QVERIFY(title);
         QCOMPARE(title->style.pointSize, 12.0);
@@ -259,7 +259,7 @@ private slots:
         addTest("2026-02-12", "SMALL", "S", "pass");  // listed, counted nowhere
         const report::Document d = byDate("01/02/2026", "28/02/2026");
         QCOMPARE(column(d, "lblNameSlot").size(), 8);
-        const report::Page& last = d.pages.last();
+        const report::Page last = d.pages.last();
         const PlacedItem* summary = last.findText("Summary");
         QVERIFY(summary);
         const double top = summary->rectMm.top() - 1.6;  // the summary band's top
@@ -287,8 +287,9 @@ private slots:
         for (const report::Page& page : d.pages)
             QVERIFY(page.findText("Tests taken between 01/02/2026 and 28/02/2026"));
         QCOMPARE(column(d, "lblNameSlot").size(), 90);
-        const double top = d.pages.last().findText("Summary")->rectMm.top() - 1.6;
-        checkFigures(d.pages.last(), {{"30", top + 7.4, 77.5}, {"60", top + 12.4, 77.5}, {"60", top + 12.4, 110.1}});
+        const report::Page last = d.pages.last();
+        const double top = last.findText("Summary")->rectMm.top() - 1.6;
+        checkFigures(last, {{"30", top + 7.4, 77.5}, {"60", top + 12.4, 77.5}, {"60", top + 12.4, 110.1}});
     }
 
     void aPeriodWithoutTestsSaysSoInItsSummary_data()
@@ -309,12 +310,13 @@ private slots:
         const report::Document list = byDate(start, end);
         QCOMPARE(list.pages.size(), 1);
         QVERIFY(column(list, "lblNameSlot").isEmpty());
-        QVERIFY(list.pages[0].findText("Summary"));
-        QVERIFY(list.pages[0].findText(NoTestsNote()));
+        const report::Page only = list.pages[0];
+        QVERIFY(only.findText("Summary"));
+        QVERIFY(only.findText(NoTestsNote()));
         const report::Document questions = analysis(start, end);
         QCOMPARE(questions.pages.size(), 1);
         QVERIFY(column(questions, "memQuestion").isEmpty());
-        QVERIFY(questions.pages[0].findText(NoQuestionsNote()));
+        QVERIFY(questions.pages[0].texts().contains(NoQuestionsNote()));
         QVERIFY(tempQ().isEmpty());
     }
 
@@ -390,7 +392,7 @@ private slots:
         QCOMPARE(d.name, QString("QuestionAnalysis"));
         QCOMPARE(column(d, "memQuestion"), QStringList({"Sign Lights.png", speed, signs, "Sign lights.png"}));
         QCOMPARE(column(d, "txtPERC"), QStringList({"0.00", "33.33", "75.00", "100.00"}));
-        const report::Page& page = d.pages.first();
+        const report::Page page = d.pages.first();
         QVERIFY(textAt(page, "Question analysis of tests taken between 01/02/2026 and 28/02/2026", 2.4, 22.8));
         const struct {
             const char* caption;

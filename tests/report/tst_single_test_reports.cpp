@@ -148,7 +148,7 @@ class TestSingleTestReports : public QObject {
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.setup.pageSizeMm(), QSizeF(210.1, 297.1));
         QCOMPARE(d.setup.marginsMm, QMarginsF(6.35, 6.35, 6.35, 6.35));
-        const report::Page& page = d.pages.first();
+        const report::Page page = d.pages.first();
         const PlacedItem* heading = textAt(page, e.heading, e.headingTop, e.headingLeft);
         QVERIFY2(heading, qPrintable(describe(page)));
         QCOMPARE(heading->style.pointSize, 18.0);
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(cells.count("Correct"), 7);
         QCOMPARE(rowTops.first(), 15.1 + 0.5);
         QVERIFY(nearMm(rowTops[1] - rowTops[0], 8.2));
-        const report::Page& last = d.pages.last();
+        const report::Page last = d.pages.last();
         const PlacedItem* result = last.findText("Result : Fail");
         QVERIFY(result);
         QVERIFY(nearMm(result->rectMm.left(), 37.3));
@@ -355,9 +355,10 @@ private slots:
         row.result = "Pass";
         const report::Document d = answers(insert(row)).document;
         QCOMPARE(d.pages.size(), 1);
-        QVERIFY(!d.pages[0].findName("memQuestion"));
-        QVERIFY(d.pages[0].findText("Result : Pass"));
-        QVERIFY(d.pages[0].findText(NoAnswersText));
+        const report::Page page = d.pages[0];
+        QVERIFY(!page.findName("memQuestion"));
+        QVERIFY(page.findText("Result : Pass"));
+        QVERIFY(page.findText(NoAnswersText));
     }
 
     void anEmptyListRefusesScoresAndAnswers()
