@@ -125,6 +125,8 @@ double Memo::growthMm(const PlacedItem& item) const
     return stretch ? std::max(0.0, item.rectMm.height() - designHeightMm()) : 0.0;
 }
 
+std::optional<QRectF> Label::fixedBox() const { return QRectF(leftMm, topMm, widthMm, metricsOf(style).height); }
+
 Picture::Picture(const QString& name, double topMm, double leftMm, double width, double height, const QString& path)
     : Element(name, topMm, leftMm), path(path), widthMm(width), heightMm(height)
 {
@@ -158,11 +160,21 @@ std::optional<PlacedItem> Line::lay(const DataPipeline*) const
     item.name = name;
     item.penWidthMm = penWidthMm;
     item.penStyle = penStyle;
-    const QPointF start(leftMm, topMm);
-    const QPointF end = orientation == Qt::Horizontal ? start + QPointF(lengthMm, 0) : start + QPointF(0, lengthMm);
-    item.lineMm = QLineF(start, end);
-    item.rectMm = QRectF(start, end).normalized();
+    item.lineMm = segment();
+    item.rectMm = *fixedBox();
     return item;
+}
+
+std::optional<QRectF> Line::fixedBox() const
+{
+    const QLineF drawn = segment();
+    return QRectF(drawn.p1(), drawn.p2()).normalized();
+}
+
+QLineF Line::segment() const
+{
+    const QPointF start(leftMm, topMm);
+    return QLineF(start, orientation == Qt::Horizontal ? start + QPointF(lengthMm, 0) : start + QPointF(0, lengthMm));
 }
 
 }  // namespace report

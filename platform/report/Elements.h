@@ -28,6 +28,10 @@ public:
     // How far the laid-out element reaches below its designed height; the band
     // grows by the most any of its elements grew.
     virtual double growthMm(const PlacedItem&) const { return 0; }
+    // Its box in the band when that never depends on the row, so that where
+    // pages break can be found without laying it out. Only the top and the
+    // bottom are certain. Nothing when only laying it out tells.
+    virtual std::optional<QRectF> fixedBox() const { return std::nullopt; }
 };
 
 // What a text too wide for its box does. A person's name shrinks and is
@@ -65,6 +69,8 @@ class Label : public TextElement {
 public:
     Label(const QString& name, double topMm, double leftMm, const QString& caption, const TextStyle& style);
     std::optional<PlacedItem> lay(const DataPipeline* row) const override;
+    // One line of the designed style, whatever it shows.
+    std::optional<QRectF> fixedBox() const override;
 };
 
 // A label that shows a field of the current row.
@@ -113,6 +119,10 @@ public:
     double penWidthMm = 0.26;
     Qt::PenStyle penStyle = Qt::SolidLine;
     std::optional<PlacedItem> lay(const DataPipeline* row) const override;
+    std::optional<QRectF> fixedBox() const override;
+
+private:
+    QLineF segment() const;
 };
 
 }  // namespace report

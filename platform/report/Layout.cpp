@@ -181,6 +181,8 @@ using PageSink = std::function<void(const Page&)>;
 
 class LayoutRun {
 public:
+    // Without a sink the pass only counts the pages: what cannot move a page
+    // break is not laid out, only its box is placed.
     LayoutRun(Report& report, Progress* progress, PageSink sink)
         : m_report(report), m_progress(progress), m_sink(std::move(sink)),
           m_printableHeight(report.page.printableSizeMm().height())
@@ -200,7 +202,7 @@ public:
             printBand(m_report.detail, nullptr);
         }
         printBand(m_report.summary, data);
-        m_sink(m_page);
+        if (m_sink) m_sink(m_page);
         return m_pages;
     }
 
@@ -213,7 +215,11 @@ private:
         double growth = 0;
         for (const auto& element : band.elements()) {
             if (!element->visible) continue;
-            if (auto item = element->lay(row)) {
+            if (const std::optional<QRectF> box = counting() ? element->fixedBox() : std::nullopt) {
+                PlacedItem stands;  // crosses a page's end as the element would, and prints nothing
+                stands.rectMm = *box;
+                f.parts.append({stands, element.get()});
+            } else if (auto item = element->lay(row)) {
                 growth = std::max(growth, element->growthMm(*item));
                 f.parts.append({*item, element.get()});
             }
@@ -225,6 +231,10 @@ private:
     // Nothing is placed past the printable area: what reaches beyond it is cut there.
     void put(const Fragment& f)
     {
+        if (counting()) {
+            m_y += f.heightMm;
+            return;
+        }
         const double limit = m_printableHeight - m_y;
         QList<PlacedItem>& items = m_page.items;
         for (const auto& p : f.parts) {
@@ -238,7 +248,7 @@ private:
 
     void startPage(const DataPipeline* row)
     {
-        if (m_pages > 0) m_sink(m_page);
+        if (m_pages > 0 && m_sink) m_sink(m_page);
         m_page.items.clear();  // its room serves the next page
         ++m_pages;
         m_y = 0;
@@ -285,6 +295,8 @@ private:
         if (m_progress) m_progress->step(m_pages);
     }
 
+    bool counting() const { return !m_sink; }
+
     Report& m_report;
     Progress* m_progress;
     PageSink m_sink;
@@ -307,9 +319,6 @@ Document layOut(Report& report, Progress* progress)
     return document;
 }
 
-int countPages(Report& report, Progress* progress)
-{
-    return LayoutRun(report, progress, [](const Page&) {}).run();
-}
+int countPages(Report& report, Progress* progress) { return LayoutRun(report, progress, nullptr).run(); }
 
 }  // namespace report

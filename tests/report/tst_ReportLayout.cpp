@@ -5,6 +5,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Layout.h"
 #include "platform/report/Progress.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -131,6 +132,8 @@ private slots:
     void aBandThatDoesNotFitMovesToTheNextPage();
     void aBandTallerThanAPageContinuesWithItsReprintedElements();
     void aContinuedRowKeepsItsFiguresBesideEveryPart();
+    void aPassThatOnlyCountsFindsAsManyPages();
+    void aPageReadsBackAsItWasPlaced();
     void nothingIsPlacedPastThePrintableArea();
     void twoPassesRunTheEventsTwiceAndShowTheSecond();
     void beforePrintEventsChangeWhatEachRowShows();
@@ -331,6 +334,7 @@ void ReportLayoutTest::pageHeaderOnEveryPageTitleOnceSummaryAfterTheLastRow()
     r.setData(std::make_unique<ListPipeline>(numberedRows(80)));
 
     const Document d = r.layout();
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
     const double printable = 297.1 - 12.7;
     // 80 rows: page 1 holds (printable - 16.7 - 10) / 7.1 rows, later pages (printable - 16.7) / 7.1.
     const int firstPage = int((printable - 16.7 - 10) / 7.1), laterPages = int((printable - 16.7) / 7.1);
@@ -380,6 +384,7 @@ void ReportLayoutTest::aStretchingMemoGrowsItsDetailBand()
         QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", LongText}}, {{"Q", "Short"}}}));
 
     const Document d = r.layout();
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
     const auto markers = itemsNamed(d, "marker");
     QCOMPARE(markers.size(), 3);
     const auto questions = itemsNamed(d, "question");
@@ -403,6 +408,7 @@ void ReportLayoutTest::aBandThatDoesNotFitMovesToTheNextPage()
     r.setData(std::make_unique<ListPipeline>(numberedRows(3)));
 
     const Document d = r.layout();
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
     QCOMPARE(d.pages.size(), 2);
     QCOMPARE(itemsNamed(d, "value", 0).size(), 2);
     QCOMPARE(itemsNamed(d, "value", 1).first().text, QString("Row 3"));
@@ -427,6 +433,7 @@ void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
         QList<QMap<QString, QString>>{{{"Q", LongText + " " + LongText + " " + LongText}}}));
 
     const Document d = r.layout();
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
     QVERIFY(d.pages.size() >= 2);
     QStringList words;
     for (int p = 0; p < d.pages.size(); ++p) {
@@ -473,6 +480,7 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
     r.setData(std::make_unique<ListPipeline>(rows));
 
     const Document d = r.layout();
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
     QVERIFY(d.pages.size() >= 3);
     QCOMPARE(lineTexts(itemsNamed(d, "question", 0)), QStringList({"Short one", "Short two"}));
     QStringList words;
@@ -492,6 +500,127 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
         QCOMPARE(itemsNamed(d, "once", p).size(), p == 1 ? 1 : 0);
     }
     QCOMPARE(words, wordsOf(longQuestion));
+}
+
+void ReportLayoutTest::aPassThatOnlyCountsFindsAsManyPages()
+{
+    const TextStyle style = TextStyle::arial(10);
+    // What the count places for a label or a line stands as high as what the layout places.
+    {
+        Band band{BandKind::Detail};
+        Label* shrinking = band.addLabel("shrinking", 3, 0, "A name far too long for its box", style);
+        shrinking->widthMm = 20;
+        shrinking->fit = Fit::Shrink;
+        const QList<const Element*> elements = {band.addLabel("plain", 1.5, 0, "Plain", TextStyle::arial(14)),
+                                                shrinking, band.addLine("across", 7, 0, 50),
+                                                band.addLine("down", 2, 60, 30, Qt::Vertical)};
+        for (const Element* element : elements) {
+            const QRectF placed = element->lay(nullptr)->rectMm;
+            QCOMPARE(element->fixedBox()->top(), placed.top());
+            QCOMPARE(element->fixedBox()->bottom(), placed.bottom());
+        }
+    }
+    auto shortPage = [](Report& r) {
+        r.page.paperMm = QSizeF(210.1, 100);
+        r.page.marginsMm = QMarginsF(5, 5, 5, 5);  // 90 mm to print on
+    };
+    // A title of no height that prints a label leaves its page no longer
+    // fresh: the detail band taller than a page then starts the next one.
+    {
+        Report r("title");
+        shortPage(r);
+        r.title.heightMm = 0;
+        r.title.addLabel("title", 0, 0, "Title", style);
+        r.detail.heightMm = 120;
+        r.detail.addLabel("value", 0, 0, "Value", style);
+        const Document d = r.layout();
+        QCOMPARE(d.pages.size(), 2);
+        QCOMPARE(countPages(r), 2);
+    }
+    // A label that crosses a page's end takes a continued memo's lines with it.
+    for (const double labelTop : {0.0, 30.0, 84.0, 86.5, 88.0, 89.5})
+        for (int texts = 1; texts <= 4; ++texts) {
+            Report r("crossing");
+            shortPage(r);
+            r.pageHeader.heightMm = 10;
+            r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
+            r.detail.heightMm = 8;
+            Memo* memo = r.detail.addMemo("memo", 0, 0, 50, QString(), style);
+            memo->fieldName = "Q";
+            memo->stretch = true;
+            r.detail.addLabel("beside", labelTop, 60, "Beside", style);
+            r.detail.addLine("rule", labelTop + 2, 100, 30);
+            QStringList text;
+            for (int i = 0; i < texts; ++i) text << LongText;
+            r.setData(std::make_unique<ListPipeline>(
+                QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", text.join(' ')}}, {{"Q", "Short"}}}));
+            const Document d = r.layout();
+            QVERIFY2(countPages(r) == d.pages.size(),
+                     qPrintable(QString("label at %1, %2 texts").arg(labelTop).arg(texts)));
+        }
+}
+
+void ReportLayoutTest::aPageReadsBackAsItWasPlaced()
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    Page first;
+    PlacedItem text;
+    text.name = "memo";
+    text.rectMm = QRectF(1.25, 2.5, 60, 12.75);
+    text.text = "First line\nSecond line";
+    text.style = TextStyle::arial(9).withBold().withUnderline().inColour(Qt::darkGreen);
+    text.lines = {{"First line", {1.25, 5.5}}, {"Second line", {1.25, 9.75}}};
+    PlacedItem label;
+    label.name = "label";
+    label.rectMm = QRectF(70, 2.5, 20, 4.5);
+    label.text = "Alone";
+    label.lines = {{"Alone", {70, 5.5}}};
+    PlacedItem image;
+    image.kind = PlacedItem::Kind::Picture;
+    image.name = "picture";
+    image.rectMm = QRectF(0, 20, 30, 20);
+    image.image = picture;
+    image.picturePath = "/pictures/seal.png";
+    PlacedItem rule;
+    rule.kind = PlacedItem::Kind::Line;
+    rule.name = "rule";
+    rule.rectMm = QRectF(0, 45, 100, 0);
+    rule.lineMm = QLineF(0, 45, 100, 45);
+    rule.penWidthMm = 0.5;
+    rule.penStyle = Qt::DashLine;
+    first.items = {text, label, image, rule};
+    Page second;
+    second.items = {label};
+
+    PageList pages;
+    pages.append(first);
+    pages.append(second);
+    QCOMPARE(pages.size(), 2);
+    const Page back = pages.at(0);
+    QCOMPARE(back.items.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const PlacedItem& was = first.items.at(i);
+        const PlacedItem& is = back.items.at(i);
+        QCOMPARE(is.kind, was.kind);
+        QCOMPARE(is.name, was.name);
+        QCOMPARE(is.rectMm, was.rectMm);
+        QCOMPARE(is.text, was.text);
+        QVERIFY(is.style == was.style);
+        QCOMPARE(is.lines.size(), was.lines.size());
+        for (int l = 0; l < was.lines.size(); ++l) {
+            QCOMPARE(is.lines.at(l).text, was.lines.at(l).text);
+            QCOMPARE(is.lines.at(l).baselineMm, was.lines.at(l).baselineMm);
+        }
+        QCOMPARE(is.image, was.image);
+        QCOMPARE(is.picturePath, was.picturePath);
+        QCOMPARE(is.lineMm, was.lineMm);
+        QCOMPARE(is.penWidthMm, was.penWidthMm);
+        QCOMPARE(is.penStyle, was.penStyle);
+    }
+    QCOMPARE(pages.last().texts(), QStringList({"Alone"}));
+    QVERIFY(pages.value(2).items.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, pages.at(2));
 }
 
 void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
@@ -524,6 +653,7 @@ void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
         r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", longText}}}));
 
         const Document d = r.layout();
+        QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
         for (const Page& page : d.pages)
             for (const PlacedItem& item : page.items) {
                 QVERIFY2(item.rectMm.bottom() <= printable + 1e-6, qPrintable(item.name));
@@ -625,7 +755,8 @@ void ReportLayoutTest::aMissingPictureLeavesItsPlaceEmpty()
     r.pageHeader.addLabel("after", 30, 6, "Still printed", TextStyle::arial(10));
 
     const Document d = r.layout();
-    const Page page = d.pages[0];  // the items below point into it
+    QCOMPARE(countPages(r), d.pages.size());  // the count that announces the pages of a second pass
+    const Page page = d.pages[0];             // the items below point into it
     const PlacedItem* shown = page.findName("good");
     QVERIFY(shown);
     QCOMPARE(shown->rectMm, QRectF(6, 5, 40, 20));
