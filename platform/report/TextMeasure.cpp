@@ -17,11 +17,16 @@ double scaledToMm(double fontPixels) { return unitsToMm(fontPixels * FontScale);
 
 // What a style's font and measurements are kept for: the styles of a
 // report are few, and the same texts (dates, captions) are measured often.
+// Characters whose advances are kept one by one: the Latin letters with
+// their accented forms, each one glyph whatever stands beside it.
+constexpr char16_t CharactersAdvanced = 0x250;
+
 struct Measured {
     TextStyle style;
     QFontMetricsF metrics;
     FontMetricsMm mm;
     QHash<QString, double> widthsMm;
+    std::vector<double> advances = std::vector<double>(CharactersAdvanced, -1.0);  // -1: not yet measured
 };
 
 constexpr qsizetype WidthsKept = 50000;  // per style: a long list's names come and go
@@ -38,6 +43,31 @@ Measured& measured(const TextStyle& style)
                            scaledToMm(metrics.lineSpacing())};
     styles.push_back(std::make_unique<Measured>(Measured{style, metrics, mm, {}}));
     return *styles.back();
+}
+
+// At least the width of `text`, from the advances of its characters one by
+// one, with room for kerning that widens a pair; nothing when a character
+// lies beyond the Latin letters, where shaping may join or reorder them.
+// A long list's names are nearly all distinct and far narrower than their
+// slot, and shaping each one to learn that it fits is most of the work.
+std::optional<double> widthAtMostMm(Measured& m, const QString& text)
+{
+    constexpr double KerningRoom = 1.05;
+    double pixels = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= CharactersAdvanced) return std::nullopt;
+        double& advance = m.advances[c.unicode()];
+        if (advance < 0) advance = m.metrics.horizontalAdvance(c);
+        pixels += advance;
+    }
+    return scaledToMm(pixels) * KerningRoom;
+}
+
+// Whether `text` surely fits `widthMm` without being shaped.
+bool fitsUnshaped(const TextStyle& style, const QString& text, double widthMm)
+{
+    const std::optional<double> most = widthAtMostMm(measured(style), text);
+    return most && *most <= widthMm;
 }
 
 constexpr QChar NoBreakSpace(0x00A0);
@@ -148,6 +178,7 @@ QStringList wrapText(const TextStyle& style, const QString& text, double widthMm
 
 TextStyle shrunkToWidth(const TextStyle& style, const QString& text, double widthMm)
 {
+    if (fitsUnshaped(style, text, widthMm)) return style;
     const double full = textWidthMm(style, text);
     if (full <= widthMm) return style;
     // Widths grow almost in step with the size: start from the proportional
@@ -165,6 +196,7 @@ TextStyle shrunkToWidth(const TextStyle& style, const QString& text, double widt
 
 QString clippedToWidth(const TextStyle& style, const QString& text, double widthMm)
 {
+    if (fitsUnshaped(style, text, widthMm)) return text;
     if (textWidthMm(style, text) <= widthMm) return text;
     QList<qsizetype> ends;  // where whole characters end
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);

@@ -124,6 +124,8 @@ private slots:
     void labelsStandWhereTheyArePutAndAlignInTheirBox();
     void aTextWiderThanItsBoxRunsOnClipsOrShrinks_data();
     void aTextWiderThanItsBoxRunsOnClipsOrShrinks();
+    void aTextJustWiderThanItsBoxShrinksOrClips_data();
+    void aTextJustWiderThanItsBoxShrinksOrClips();
     void memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight();
     void aShrinkingMemoShowsEveryLineInItsHeight();
     void anUnbreakableTextStaysOnOneLine();
@@ -237,6 +239,29 @@ void ReportLayoutTest::aTextWiderThanItsBoxRunsOnClipsOrShrinks()
     }
     if (Alignment(alignment) == Alignment::Right) QVERIFY(qAbs(start + shown - box) < 1e-6);
     if (Alignment(alignment) == Alignment::Centre) QVERIFY(qAbs(start - (box - shown) / 2) < 1e-6);
+}
+
+void ReportLayoutTest::aTextJustWiderThanItsBoxShrinksOrClips_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("narrow letters") << "iiiiiiii llll jjj";
+    QTest::newRow("wide letters") << "WWWWWWWW MMMM";
+    QTest::newRow("kerned pairs") << "AVAVAVAV Tyrone LT PV";
+    QTest::newRow("ligatures") << "Ffion Iffley-Waffle";
+    QTest::newRow("punctuation") << "r, y. f\" T.\" O'Toole";
+    QTest::newRow("accented") << "Zo\u00eb \u00c5ngstr\u00f6m \u0141ukasz \u017b\u00f3\u0142\u0107";
+    QTest::newRow("beyond the Latin letters") << "\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a";
+}
+
+void ReportLayoutTest::aTextJustWiderThanItsBoxShrinksOrClips()
+{
+    QFETCH(QString, text);
+    const TextStyle style = TextStyle::arial(10);
+    const double width = textWidthMm(style, text);
+    QCOMPARE(shrunkToWidth(style, text, width).pointSize, style.pointSize);
+    QVERIFY(shrunkToWidth(style, text, width - 0.05).pointSize < style.pointSize);
+    QCOMPARE(clippedToWidth(style, text, width), text);
+    QVERIFY(clippedToWidth(style, text, width - 0.05).size() < text.size());
 }
 
 void ReportLayoutTest::memosWrapAtWordsKeepParagraphsAndRespectAFixedHeight()
