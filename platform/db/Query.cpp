@@ -175,19 +175,23 @@ int Query::column(const QString& name) const
 
 bool Query::hasField(const QString& name) const { return column(name) >= 0; }
 
-QVariant Query::value(const QString& name) const
+int Query::existingColumn(const QString& name) const
 {
     const int c = column(name);
     if (c < 0) throw DatabaseError(QString("Query: Field '%1' not found").arg(name), {}, name);
-    if (eof()) return {};
-    return m_rows.at(m_row).at(c);
+    return c;
 }
+
+QVariant Query::valueAt(int column) const { return eof() ? QVariant() : m_rows.at(m_row).at(column); }
+
+QVariant Query::value(const QString& name) const { return valueAt(existingColumn(name)); }
 
 QString Query::asString(const QString& name) const
 {
-    const QVariant v = value(name);
+    const int c = existingColumn(name);
+    const QVariant v = valueAt(c);
     if (v.isNull()) return {};
-    const int type = m_columnTypes.at(column(name));
+    const int type = m_columnTypes.at(c);
     if (type == int(FieldType::Date)) return DateText::format(QDate::fromString(v.toString(), Qt::ISODate));
     if (type == int(FieldType::Float)) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();

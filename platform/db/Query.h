@@ -51,6 +51,9 @@ public:
 
 private:
     int column(const QString& name) const;
+    // A list walked row by row asks for each field: one lookup per value.
+    int existingColumn(const QString& name) const;  // throws when the query has no such field
+    QVariant valueAt(int column) const;
     void readStreamedRow();
     void readColumns(const QSqlRecord& record);
     Database* m_database;

@@ -48,8 +48,9 @@ void QueryPipeline::next() { m_query->next(); }
 
 QString QueryPipeline::text(const QString& fieldName, int decimals) const
 {
-    if (decimals < 0 || m_query->value(fieldName).isNull()) return m_query->asString(fieldName);
-    return QString::number(m_query->asFloat(fieldName), 'f', decimals);
+    if (decimals < 0) return m_query->asString(fieldName);
+    const QVariant value = m_query->value(fieldName);
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'f', decimals);
 }
 
 }  // namespace report
