@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace report {
 namespace {
@@ -221,7 +222,7 @@ private:
                 f.parts.append({stands, element.get()});
             } else if (auto item = element->lay(row)) {
                 growth = std::max(growth, element->growthMm(*item));
-                f.parts.append({*item, element.get()});
+                f.parts.append({std::move(*item), element.get()});
             }
         }
         f.heightMm = band.heightMm + growth;
@@ -240,7 +241,7 @@ private:
         for (const auto& p : f.parts) {
             if (std::optional<PlacedItem> item = cutAt(p.item, limit)) {
                 item->moveBy(0, m_y);
-                items.append(*item);
+                items.append(std::move(*item));
             }
         }
         m_y += f.heightMm;
@@ -263,7 +264,9 @@ private:
     {
         std::optional<Fragment> built = build(band, row);
         if (!built) return;
-        Fragment f = *built;
+        // An empty band of no height leaves the page as fresh as it was.
+        const bool printsSomething = built->heightMm > 0 || !built->parts.isEmpty();
+        Fragment f = std::move(*built);
         for (;;) {
             const double space = m_printableHeight - m_y;
             if (f.heightMm <= std::max(space, 0.0) + Tolerance) {
@@ -289,8 +292,7 @@ private:
             startPage(row);
             f = parts->second;
         }
-        // An empty band of no height leaves the page as fresh as it was.
-        if (built->heightMm > 0 || !built->parts.isEmpty()) m_freshPage = false;
+        if (printsSomething) m_freshPage = false;
         if (band.afterPrint) band.afterPrint();
         if (m_progress) m_progress->step(m_pages);
     }
