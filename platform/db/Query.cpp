@@ -164,12 +164,12 @@ void Query::next()
 
 int Query::column(const QString& name) const
 {
-    const auto known = m_columnOfName.constFind(name);
-    if (known != m_columnOfName.cend()) return *known;
+    for (const auto& [asked, c] : m_columnOfName)
+        if (asked == name) return c;
     int found = -1;
     for (int i = 0; i < m_columns.size() && found < 0; ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) found = i;
-    if (found >= 0) m_columnOfName.insert(name, found);
+    if (found >= 0) m_columnOfName.append({name, found});
     return found;
 }
 

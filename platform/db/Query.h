@@ -4,11 +4,12 @@
 // forward-only query reads one row at a time instead, for a single walk over
 // more rows than memory should hold.
 #include <QDate>
-#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 class QSqlQuery;
 class QSqlRecord;
@@ -60,8 +61,10 @@ private:
     QStringList m_lines;
     QMap<QString, QVariant> m_params;
     QStringList m_columns;
-    QList<int> m_columnTypes;                    // a FieldType, or -1 for a column the schema does not name
-    mutable QHash<QString, int> m_columnOfName;  // names as asked for: looked up once per open
+    QList<int> m_columnTypes;  // a FieldType, or -1 for a column the schema does not name
+    // Names as asked for, each looked up once per open. A query has a few
+    // columns, asked for on every row: comparing beats hashing.
+    mutable QList<std::pair<QString, int>> m_columnOfName;
     QList<QVariantList> m_rows;
     int m_row = 0;
     bool m_active = false;

@@ -65,10 +65,10 @@ static_assert(std::is_trivially_copyable_v<QPointF> && std::is_trivially_copyabl
 
 quint32 PageList::nameNumber(const QString& name)
 {
-    const auto found = m_nameNumbers.constFind(name);
-    if (found != m_nameNumbers.constEnd()) return *found;
+    const qsizetype found = m_names.indexOf(name);
+    if (found >= 0) return quint32(found);
     m_names << name;
-    return m_nameNumbers[name] = quint32(m_names.size() - 1);
+    return quint32(m_names.size() - 1);
 }
 
 quint32 PageList::styleNumber(const TextStyle& style)

@@ -6,7 +6,6 @@
 #include "platform/report/Page.h"
 
 #include <QByteArray>
-#include <QHash>
 
 namespace report {
 
@@ -47,8 +46,7 @@ private:
 
     QList<QByteArray> m_packed;
     // What many items share is kept once and referred to by number.
-    QStringList m_names;
-    QHash<QString, quint32> m_nameNumbers;
+    QStringList m_names;  // a template's elements: few, and compared faster than hashed
     QList<TextStyle> m_styles;
     QList<QImage> m_images;
 };
