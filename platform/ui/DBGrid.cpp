@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -404,7 +405,10 @@ void DBGrid::page(int screens)
     const bool forward = screens > 0;
     const bool wholeScreen = m_model->rowCount() >= rows && m_model->recordAt(offset) &&
                              m_model->recordAt(offset)->rowId == m_table->currentRowId();
+    // Only this move reads around its target; what the list declared for
+    // every other move (a search at each keystroke, Home, End) holds again after it.
     m_table->setReadAhead(offset + 1, rows - offset + 1);
+    const auto declaredAgain = qScopeGuard([this] { declareReadAhead(); });
     move(offset, [&] {
         if (std::abs(screens) == 1 && wholeScreen &&
             m_table->pageBeyond(*m_model->recordAt(forward ? rows - 1 : 0), forward, rows, offset))
