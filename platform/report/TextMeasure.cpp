@@ -15,12 +15,12 @@ namespace {
 
 double scaledToMm(double fontPixels) { return unitsToMm(fontPixels * FontScale); }
 
-// What a style's font and measurements are kept for: the styles of a
-// report are few, and the same texts (dates, captions) are measured often.
 // Characters whose advances are kept one by one: the Latin letters with
 // their accented forms, each one glyph whatever stands beside it.
 constexpr char16_t CharactersAdvanced = 0x250;
 
+// What a style's font and measurements are kept for: the styles of a
+// report are few, and the same texts (dates, captions) are measured often.
 struct Measured {
     TextStyle style;
     QFontMetricsF metrics;

@@ -57,6 +57,22 @@ QList<PlacedItem> itemsNamed(const Document& d, const QString& name, int page = 
 
 QStringList wordsOf(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); }
 
+// A memo that shows the row's field Q and grows with it, its band too.
+Memo* addGrowingMemo(Band& band, const QString& name, double top, double left, double width, const TextStyle& style)
+{
+    Memo* memo = band.addMemo(name, top, left, width, QString(), style);
+    memo->fieldName = "Q";
+    memo->stretch = true;
+    return memo;
+}
+
+// A page 100 mm tall with 5 mm margins: 90 mm to print on.
+void onShortPage(Report& r)
+{
+    r.page.paperMm = QSizeF(210.1, 100);
+    r.page.marginsMm = QMarginsF(5, 5, 5, 5);
+}
+
 QStringList lineTexts(const QList<PlacedItem>& items)
 {
     QStringList out;
@@ -401,9 +417,7 @@ void ReportLayoutTest::aStretchingMemoGrowsItsDetailBand()
     const TextStyle style = TextStyle::arial(10);
     Report r("grow");
     r.detail.heightMm = 10.6;
-    Memo* question = r.detail.addMemo("question", 3.2, 4.0, 60, QString(), style);
-    question->fieldName = "Q";
-    question->stretch = true;
+    addGrowingMemo(r.detail, "question", 3.2, 4.0, 60, style);
     r.detail.addLabel("marker", 3.7, 150, "x", style);
     r.setData(std::make_unique<ListPipeline>(
         QList<QMap<QString, QString>>{{{"Q", "Short"}}, {{"Q", LongText}}, {{"Q", "Short"}}}));
@@ -449,9 +463,7 @@ void ReportLayoutTest::aBandTallerThanAPageContinuesWithItsReprintedElements()
     r.pageHeader.heightMm = 10;
     r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
     r.detail.heightMm = 8;
-    Memo* memo = r.detail.addMemo("memo", 1, 0, 40, QString(), style);
-    memo->fieldName = "Q";
-    memo->stretch = true;
+    addGrowingMemo(r.detail, "memo", 1, 0, 40, style);
     Label* number = r.detail.addLabel("number", 1, 150, "42", style);
     number->reprintOnOverflow = true;
     r.setData(std::make_unique<ListPipeline>(
@@ -488,9 +500,7 @@ void ReportLayoutTest::aContinuedRowKeepsItsFiguresBesideEveryPart()
     r.pageHeader.heightMm = 10;
     r.pageHeader.addLabel("heading", 2, 0, "Question", style);
     r.detail.heightMm = 10.6;
-    Memo* question = r.detail.addMemo("question", 3.2, 4.0, 40, QString(), style);
-    question->fieldName = "Q";
-    question->stretch = true;
+    addGrowingMemo(r.detail, "question", 3.2, 4.0, 40, style);
     const QStringList figures{"ASKED", "CORRECT", "WRONG", "PERC"};
     const double lefts[] = {147.1, 158.2, 170.7, 183.4};
     for (int i = 0; i < figures.size(); ++i)
@@ -545,15 +555,11 @@ void ReportLayoutTest::aPassThatOnlyCountsFindsAsManyPages()
             QCOMPARE(element->fixedBox()->bottom(), placed.bottom());
         }
     }
-    auto shortPage = [](Report& r) {
-        r.page.paperMm = QSizeF(210.1, 100);
-        r.page.marginsMm = QMarginsF(5, 5, 5, 5);  // 90 mm to print on
-    };
     // A title of no height that prints a label leaves its page no longer
     // fresh: the detail band taller than a page then starts the next one.
     {
         Report r("title");
-        shortPage(r);
+        onShortPage(r);
         r.title.heightMm = 0;
         r.title.addLabel("title", 0, 0, "Title", style);
         r.detail.heightMm = 120;
@@ -566,13 +572,11 @@ void ReportLayoutTest::aPassThatOnlyCountsFindsAsManyPages()
     for (const double labelTop : {0.0, 30.0, 84.0, 86.5, 88.0, 89.5})
         for (int texts = 1; texts <= 4; ++texts) {
             Report r("crossing");
-            shortPage(r);
+            onShortPage(r);
             r.pageHeader.heightMm = 10;
             r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
             r.detail.heightMm = 8;
-            Memo* memo = r.detail.addMemo("memo", 0, 0, 50, QString(), style);
-            memo->fieldName = "Q";
-            memo->stretch = true;
+            addGrowingMemo(r.detail, "memo", 0, 0, 50, style);
             r.detail.addLabel("beside", labelTop, 60, "Beside", style);
             r.detail.addLine("rule", labelTop + 2, 100, 30);
             QStringList text;
@@ -662,19 +666,14 @@ void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
     // can continue; with a long memo it continues, and still nothing passes the end.
     for (const bool withMemo : {false, true}) {
         Report r("tall");
-        r.page.paperMm = QSizeF(210.1, 100);
-        r.page.marginsMm = QMarginsF(5, 5, 5, 5);
+        onShortPage(r);
         r.pageHeader.heightMm = 10;
         r.pageHeader.addLabel("heading", 0, 0, "Heading", style);
         r.detail.heightMm = 150;
         r.detail.addPicture("picture", 0, 0, 40, 120, tall);
         r.detail.addLine("rule", 0, 45, 140, Qt::Vertical);
         r.detail.addLabel("below", 120, 50, "Below the page's end", style);
-        if (withMemo) {
-            Memo* memo = r.detail.addMemo("memo", 0, 60, 40, QString(), style);
-            memo->fieldName = "Q";
-            memo->stretch = true;
-        }
+        if (withMemo) addGrowingMemo(r.detail, "memo", 0, 60, 40, style);
         r.setData(std::make_unique<ListPipeline>(QList<QMap<QString, QString>>{{{"Q", longText}}}));
 
         const Document d = r.layout();
