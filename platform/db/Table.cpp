@@ -1267,7 +1267,7 @@ void Table::post()
     if (!isEditing()) return;
     for (auto& [id, hook] : m_beforePost) hook();
     const BeforePost before{m_state, m_current, m_savedForCancel, m_rowBeforeInsert, m_hasRow};
-    // The write hands back the row as stored, so that no second statement
+    // The write hands back what it stored, so that no second statement
     // reads it again; nothing written leaves the row to be read anew.
     const std::optional<bool> inView = m_state == TableState::Insert ? insertRow() : writeEditedRow();
     if (m_database->inTransaction() && !m_beforeTransactionPost) {
@@ -1283,21 +1283,36 @@ void Table::post()
     emit currentChanged();
 }
 
-// The end of a write that hands back the row as stored, with whether the
-// filter still shows it.
-QString Table::returningRow(QVariantList& binds) const
+// The end of a write that hands back the given columns as stored (all of
+// them where `columns` is empty), with whether the filter still shows the row.
+QString Table::returning(const QList<int>& columns, QVariantList& binds) const
 {
+    QString list = selectList();
+    if (!columns.isEmpty()) {
+        list = dialect().rowId();
+        for (int i : columns) list += ", " + m_columns.at(i).name;
+    }
     const QString filter = filterWhere(binds);
     return QString(" RETURNING %1, %2")
-        .arg(selectList(), filter.isEmpty() ? "1" : "CASE WHEN " + filter + " THEN 1 ELSE 0 END");
+        .arg(list, filter.isEmpty() ? "1" : "CASE WHEN " + filter + " THEN 1 ELSE 0 END");
 }
 
-// Takes the row a write handed back as the current row; whether it is in view.
-bool Table::takeReturnedRow(QSqlQuery& q)
+// Takes what a write handed back into the current row; whether it is in view.
+bool Table::takeReturned(QSqlQuery& q, const QList<int>& columns)
 {
-    m_current = readRecord(q);
+    if (columns.isEmpty()) {
+        m_current = readRecord(q);
+    } else {
+        m_current.stored.resize(m_storedCount);
+        for (int k = 0; k < columns.size(); ++k) {
+            const int i = columns.at(k);
+            m_current.stored[i] = q.value(k + 1);
+            m_current.values[i] = fromStorage(m_current.stored.at(i), m_columns.at(i).type);
+        }
+        computeCalcFields(m_current);
+    }
     m_hasRow = true;
-    const bool inView = q.value(m_storedCount + 1).toInt() == 1;
+    const bool inView = q.value((columns.isEmpty() ? m_storedCount : columns.size()) + 1).toInt() == 1;
     q.finish();
     return inView;
 }
@@ -1313,27 +1328,32 @@ bool Table::insertRow()
     }
     const QString insert =
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "));
-    const QString sql = insert + returningRow(values);
+    const QString sql = insert + returning({}, values);
     QSqlQuery& q = m_database->cachedWrite(sql, values);
     if (!q.next()) {
         q.finish();
         throw DatabaseError(QString("The new row of table '%1' was not stored").arg(m_tableName), m_tableName);
     }
-    return takeReturnedRow(q);
+    return takeReturned(q, {});
 }
 
 // Only the fields that changed since the row was read are written, each on
 // the condition that it still holds what was read: another program's change
 // to any other field stays, and a change to one of these is never overwritten.
-// Nothing changed writes nothing (nullopt).
+// Only these come back: the rest of the row stays as this cursor read it,
+// until it next reads the row. Nothing changed writes nothing (nullopt).
 std::optional<bool> Table::writeEditedRow()
 {
     QStringList sets, unchanged;
     QVariantList setValues, readValues;
+    QList<int> written;
     for (int i = 0; i < m_storedCount; ++i) {
+        const QVariant& entered = m_current.values.at(i);
+        if (entered == m_savedForCancel.values.at(i)) continue;  // the same value stores the same
         const FieldType type = m_columns.at(i).type;
-        const QVariant now = toStorage(m_current.values.at(i), type);
+        const QVariant now = toStorage(entered, type);
         if (now == toStorage(m_savedForCancel.values.at(i), type)) continue;
+        written << i;
         sets << m_columns.at(i).name + " = ?";
         setValues << now;
         unchanged << dialect().sameAs(m_columns.at(i).name);
@@ -1343,13 +1363,13 @@ std::optional<bool> Table::writeEditedRow()
     QVariantList binds = setValues + QVariantList{m_current.rowId} + readValues;
     const QString sql = QString("UPDATE %1 SET %2 WHERE %3 AND %4")
                             .arg(m_def->name, sets.join(", "), rowIdIs(), unchanged.join(" AND ")) +
-                        returningRow(binds);
+                        returning(written, binds);
     QSqlQuery& q = m_database->cachedWrite(sql, binds);
     if (!q.next()) {  // the row as read is no longer there
         q.finish();
         throw DatabaseError(RecordChangedElsewhere, m_tableName);
     }
-    return takeReturnedRow(q);
+    return takeReturned(q, written);
 }
 
 void Table::transactionEnded(bool committed)

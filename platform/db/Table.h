@@ -238,8 +238,8 @@ private:
     };
     std::optional<bool> writeEditedRow();
     bool insertRow();
-    QString returningRow(QVariantList& binds) const;
-    bool takeReturnedRow(QSqlQuery& q);
+    QString returning(const QList<int>& columns, QVariantList& binds) const;
+    bool takeReturned(QSqlQuery& q, const QList<int>& columns);
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();

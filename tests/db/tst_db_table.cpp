@@ -185,6 +185,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q->setFilterText("Q_Category LIKE 'A'"));
     }
 
+    // A post hands back whether the filter still shows the row: an edit
+    // within the filter stays current, one that leaves it drops out of view.
+    void anEditedRowStaysInViewWhileTheFilterShowsIt()
+    {
+        for (const char* id : {"a", "b", "c"})
+            inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES (?, 'Q', ?, '')",
+                      {id, QString(id) == "a" ? "A" : "E"});
+        db::Table* q = dm->QuestionFile;
+        q->setFilterText("Q_Category = 'E'");
+        q->setFiltered(true);
+        q->open();
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("b"));
+        q->edit();
+        q->fieldByName("QUESTION")->setAsString("Which sign?");
+        q->post();
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("b"));
+        QCOMPARE(q->fieldByName("QUESTION")->asString(), QString("Which sign?"));
+        q->edit();
+        q->fieldByName("Q_CATEGORY")->setAsString("A");
+        q->post();
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("c"));
+        QCOMPARE(q->recordCount(), 1);
+        QSqlQuery stored = inst->sql("SELECT Q_CATEGORY FROM Questions WHERE QUESTION_I = 'b'");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("A"));
+    }
+
     void fieldValuesAreCheckedAndTheRowKeepsItsState_data()
     {
         // clang-format off
@@ -685,6 +712,15 @@ private slots:
             QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
         } else {
             t->post();
+            QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
+            // The other field shows what this cursor read until it reads the
+            // row again, and an edit of it compares with that: the other
+            // program's value, never shown here, is not written over.
+            QCOMPARE(t->fieldByName("FORENAME")->asString(), QString("A"));
+            t->edit();
+            t->fieldByName("FORENAME")->setAsString("Mine");
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->post());
+            t->cancel();
         }
         QSqlQuery q = inst->sql("SELECT SURNAME, FORENAME FROM Tests");
         QStringList rows;
