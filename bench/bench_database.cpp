@@ -166,7 +166,7 @@ int main(int argc, char** argv)
             throughCursor += clock.nsecsElapsed();
             clock.start();
             update.addBindValue(QString("P%1").arg(turn));
-            update.addBindValue(t->currentRecord().rowId);
+            update.addBindValue(t->currentRowId());
             if (!update.exec())
                 std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
             plainSql += clock.nsecsElapsed();

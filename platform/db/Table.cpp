@@ -1309,6 +1309,9 @@ bool Table::takeReturned(QSqlQuery& q, const QList<int>& columns)
             m_current.stored[i] = q.value(k + 1);
             m_current.values[i] = fromStorage(m_current.stored.at(i), m_columns.at(i).type);
         }
+        // The rest of the row is read again when it is next asked for, so
+        // that it shows what another program changed meanwhile.
+        m_current.partial = true;
         computeCalcFields(m_current);
     }
     m_hasRow = true;
@@ -1340,8 +1343,8 @@ bool Table::insertRow()
 // Only the fields that changed since the row was read are written, each on
 // the condition that it still holds what was read: another program's change
 // to any other field stays, and a change to one of these is never overwritten.
-// Only these come back: the rest of the row stays as this cursor read it,
-// until it next reads the row. Nothing changed writes nothing (nullopt).
+// Only these come back; the rest of the row is read when next asked for.
+// Nothing changed writes nothing (nullopt).
 std::optional<bool> Table::writeEditedRow()
 {
     QStringList sets, unchanged;

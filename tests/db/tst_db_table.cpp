@@ -712,15 +712,9 @@ private slots:
             QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
         } else {
             t->post();
+            // The row now shows both changes, as it is stored.
             QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Mine"));
-            // The other field shows what this cursor read until it reads the
-            // row again, and an edit of it compares with that: the other
-            // program's value, never shown here, is not written over.
-            QCOMPARE(t->fieldByName("FORENAME")->asString(), QString("A"));
-            t->edit();
-            t->fieldByName("FORENAME")->setAsString("Mine");
-            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->post());
-            t->cancel();
+            QCOMPARE(t->fieldByName("FORENAME")->asString(), QString("Theirs"));
         }
         QSqlQuery q = inst->sql("SELECT SURNAME, FORENAME FROM Tests");
         QStringList rows;
