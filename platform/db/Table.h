@@ -29,7 +29,7 @@ struct Record {
     qint64 rowId = -1;
     QVector<QVariant> values;
     QVector<QVariant> stored;  // the stored columns exactly as read; empty for a new row
-    bool partial = false;      // read for a list: only the shown fields and the keys
+    bool partial = false;      // read whole when next asked for: a list's row, or an edited row
 
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
