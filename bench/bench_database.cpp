@@ -143,13 +143,25 @@ int main(int argc, char** argv)
     Bench::report("count the bank by category (5,000 questions)", count, countFloor, 2.0);
 
     // 5. 1,000 single-row edits, each posted as its own transaction, beside
-    // plain UPDATEs of the same rows on a connection with the same settings.
-    // Moving the cursor to the next row is not part of an edit and is not
-    // counted. Each commit waits for the disk, whose speed varies with what the
-    // rest of the machine writes, so every edit is followed at once by its
-    // plain UPDATE: both meet the same disk.
-    if (!backend.onServer()) QSqlQuery(plain).exec("PRAGMA synchronous=FULL");
-    QSqlQuery update(plain);
+    // plain UPDATEs. Each side edits a row it has just read and nothing has
+    // written since: the cursor the first 1,000 tests in "Names" order, the
+    // floor the last 1,000. Reading the row is not part of an edit and is not
+    // counted. The floor runs on the system's own connection: on the server,
+    // one UPDATE measured up to half again as long on one connection as on
+    // another, by which core each connection's server process ran on. Each
+    // commit waits for the disk, whose speed varies with what the rest of the
+    // machine writes, so every edit is followed at once by its plain UPDATE:
+    // both meet the same disk.
+    QList<qint64> floorRows;
+    {
+        QSqlQuery last(plain);
+        last.exec(QString("SELECT %1 FROM Tests ORDER BY %2 DESC, %3 DESC, %1 DESC LIMIT 1000")
+                      .arg(rowId, backend.noCase("SURNAME"), backend.noCase("FORENAME")));
+        while (last.next()) floorRows << last.value(0).toLongLong();
+    }
+    const QSqlDatabase systemConnection = dm.CalveringDatabase.connection();
+    QSqlQuery readRow(systemConnection), update(systemConnection);
+    readRow.prepare(QString("SELECT %1, * FROM Tests WHERE %1 = ?").arg(rowId));
     update.prepare(QString("UPDATE Tests SET NI_NO = ? WHERE %1 = ?").arg(rowId));
     double edits = 1e300, editsFloor = 1e300;
     for (int turn = 1; turn <= 3; ++turn) {
@@ -158,15 +170,19 @@ int main(int argc, char** argv)
         t->open();
         QElapsedTimer clock;
         qint64 throughCursor = 0, plainSql = 0;
-        for (int i = 0; i < 1000 && !t->eof(); ++i) {
+        for (int i = 0; i < floorRows.size() && !t->eof(); ++i) {
             clock.start();
             t->edit();
             t->fieldByName("NI_NO")->setAsString(QString("E%1").arg(turn));
             t->post();
             throughCursor += clock.nsecsElapsed();
+            readRow.addBindValue(floorRows.at(i));
+            readRow.exec();
+            while (readRow.next()) {
+            }
             clock.start();
             update.addBindValue(QString("P%1").arg(turn));
-            update.addBindValue(t->currentRowId());
+            update.addBindValue(floorRows.at(i));
             if (!update.exec())
                 std::fprintf(stderr, "plain UPDATE failed: %s\n", qPrintable(update.lastError().text()));
             plainSql += clock.nsecsElapsed();
