@@ -1283,39 +1283,33 @@ void Table::post()
     emit currentChanged();
 }
 
-// The end of a write that hands back the given columns as stored (all of
-// them where `columns` is empty), with whether the filter still shows the row.
+// The end of a write that hands back the given columns as stored, with
+// whether the filter still shows the row.
 QString Table::returning(const QList<int>& columns, QVariantList& binds) const
 {
-    QString list = selectList();
-    if (!columns.isEmpty()) {
-        list = dialect().rowId();
-        for (int i : columns) list += ", " + m_columns.at(i).name;
-    }
+    QString list = dialect().rowId();
+    for (int i : columns) list += ", " + m_columns.at(i).name;
     const QString filter = filterWhere(binds);
     return QString(" RETURNING %1, %2")
         .arg(list, filter.isEmpty() ? "1" : "CASE WHEN " + filter + " THEN 1 ELSE 0 END");
 }
 
 // Takes what a write handed back into the current row; whether it is in view.
+// A row handed back in part is read whole again when it is next asked for, so
+// that it shows what another program changed meanwhile.
 bool Table::takeReturned(QSqlQuery& q, const QList<int>& columns)
 {
-    if (columns.isEmpty()) {
-        m_current = readRecord(q);
-    } else {
-        m_current.stored.resize(m_storedCount);
-        for (int k = 0; k < columns.size(); ++k) {
-            const int i = columns.at(k);
-            m_current.stored[i] = q.value(k + 1);
-            m_current.values[i] = fromStorage(m_current.stored.at(i), m_columns.at(i).type);
-        }
-        // The rest of the row is read again when it is next asked for, so
-        // that it shows what another program changed meanwhile.
-        m_current.partial = true;
-        computeCalcFields(m_current);
+    m_current.rowId = q.value(0).toLongLong();
+    m_current.stored.resize(m_storedCount);
+    for (int k = 0; k < columns.size(); ++k) {
+        const int i = columns.at(k);
+        m_current.stored[i] = q.value(k + 1);
+        m_current.values[i] = fromStorage(m_current.stored.at(i), m_columns.at(i).type);
     }
+    m_current.partial = columns.size() < m_storedCount;
+    computeCalcFields(m_current);
     m_hasRow = true;
-    const bool inView = q.value((columns.isEmpty() ? m_storedCount : columns.size()) + 1).toInt() == 1;
+    const bool inView = q.value(columns.size() + 1).toInt() == 1;
     q.finish();
     return inView;
 }
@@ -1324,20 +1318,22 @@ bool Table::insertRow()
 {
     QStringList names, marks;
     QVariantList values;
+    QList<int> all;  // a new row comes back whole: its defaults are the database's
     for (int i = 0; i < m_storedCount; ++i) {
         names << m_columns.at(i).name;
         marks << "?";
         values << toStorage(m_current.values.at(i), m_columns.at(i).type);
+        all << i;
     }
     const QString insert =
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "));
-    const QString sql = insert + returning({}, values);
+    const QString sql = insert + returning(all, values);
     QSqlQuery& q = m_database->cachedWrite(sql, values);
     if (!q.next()) {
         q.finish();
         throw DatabaseError(QString("The new row of table '%1' was not stored").arg(m_tableName), m_tableName);
     }
-    return takeReturned(q, {});
+    return takeReturned(q, all);
 }
 
 // Only the fields that changed since the row was read are written, each on
