@@ -189,25 +189,26 @@ private slots:
     // within the filter stays current, one that leaves it drops out of view.
     void anEditedRowStaysInViewWhileTheFilterShowsIt()
     {
-        for (const char* id : {"a", "b", "c"})
+        for (const char* id : {"a", "b", "c", "d"})
             inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES (?, 'Q', ?, '')",
                       {id, QString(id) == "a" ? "A" : "E"});
         db::Table* q = dm->QuestionFile;
         q->setFilterText("Q_Category = 'E'");
         q->setFiltered(true);
         q->open();
-        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("b"));
+        q->next();  // not the first row: dropping out of view would move to the first
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("c"));
         q->edit();
         q->fieldByName("QUESTION")->setAsString("Which sign?");
         q->post();
-        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("b"));
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("c"));
         QCOMPARE(q->fieldByName("QUESTION")->asString(), QString("Which sign?"));
         q->edit();
         q->fieldByName("Q_CATEGORY")->setAsString("A");
         q->post();
-        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("c"));
-        QCOMPARE(q->recordCount(), 1);
-        QSqlQuery stored = inst->sql("SELECT Q_CATEGORY FROM Questions WHERE QUESTION_I = 'b'");
+        QCOMPARE(q->fieldByName("QUESTION_I")->asString(), QString("b"));
+        QCOMPARE(q->recordCount(), 2);
+        QSqlQuery stored = inst->sql("SELECT Q_CATEGORY FROM Questions WHERE QUESTION_I = 'c'");
         QVERIFY(stored.next());
         QCOMPARE(stored.value(0).toString(), QString("A"));
     }
