@@ -145,18 +145,20 @@ int main(int argc, char** argv)
     // 5. 1,000 single-row edits, each posted as its own transaction, beside
     // plain UPDATEs. Each side edits a row it has just read and nothing has
     // written since: the cursor the first 1,000 tests in "Names" order, the
-    // floor the last 1,000. Reading the row is not part of an edit and is not
-    // counted. The floor runs on the system's own connection: on the server,
-    // one UPDATE measured up to half again as long on one connection as on
-    // another, by which core each connection's server process ran on. Each
-    // commit waits for the disk, whose speed varies with what the rest of the
-    // machine writes, so every edit is followed at once by its plain UPDATE:
-    // both meet the same disk.
+    // floor the last 1,000 (each half of a smaller installation, so that
+    // neither writes what the other reads). Reading a row is not part of an
+    // edit and is not counted. The floor runs on the system's own connection:
+    // on the server, one UPDATE measured up to half again as long on one
+    // connection as on another, by which core each connection's server
+    // process ran on. Each commit waits for the disk, whose speed varies with
+    // what the rest of the machine writes, so every edit is followed at once
+    // by its plain UPDATE: both meet the same disk.
     QList<qint64> floorRows;
     {
         QSqlQuery last(plain);
-        last.exec(QString("SELECT %1 FROM Tests ORDER BY %2 DESC, %3 DESC, %1 DESC LIMIT 1000")
-                      .arg(rowId, backend.noCase("SURNAME"), backend.noCase("FORENAME")));
+        last.exec(QString("SELECT %1 FROM Tests ORDER BY %2 DESC, %3 DESC, %1 DESC LIMIT %4")
+                      .arg(rowId, backend.noCase("SURNAME"), backend.noCase("FORENAME"))
+                      .arg(std::min(1000, tests / 2)));
         while (last.next()) floorRows << last.value(0).toLongLong();
     }
     const QSqlDatabase systemConnection = dm.CalveringDatabase.connection();
