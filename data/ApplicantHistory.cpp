@@ -16,6 +16,8 @@ ApplicantHistory ReadApplicantHistory(db::Table& checkTestFile, const QString& d
     while (!checkTestFile.eof() && dvla->asString() == dvlaNo) {
         EarlierTest test;
         test.rowId = checkTestFile.currentRecord().rowId;
+        if (const db::Field* number = checkTestFile.fieldByName("UNIQUE_NO"); !number->isNull())
+            test.uniqueNo = number->asFloat();
         test.testType = checkTestFile.fieldByName("TEST_TYPE")->asString();
         test.result = checkTestFile.fieldByName("RESULT")->asString();
         test.newCourse = checkTestFile.fieldByName("NEW_COURSE")->asString();

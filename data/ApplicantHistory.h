@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace db {
 class Table;
@@ -13,6 +14,7 @@ class Table;
 
 struct EarlierTest {
     qint64 rowId = -1;                    // which stored row it is
+    std::optional<double> uniqueNo;       // UNIQUE_NO; none for a row never marked
     QString testType;                     // TEST_TYPE
     QString result;                       // RESULT
     QString newCourse;                    // NEW_COURSE

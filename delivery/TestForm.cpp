@@ -108,7 +108,7 @@ void TestForm::MarkTest()
     m_recorded = true;
     Messages::information(m_marks->scoreMessage);
     try {
-        PrintCertificate(CertificateContext::current());
+        PrintCertificate(CertificateContext::atMarking());
     } catch (const std::exception& e) {
         Messages::error("The test has been recorded, but its document could not be printed: " +
                         QString::fromUtf8(e.what()) + CR + "It can be printed again from the test records form.");

@@ -2,6 +2,8 @@
 
 #include "data/Categories.h"
 
+#include <algorithm>
+
 CertificateDocument ChooseCertificate(const QString& testType, const QString& result,
                                       const std::function<int()>& courseKnowledgeTests)
 {
@@ -19,10 +21,25 @@ CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests)
     }
 }
 
+ApplicantHistory InRecordingOrder(ApplicantHistory history)
+{
+    QList<qsizetype> markedPlaces;
+    ApplicantHistory marked;
+    for (qsizetype i = 0; i < history.size(); ++i)
+        if (history.at(i).uniqueNo) {
+            markedPlaces << i;
+            marked << history.at(i);
+        }
+    std::stable_sort(marked.begin(), marked.end(),
+                     [](const EarlierTest& a, const EarlierTest& b) { return *a.uniqueNo < *b.uniqueNo; });
+    for (qsizetype k = 0; k < markedPlaces.size(); ++k) history[markedPlaces.at(k)] = marked.at(k);
+    return history;
+}
+
 int CountCourseKnowledgeTests(const ApplicantHistory& history, qint64 upToRowId)
 {
     int count = 0;
-    for (const EarlierTest& test : history) {
+    for (const EarlierTest& test : InRecordingOrder(history)) {
         if (test.testType == "K") {
             ++count;
             if (test.newCourse == "Y") count = 1;

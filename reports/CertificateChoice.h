@@ -16,11 +16,18 @@ CertificateDocument ChooseCertificate(const QString& testType, const QString& re
 // Count 1: first notice; 2: second; anything else (3 or more, or 0): third.
 CertificateDocument KnowledgeFailureNotice(int courseKnowledgeTests);
 
-// Walks the applicant's tests oldest first: every knowledge test counts one, a
-// knowledge test marked as a new course restarts the count at one, suitability
-// tests count nothing. The walk ends with the row `upToRowId` (the test printed
-// for), so a re-print of an older test gives the letter that test earned; -1
-// walks every test of the applicant.
+// The applicant's tests in the order they were recorded. A test's date says
+// when it was taken, which may be earlier than a test recorded before it, or
+// empty; its unique number says when it was recorded. So the marked tests
+// take the places of the marked tests in the order of their numbers, and a
+// row that was never marked (it has no number) keeps its place.
+ApplicantHistory InRecordingOrder(ApplicantHistory history);
+
+// Walks the applicant's tests in recording order: every knowledge test counts
+// one, a knowledge test marked as a new course restarts the count at one,
+// suitability tests count nothing. The walk ends with the row `upToRowId`
+// (the test printed for), so a re-print of an older test gives the letter
+// that test earned; -1 walks every test of the applicant.
 int CountCourseKnowledgeTests(const ApplicantHistory& history, qint64 upToRowId = -1);
 
 // The failure-letter names of the knowledge slots 1..12 whose result is

@@ -38,6 +38,13 @@ CertificateContext CertificateContext::current()
     return {*dmDriver->TestFile, *dmDriver->CheckTestFile, PrintTarget, DataFolder};
 }
 
+CertificateContext CertificateContext::atMarking()
+{
+    CertificateContext context = current();
+    context.courseCount = CourseCount::EveryRecord;
+    return context;
+}
+
 void PrintSuitPass(const CertificateContext& context) { printFromCurrentTest(context, TSuitPass1()); }
 void PrintSuitFail(const CertificateContext& context) { printFromCurrentTest(context, TSuitFail()); }
 void PrintKnowPass(const CertificateContext& context) { printFromCurrentTest(context, TKnowPass()); }
@@ -56,8 +63,10 @@ void PrintCertificate(const CertificateContext& context)
     const db::Table& tests = context.testFile;
     const QString testType = tests.fieldByName("TEST_TYPE")->asString();
     const QString result = tests.fieldByName("RESULT")->asString();
-    // A stored row is where the count stops; a row not yet stored counts all.
-    const qint64 upTo = tests.state() == db::TableState::Insert ? -1 : tests.currentRecord().rowId;
+    // A row not yet stored is not in the history: every record counts.
+    const bool everyRecord =
+        context.courseCount == CourseCount::EveryRecord || tests.state() == db::TableState::Insert;
+    const qint64 upTo = everyRecord ? -1 : tests.currentRecord().rowId;
     const auto courseTests = [&] {
         return CountCourseKnowledgeTests(ReadApplicantHistory(context.historyFile,
                                                               tests.fieldByName("DVLA_NO")->asString()),

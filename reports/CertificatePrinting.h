@@ -9,15 +9,24 @@ namespace db {
 class Table;
 }
 
+// How far a knowledge failure counts the applicant's course. At the marking
+// every record counts, the test just stored among them; a re-print counts the
+// records up to the printed test in the order they were recorded, so that it
+// gives the letter that test earned when it was marked.
+enum class CourseCount { UpToThePrintedTest, EveryRecord };
+
 // What the routines need besides the template.
 struct CertificateContext {
     db::Table& testFile;     // its current row is the test printed for
     db::Table& historyFile;  // the history cursor: a knowledge failure counts the course
     QString printTarget;     // "S" previews on the screen; anything else prints
     QString dataFolder;      // where the pictures are
+    CourseCount courseCount = CourseCount::UpToThePrintedTest;
 
-    // The data module's cursors, PrintTarget and the data folder in use.
+    // The data module's cursors, PrintTarget and the data folder in use, for a re-print.
     static CertificateContext current();
+    // The same, for the document printed at the end of the marking.
+    static CertificateContext atMarking();
 };
 
 void PrintSuitPass(const CertificateContext& context);

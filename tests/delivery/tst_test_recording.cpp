@@ -11,6 +11,7 @@
 #include "registration/DisclaimerForm.h"
 #include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
+#include "reports/CertificatePrinting.h"
 #include "tests/delivery/TestFormFixture.h"
 
 #include <QGroupBox>
@@ -182,6 +183,38 @@ private slots:
         QCOMPARE(device->printed.size(), 1);
         QCOMPARE(device->last().document.name, QString("KnowFail1"));
         QCOMPARE(device->last().job.type, report::DeviceType::Screen);
+    }
+
+    // Earlier failures of the applicant recorded before this test but dated
+    // after it, and this test's date cleared: the marking counts them all.
+    void theLetterCountsEveryEarlierFailure_data()
+    {
+        QTest::addColumn<QStringList>("earlierDates");
+        QTest::addColumn<bool>("dateCleared");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("second failure, dated before the first") << QStringList{"2024-07-01"} << false << "KnowFail2";
+        QTest::newRow("fourth failure, dated before the others")
+            << QStringList{"2024-07-01", "2024-08-01", "2024-09-01"} << false << "KnowFail3";
+        QTest::newRow("third failure, its date cleared")
+            << QStringList{"2024-01-01", "2024-02-01"} << true << "KnowFail3";
+    }
+    void theLetterCountsEveryEarlierFailure()
+    {
+        QFETCH(QStringList, earlierDates);
+        QFETCH(bool, dateCleared);
+        QFETCH(QString, document);
+        for (int i = 0; i < earlierDates.size(); ++i)
+            inst->sql("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT, NEW_COURSE, TEST_DATE, "
+                      "UNIQUE_NO) VALUES ('Smith', 'John', 'SMITH701234AB9CD', 'K', 'Fail', 'N', ?, ?)",
+                      {earlierDates.at(i), double(i + 1)});
+        inst->sql("UPDATE Control SET NXT_UNIQUE = ?", {double(earlierDates.size() + 1)});
+        if (dateCleared) dmDriver->TestFile->fieldByName("TEST_DATE")->clear();
+        QVERIFY(takeTest([&](TestForm* form) { finish(form, *log); }));
+        QCOMPARE(device->printed.size(), 1);
+        QCOMPARE(device->last().document.name, document);
+        // The re-print of the same test gives the same letter.
+        PrintCertificate(CertificateContext::current());
+        QCOMPARE(device->last().document.name, document);
     }
 
     void timeOutRecordsTheAnswerOnShow()

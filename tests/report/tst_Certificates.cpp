@@ -34,6 +34,7 @@ struct TestRow {
     QString newCourse = "N";
     QDate date = QDate(2025, 3, 14);
     QMap<int, QString> results;  // RES_n
+    std::optional<int> number;   // UNIQUE_NO; none for a row never marked
 };
 
 struct ExpectedText {
@@ -251,6 +252,8 @@ private slots:
     void everySlotIsRefilledOnEachPrint();
     void theChoiceFollowsTheApplicantsCourse_data();
     void theChoiceFollowsTheApplicantsCourse();
+    void theCourseIsCountedInTheOrderOfRecording_data();
+    void theCourseIsCountedInTheOrderOfRecording();
     void failedCategoriesAreListedInSlotOrder_data();
     void failedCategoriesAreListedInSlotOrder();
     void printTargetChoosesPreviewOrPrinter_data();
@@ -269,6 +272,9 @@ private slots:
 
 private:
     qint64 insert(const TestRow& row);
+    // Rows of one applicant, each "type result [new course]"; "*" marks the
+    // row printed for, whose id is returned.
+    qint64 insertHistory(const QStringList& history);
     void makeCurrent(qint64 rowId);
     report::Page printedPage(const report::RecordingDevice& device);
 
@@ -309,6 +315,10 @@ qint64 CertificatesTest::insert(const TestRow& row)
     for (auto it = row.results.begin(); it != row.results.end(); ++it) {
         columns << QString("RES_%1").arg(it.key());
         values << it.value();
+    }
+    if (row.number) {
+        columns << "UNIQUE_NO";
+        values << double(*row.number);
     }
     const QString marks = QStringList(QList<QString>(columns.size(), "?")).join(", ");
     return m_installation->sql(QString("INSERT INTO Tests (%1) VALUES (%2)").arg(columns.join(", "), marks), values)
@@ -520,10 +530,8 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse_data()
     QTest::newRow("re-print of the second of three") << QStringList{"K Fail", "*K Fail", "K Fail"} << "KnowFail2";
 }
 
-void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
+qint64 CertificatesTest::insertHistory(const QStringList& history)
 {
-    QFETCH(QStringList, history);
-    QFETCH(QString, document);
     // Neighbours in the index whose numbers begin alike must not be counted.
     for (const QString& other : {"SMITH801234J99A", "SMITH801234J99AC"})
         for (int i = 0; i < 3; ++i) {
@@ -536,15 +544,32 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
     for (int i = 0; i < history.size(); ++i) {
         QString entry = history.at(i);
         const bool isCurrent = entry.startsWith('*');
-        const QStringList parts = entry.remove('*').split(' ');
         TestRow row;
+        row.date = QDate(2024, 2, 1).addDays(20 * i);
+        QStringList parts;
+        // "#n": the unique number; "@date": the test date, "@-" none.
+        for (const QString& part : entry.remove('*').split(' ')) {
+            if (part.startsWith('#'))
+                row.number = part.mid(1).toInt();
+            else if (part.startsWith('@'))
+                row.date = part == "@-" ? QDate() : QDate::fromString(part.mid(1), Qt::ISODate);
+            else
+                parts << part;
+        }
         row.type = parts.at(0);
         row.result = parts.at(1) == "-" ? QString("") : parts.at(1);
         row.newCourse = parts.value(2, "N");
-        row.date = QDate(2024, 2, 1).addDays(20 * i);
         const qint64 id = insert(row);
         if (isCurrent) current = id;
     }
+    return current;
+}
+
+void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, document);
+    const qint64 current = insertHistory(history);
     makeCurrent(current);
 
     report::RecordingDevice device;
@@ -555,6 +580,59 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
     QCOMPARE(m_dm->TestFile->currentRecord().rowId, current);
     QCOMPARE(m_dm->TestFile->state(), db::TableState::Browse);
     QVERIFY(!m_dm->CheckTestFile->active());
+}
+
+void CertificatesTest::theCourseIsCountedInTheOrderOfRecording_data()
+{
+    // As above, with "#n" the unique number and "@date" the test date ("@-"
+    // none); the dates are not in the order in which the tests were recorded.
+    // When the printed test is the last recorded, the marking (which counts
+    // every record) and a re-print give the same document.
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("fourth failure dated before the others")
+        << QStringList{"K Fail #1 @2024-05-01", "K Fail #2 @2024-05-20", "K Fail #3 @2024-06-10",
+                       "*K Fail #4 @2024-01-15"}
+        << "KnowFail3";
+    QTest::newRow("sixth failure dated before the others")
+        << QStringList{"K Fail #1 @2024-03-01", "K Fail #2 @2024-03-20", "K Fail #3 @2024-04-10",
+                       "K Fail #4 @2024-05-01", "K Fail #5 @2024-05-20", "*K Fail #6 @2024-02-01"}
+        << "KnowFail3";
+    QTest::newRow("second failure dated before the first")
+        << QStringList{"K Fail #1 @2024-05-01", "*K Fail #2 @2024-04-01"} << "KnowFail2";
+    QTest::newRow("second failure, its date cleared") << QStringList{"K Fail #1 @2024-03-01", "*K Fail #2 @-"}
+                                                      << "KnowFail2";
+    QTest::newRow("fourth failure, its date cleared")
+        << QStringList{"K Fail #1 @2024-03-01", "K Fail #2 @2024-04-01", "K Fail #3 @2024-05-01", "*K Fail #4 @-"}
+        << "KnowFail3";
+    QTest::newRow("a new course dated after the failure that follows it")
+        << QStringList{"K Fail #1 @2024-01-01", "K Fail Y #2 @2024-04-01", "*K Fail #3 @2024-03-01"} << "KnowFail2";
+    // Re-prints of a test recorded before others.
+    QTest::newRow("re-print of the second recorded, dated first")
+        << QStringList{"K Fail #1 @2024-05-01", "*K Fail #2 @2024-03-01", "K Fail #3 @2024-04-01"} << "KnowFail2";
+    QTest::newRow("re-print before a new course recorded later, dated earlier")
+        << QStringList{"K Fail #1 @2024-01-01", "K Fail #2 @2024-02-01", "*K Fail #3 @2024-03-01",
+                       "K Fail Y #4 @2024-02-15"}
+        << "KnowFail3";
+    QTest::newRow("re-print of a test whose date was cleared")
+        << QStringList{"K Fail #1 @2024-03-01", "*K Fail #2 @-", "K Fail #3 @2024-05-01"} << "KnowFail2";
+    QTest::newRow("a row never marked keeps its place")
+        << QStringList{"K Fail @2024-01-01", "*K Fail #1 @2024-02-01", "K Fail #2 @2024-03-01"} << "KnowFail2";
+}
+
+void CertificatesTest::theCourseIsCountedInTheOrderOfRecording()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, document);
+    makeCurrent(insertHistory(history));
+    const bool lastRecorded = history.last().startsWith('*');
+    report::RecordingDevice device;
+    PrintCertificate(CertificateContext::current());
+    QCOMPARE(device.last().document.name, document);
+    if (lastRecorded) {
+        PrintCertificate(CertificateContext::atMarking());
+        QCOMPARE(device.last().document.name, document);
+    }
 }
 
 void CertificatesTest::failedCategoriesAreListedInSlotOrder_data()
