@@ -126,7 +126,7 @@ void DemoTestForm::MarkTest()
     closeAfterMarking();
 }
 
-void ShowDemoTest(QWidget* parent)
+void ShowDemoTest(QWidget* /*opener: the demo stands on a backdrop of its own*/)
 {
     db::Table& config = *dmDriver->KnowledgeConfigFile;
     config.open();
@@ -134,5 +134,5 @@ void ShowDemoTest(QWidget* parent)
     const int text = config.fieldByName("F_COLOUR")->asInteger();
     const int back = config.fieldByName("B_COLOUR")->asInteger();
     config.close();
-    FormKit::execSingle<DemoTestForm>(text, back, parent);
+    ExecOnBackdrop<DemoTestForm>(text, back);
 }

@@ -32,5 +32,6 @@ protected:
     QString picturePath(const QString& pictureFile) const override;
 };
 
-// "Demo" on the start form: reads the two colours and shows the demo.
+// "Demo" on the start form: reads the two colours and shows the demo on a
+// backdrop that hides every other window of the program meanwhile.
 void ShowDemoTest(QWidget* parent);

@@ -116,7 +116,7 @@ void TestForm::MarkTest()
     closeAfterMarking();
 }
 
-bool TakeRegisteredTest(QWidget* parent)
+bool TakeRegisteredTest(QWidget* /*opener: the test stands on a backdrop of its own*/)
 {
     try {
         db::Table& tests = *dmDriver->TestFile;
@@ -138,7 +138,7 @@ bool TakeRegisteredTest(QWidget* parent)
         }
         PrintTarget = settings.PrintTarget;
         // The form closes with Accepted only once the test is recorded.
-        return FormKit::execSingle<TestForm>(drawn.paper, settings, PassedInCourse, parent) == QDialog::Accepted;
+        return ExecOnBackdrop<TestForm>(drawn.paper, settings, PassedInCourse) == QDialog::Accepted;
     } catch (const std::exception& e) {
         Messages::error(QString::fromUtf8(e.what()));
         return false;

@@ -46,6 +46,7 @@ private:
 // The test that the details form has just registered (the pending new row of
 // TestFile and PassedInCourse): reads the configuration, refuses a paper that
 // cannot be taken or a bank that has become too short, each with its message
-// and before the form shows, else lets the applicant take the test. True when
+// and before the form shows, else lets the applicant take the test on a
+// backdrop that hides every other window of the program meanwhile. True when
 // the test has been recorded; false when it was refused, with nothing stored.
 bool TakeRegisteredTest(QWidget* parent);

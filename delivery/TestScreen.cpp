@@ -1,6 +1,7 @@
 #include "delivery/TestScreen.h"
 
 #include "data/SharedValues.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
 
@@ -99,8 +100,10 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
 {
     setObjectName(layout.objectName);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A title bar and a sizable frame, but no system menu and no buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No frame at all: a window manager offers minimise, maximise, shade and
+    // close on any frame, whatever the hints ask. The caption stands on the
+    // backdrop above the form.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(arial(13));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -155,6 +158,7 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     connect(cbAnswer4, &QCheckBox::toggled, this, &TestScreen::cbAnswer4Click);
     connect(Timer1, &QTimer::timeout, this, &TestScreen::Timer1Timer);
     FormKit::onShow(this, [this] { FormShow(); });
+    if (Backdrop* backdrop = Backdrop::of(this)) backdrop->hold(this);
 }
 
 void TestScreen::placeControls(const ScreenLayout& layout)
@@ -190,7 +194,9 @@ void TestScreen::FormShow()
     Flashing = false;
     FlashPhase = true;
     CurrentQuestion = 1;
+    m_opening = true;
     ShowQuestion();
+    m_opening = false;
     if (m_settings.TimerOn) {
         m_countdown.start(m_settings.startingMinutes, m_settings.ReminderOn, m_settings.ReminderMinutes);
         MinutesLeft = m_countdown.MinutesLeft();
@@ -201,6 +207,11 @@ void TestScreen::FormShow()
         Label1->hide();  // no time limit
     }
     if (m_firstInChain) m_firstInChain->setFocus();
+    // A picture that could not be shown is told once the test is under way.
+    if (!m_pictureError.isEmpty())
+        QTimer::singleShot(0, this, [this, text = std::exchange(m_pictureError, {})] {
+            if (!m_marked) Messages::error(text);
+        });
 }
 
 // ---- Moving between the questions --------------------------------------------
@@ -267,8 +278,13 @@ void TestScreen::showPicture(const QString& pictureFile)
     if (image.isNull()) {
         // Never leave another question's picture beside this one.
         Image1->clear();
-        Messages::error(QString("The picture \"%1\" cannot be shown: %2")
-                            .arg(QDir::toNativeSeparators(path), reader.errorString()));
+        // No file name: a sign's file name can give its answer away. Staff
+        // see the full path in the question bank.
+        const QString text = "The picture of this question cannot be shown: " + reader.errorString();
+        if (m_opening)
+            m_pictureError = text;
+        else
+            Messages::error(text);
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(image));
@@ -349,9 +365,7 @@ void TestScreen::btnFinishedClick()
     const QString question = unanswered.isEmpty() ? QString("Are you sure you've finished ?")
                                                   : "Question(s) " + unanswered.join(',') +
                                                         " are not answered.  Are you sure you've finished ?";
-    m_confirming = true;
     const bool yes = Messages::confirm(question);
-    m_confirming = false;
     // The countdown may have ended the test while the question was open.
     if (!yes || m_marked) return;
     goToMarking();
@@ -405,8 +419,9 @@ void TestScreen::Timer1Timer()
         Flashing = true;
     }
     if (step.timeUp) {
-        // A finishing question still open has lost its point: the test ends now.
-        if (m_confirming) Messages::withdrawConfirmation();
+        // A box still open (the finishing question, a picture's error) has
+        // lost its point: the test ends now, and nothing of it stays behind.
+        Messages::withdrawOpenBoxes();
         RecordTicked();
         goToMarking();
     }

@@ -5,6 +5,8 @@
 // this one screen; each brings its places, its paper and its own marking.
 #include "delivery/Countdown.h"
 #include "delivery/QuestionDraw.h"
+#include "platform/ui/Backdrop.h"
+#include "platform/ui/FormKit.h"
 
 #include <QColor>
 #include <QDialog>
@@ -138,9 +140,19 @@ private:
     bool m_editableTexts = false;
     QWidget* m_firstInChain = nullptr;  // where the keyboard starts
     bool m_marked = false;
-    bool m_confirming = false;  // the finishing confirmation is on screen
     bool m_mayClose = false;
+    bool m_opening = false;  // the opening is putting the first question on show
+    QString m_pictureError;  // of the first question, told once the opening is done
 };
+
+// Shows a test screen modally on a backdrop that hides the rest of the
+// program until the screen has closed (see Backdrop).
+template <class Screen, class... Args>
+int ExecOnBackdrop(Args&&... args)
+{
+    Backdrop backdrop;
+    return FormKit::execSingle<Screen>(std::forward<Args>(args)..., &backdrop);
+}
 
 // Black, as the unselected answer's text and as the test for a selected one.
 inline const QColor AnswerBlack(0, 0, 0);

@@ -25,10 +25,14 @@ void save(const QImage& image, const QString& path, const char* format)
 void InstallPictures::writeHelicopter(const QString& path)
 {
     if (QFile::exists(path)) return;  // a picture already there is kept
-    QImage image(150, 132, QImage::Format_RGB32);
+    // Drawn on a grid of 150 by 132 and scaled to stand whole in the demo's
+    // picture frame, 113 pixels high.
+    constexpr double Scale = 113.0 / 132.0;
+    QImage image(int(150 * Scale), 113, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(Scale, Scale);
 
     // Warning triangle: red border, white field.
     QPainterPath triangle;

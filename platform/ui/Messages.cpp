@@ -7,21 +7,26 @@
 namespace {
 
 Messages::Handler g_handler;
-QPointer<QMessageBox> g_openConfirmation;
+QList<QPointer<QMessageBox>> g_openBoxes;  // innermost last
 
-QString displayed(const QString& text)
-{
-    QString shown = text;
-    shown.replace("\r\n", "\n");
-    shown.replace('\r', '\n');
-    return shown;
-}
+// Keeps a box in the list of those on screen while it is open.
+class OpenBox {
+public:
+    explicit OpenBox(QMessageBox* box) : m_box(box) { g_openBoxes.append(box); }
+    ~OpenBox() { g_openBoxes.removeAll(m_box); }
+
+private:
+    QMessageBox* m_box;
+};
+
+const QChar ZeroWidthSpace(0x200B);
 
 bool show(Messages::Kind kind, const QString& text)
 {
     if (g_handler) return g_handler(kind, text);
     QMessageBox box(QApplication::activeWindow());
-    box.setText(displayed(text));
+    const OpenBox open(&box);
+    box.setText(Messages::displayed(text));
     box.setTextFormat(Qt::PlainText);
     switch (kind) {
     case Messages::Kind::Error:
@@ -37,7 +42,7 @@ bool show(Messages::Kind kind, const QString& text)
         box.setWindowTitle("Confirm");
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        g_openConfirmation = &box;
+        box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     case Messages::Kind::Plain: box.setWindowTitle("Corvane Knowledge System"); break;
     }
@@ -55,7 +60,19 @@ void Messages::information(const QString& text) { show(Kind::Information, text);
 bool Messages::confirm(const QString& text) { return show(Kind::Confirmation, text); }
 void Messages::plain(const QString& text) { show(Kind::Plain, text); }
 
-void Messages::withdrawConfirmation()
+QString Messages::displayed(const QString& text)
 {
-    if (g_openConfirmation) g_openConfirmation->done(QMessageBox::No);
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    shown.replace('\r', '\n');
+    for (qsizetype i = shown.size() - 2; i >= 0; --i)
+        if (shown.at(i) == ',' && !shown.at(i + 1).isSpace()) shown.insert(i + 1, ZeroWidthSpace);
+    return shown;
+}
+
+void Messages::withdrawOpenBoxes()
+{
+    for (qsizetype i = g_openBoxes.size() - 1; i >= 0; --i)
+        if (QMessageBox* box = g_openBoxes.at(i))
+            box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
 }

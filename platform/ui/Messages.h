@@ -1,6 +1,8 @@
 #pragma once
 // Every message the system shows goes through here, so that tests can read
-// and answer them. A carriage return in a text is shown as a line break.
+// and answer them. A carriage return in a text is shown as a line break, and
+// a comma with no blank after it may end a line on screen (a list such as
+// "1,2,3,…,60" is one word), though the text itself stays as it is.
 #include <QString>
 #include <functional>
 
@@ -16,10 +18,12 @@ void clearHandler();
 void error(const QString& text);
 void information(const QString& text);
 bool confirm(const QString& text);  // Yes / No
-// Closes the confirmation on screen, if any, as if "No" had been pressed: for
-// a question that an event made pointless while it was open (a test that its
-// countdown ended meanwhile).
-void withdrawConfirmation();
+// Closes every box on screen, a confirmation as if "No" had been pressed and
+// any other as if "OK" had: for boxes that an event made pointless while they
+// were open (a test that its countdown ended meanwhile).
+void withdrawOpenBoxes();
+// The text as a box shows it.
+QString displayed(const QString& text);
 void plain(const QString& text);  // text and OK, no icon
 
 }  // namespace Messages

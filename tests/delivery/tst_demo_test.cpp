@@ -196,7 +196,10 @@ private slots:
         QVERIFY(runDemo([&](DemoTestForm* form) {
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
-            QVERIFY2(log->lastText().contains("Helicopter.jpg"), qPrintable(log->lastText()));
+            // No file name: "Helicopter.jpg" would give the answer away.
+            QVERIFY2(log->lastText().startsWith("The picture of this question cannot be shown: ") &&
+                         !log->lastText().contains("Helicopter"),
+                     qPrintable(log->lastText()));
             QCOMPARE(form->answerText(4)->toPlainText(), QString("Helicopter"));
             tick(form, 4);  // the demo goes on
             QTest::mouseClick(form->btnNext, Qt::LeftButton);

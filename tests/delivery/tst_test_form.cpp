@@ -5,7 +5,10 @@
 #include "platform/report/ReportDevice.h"
 #include "tests/delivery/TestFormFixture.h"
 
+#include "platform/ui/Backdrop.h"
+
 #include <QAccessible>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QImage>
@@ -34,6 +37,23 @@ class TestTestForm : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         return QApplication::focusWidget() == target;
+    }
+
+    // Runs action once a box with this icon is in front (polling, so that it
+    // also finds a box opened inside another's event loop).
+    static void whenBox(QMessageBox::Icon icon, std::function<void(QMessageBox*)> action)
+    {
+        auto* timer = new QTimer;
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if ((box && box->isVisible() && box->icon() == icon) || (*waited += 10) > 5000) {
+                timer->stop();
+                timer->deleteLater();
+                if (box && box->icon() == icon) action(box);
+            }
+        });
+        timer->start(10);
     }
 
 private slots:
@@ -96,7 +116,9 @@ private slots:
                 QCOMPARE(form->Label1->text(), QString("Time Left = 8:00"));
                 QVERIFY(form->Timer1->isActive());
                 QVERIFY(form->Image1->isHidden());
+                // No frame: nothing a window manager could minimise, shade or close it by.
                 const Qt::WindowFlags flags = form->windowFlags();
+                QVERIFY(flags & Qt::FramelessWindowHint);
                 QVERIFY(
                     !(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
             },
@@ -324,6 +346,116 @@ private slots:
         QCOMPARE(count(*inst, "Tests"), 0);
     }
 
+    // The applicant sees the test alone: every other window of the program
+    // is hidden behind a backdrop that covers the screen, with the caption on
+    // it; a form minimised by the window system comes back at once; after the
+    // marking the other windows are back.
+    void theTestStandsAloneOnABackdrop()
+    {
+        QWidget records;
+        records.setWindowTitle("Test records");
+        records.show();
+        QDialog details;
+        details.setModal(false);
+        details.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&records));
+        report::RecordingDevice device;
+        takeTest([&](TestForm* form) {
+            QVERIFY(!records.isVisible());
+            QVERIFY(!details.isVisible());
+            Backdrop* backdrop = Backdrop::of(form);
+            QVERIFY(backdrop && backdrop->isVisible());
+            QCOMPARE(backdrop->geometry(), form->screen()->geometry());
+            QCOMPARE(backdrop->caption()->text(), QString("John Smith"));
+            QVERIFY(backdrop->caption()->isVisible());
+            // The described size, centred; the caption just above the form.
+            QCOMPARE(form->size(), QSize(1028, 575));
+            const QRect area = backdrop->geometry();
+            QCOMPARE(form->x(), area.x() + qMax(0, (area.width() - form->width()) / 2));
+            QVERIFY(backdrop->caption()->geometry().bottom() < form->y());
+
+            form->setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(!form->isMinimized());
+            backdrop->setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(!backdrop->isMinimized() && backdrop->isFullScreen());
+            QVERIFY(form->isVisible() && form->Timer1->isActive());
+            finish(form, *log);
+        });
+        QVERIFY(records.isVisible());
+        QVERIFY(details.isVisible());
+        for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Backdrop*>(window));
+        inst->sql("DELETE FROM Tests");
+        inst->sql("DELETE FROM Test_Ans");
+    }
+
+    // With real boxes: a picture that cannot be shown on question 1 is told
+    // once the form is up and its countdown runs; a time-out withdraws the
+    // box before the marking, and no box of the test outlives it.
+    void aPictureErrorWaitsForTheOpeningAndGoesAtTimeOut()
+    {
+        inst->sql("DELETE FROM Questions WHERE Q_CATEGORY = 'G'");
+        addQuestions(*inst, 'G', 1, pictureFolder.filePath("missing.jpg"));
+        inst->sql("UPDATE K_Config SET K_1_QS = 0, K_2_QS = 0, K_3_QS = 1, K_3_PASS = 1, K_3_TIME = 8");
+        log.reset();
+        report::RecordingDevice device;
+        bool formWasUp = false, errorStayed = true;
+        QString errorText, score;
+        // The box comes up before anything else can see the form: found from it.
+        whenBox(QMessageBox::Critical, [&](QMessageBox* error) {
+            QPointer<TestForm> taken = TestForm::existing();
+            formWasUp = taken && taken->isVisible() && taken->Timer1->isActive() &&
+                        taken->Label1->text() == QString("Time Left = %1:00").arg(taken->MinutesLeft);
+            errorText = error->text();
+            whenBox(QMessageBox::Information, [&](QMessageBox* information) {
+                score = information->text();
+                information->button(QMessageBox::Ok)->click();
+            });
+            if (taken) secondsPass(taken, taken->MinutesLeft * 60);
+            errorStayed = error->isVisible();
+        });
+        const bool recorded = TakeRegisteredTest(nullptr);
+        flushDeletions();
+        QVERIFY(recorded);
+        QVERIFY(formWasUp);
+        QVERIFY2(errorText.startsWith("The picture of this question cannot be shown: ") &&
+                     !errorText.contains("missing"),
+                 qPrintable(errorText));
+        QVERIFY(!errorStayed);
+        QVERIFY2(score.startsWith("You have scored:"), qPrintable(score));
+        QCOMPARE(count(*inst, "Tests"), 1);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<QMessageBox*>(window) || !window->isVisible(), "a box outlived the test");
+        inst->sql("DELETE FROM Tests");
+        inst->sql("DELETE FROM Test_Ans");
+        inst->sql("DELETE FROM Questions WHERE Q_CATEGORY = 'G'");
+    }
+
+    // With real boxes: the list of 60 unanswered questions, one word, wraps
+    // inside a box that stays on the screen; the text itself is as described.
+    void aLongUnansweredListWrapsOnScreen()
+    {
+        QStringList all;
+        for (int i = 1; i <= 60; ++i) all << QString::number(i);
+        const QString text = "Question(s) " + all.join(',') + " are not answered.  Are you sure you've finished ?";
+        QString shown;
+        bool fits = false;
+        whenBox(QMessageBox::Question, [&](QMessageBox* box) {
+            shown = box->text();
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            const QRect screen = box->screen()->availableGeometry();
+            fits = label && screen.contains(box->frameGeometry()) &&
+                   label->heightForWidth(label->width()) <= label->height() &&
+                   label->fontMetrics().horizontalAdvance(shown) > label->width();
+            box->button(QMessageBox::No)->click();
+        });
+        log.reset();
+        QVERIFY(!Messages::confirm(text));
+        QVERIFY(fits);
+        QVERIFY(shown != text);
+        QCOMPARE(shown.remove(QChar(0x200B)), text);
+        QCOMPARE(Messages::displayed("One, two,three"), QString("One, two,") + QChar(0x200B) + "three");
+    }
+
     void pictures_data()
     {
         // clang-format off
@@ -349,7 +481,10 @@ private slots:
             const auto showsMissing = [&] {
                 QCOMPARE(log->entries.size(), 1);
                 QCOMPARE(log->lastKind(), Messages::Kind::Error);
-                QVERIFY2(log->lastText().contains("missing.jpg"), qPrintable(log->lastText()));
+                // No file name or folder: a sign's file name can give its answer away.
+                QVERIFY2(log->lastText().startsWith("The picture of this question cannot be shown: ") &&
+                             !log->lastText().contains("missing") && !log->lastText().contains(pictureFolder.path()),
+                         qPrintable(log->lastText()));
                 QVERIFY(form->Image1->pixmap().isNull());  // never another question's picture
                 QVERIFY(!form->answerText(1)->toPlainText().isEmpty());
             };

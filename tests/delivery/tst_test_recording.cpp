@@ -419,7 +419,9 @@ private slots:
         dmDriver->TestFile->close();
         inst->sql("UPDATE K_Config SET SU_1_QS = 2, SU_1_PASS = 1, SU_1_TIME = 2");
         StartForm start;
-        bool detailsStayed = false, testTaken = false;
+        QWidget records;  // a modeless window of the program, as the test records form
+        records.show();
+        bool detailsStayed = false, testTaken = false, othersHidden = false;
         ModalScope modals;
         modals.when("TNewKnowledgeTestForm", [&](QWidget* window) {
             auto* details = qobject_cast<TestDetailsForm*>(window);
@@ -438,6 +440,9 @@ private slots:
                     [&](QWidget* t) {
                         testTaken = true;
                         auto* form = qobject_cast<TestForm*>(t);
+                        // Nothing but the test on screen; the details form waits, hidden.
+                        othersHidden = !records.isVisible() && TestDetailsForm::existing() &&
+                                       !TestDetailsForm::existing()->isVisible();
                         QCOMPARE(form->windowTitle(), QString("Mary Jones"));
                         answer(form, "CW");
                         finish(form, *log);
@@ -467,6 +472,8 @@ private slots:
             return;
         }
         QVERIFY(testTaken);
+        QVERIFY(othersHidden);
+        QVERIFY(records.isVisible());
         QCOMPARE(storedValue("SURNAME || ' ' || FORENAME || ' ' || DVLA_NO || ' ' || TEST_TYPE"),
                  QString("Jones Mary JONES803021MA9XY S"));
         QCOMPARE(storedTest("SCORE", 1, 4), QString("1 0 0 0"));

@@ -102,7 +102,8 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(location.readLine()).trimmed(), QDir(inst.dataFolder()).absolutePath());
         QImage picture(QDir(inst.workingDir()).filePath("Helicopter.jpg"));
         QVERIFY(!picture.isNull());
-        QVERIFY(picture.width() <= 225 && picture.height() <= 140);
+        // Whole inside the demo's picture frame of 225 by 113.
+        QVERIFY(picture.width() <= 225 && picture.height() <= 113);
     }
 
     void refusesToOverwriteWithoutForce()
