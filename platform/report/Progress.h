@@ -15,8 +15,10 @@ namespace report {
 class PrintCancelled : public std::exception {
 public:
     const char* what() const noexcept override { return "printing was cancelled"; }
-    // A printer that could not take back the pages it had already received
-    // may still print them; otherwise nothing was printed.
+    // Pages were going to a printer (not to the preview or a file) ...
+    bool printing = false;
+    // ... and the printer could not take back the pages it had already
+    // received: it may still print them; otherwise nothing was printed.
     bool pagesSent = false;
 };
 

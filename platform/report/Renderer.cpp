@@ -86,12 +86,26 @@ void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, dou
     painter.restore();
 }
 
-void render(const Document& document, QPagedPaintDevice& device, Progress* progress)
+namespace {
+
+QString stageLabel(RenderPurpose purpose)
+{
+    switch (purpose) {
+    case RenderPurpose::Printing: return QStringLiteral("Printing page %1 of %2 ...");
+    case RenderPurpose::Preview: return QStringLiteral("Preparing page %1 of %2 ...");
+    case RenderPurpose::File: return QStringLiteral("Writing page %1 of %2 ...");
+    }
+    return {};
+}
+
+}  // namespace
+
+void render(const Document& document, QPagedPaintDevice& device, RenderPurpose purpose, Progress* progress)
 {
     const PrintError failed(QString("The document \"%1\" could not be printed.").arg(document.displayTitle()));
     QPainter painter;
     if (!painter.begin(&device)) throw failed;
-    if (progress) progress->begin(QStringLiteral("Printing page %1 of %2 ..."), int(document.pages.size()));
+    if (progress) progress->begin(stageLabel(purpose), int(document.pages.size()));
     try {
         for (int i = 0; i < document.pages.size(); ++i) {
             if (i > 0) device.newPage();
@@ -99,6 +113,7 @@ void render(const Document& document, QPagedPaintDevice& device, Progress* progr
             if (progress) progress->step(i + 1);
         }
     } catch (PrintCancelled& cancelled) {
+        cancelled.printing = purpose == RenderPurpose::Printing;
         endCancelled(painter, device, cancelled);
         if (progress) progress->end();
         throw;
@@ -128,7 +143,7 @@ void writePdf(const Document& document, QIODevice& out, Progress* progress)
     writer.setPageLayout(document.setup.pageLayout());
     writer.setTitle(document.displayTitle());
     writer.setCreator(QStringLiteral("Corvane Knowledge System"));
-    render(document, writer, progress);
+    render(document, writer, RenderPurpose::File, progress);
 }
 
 }  // namespace report

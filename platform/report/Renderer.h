@@ -11,11 +11,15 @@ namespace report {
 
 class Progress;
 
+// What the pages are drawn for, as the progress window says it.
+enum class RenderPurpose { Printing, Preview, File };
+
 // Draws every page, starting a new device page between them. The device's
 // page must be the document's paper with no margins (origin at the corner).
 // Throws PrintError when the device cannot be painted on and, with a
 // progress, PrintCancelled when the user stops the work.
-void render(const Document& document, QPagedPaintDevice& device, Progress* progress = nullptr);
+void render(const Document& document, QPagedPaintDevice& device, RenderPurpose purpose,
+            Progress* progress = nullptr);
 void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, double deviceDpiX, double deviceDpiY);
 
 // Writes the document to a PDF file. The file is replaced only once the whole

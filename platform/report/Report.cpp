@@ -6,12 +6,17 @@
 
 namespace report {
 
-QString Report::cancelledMessage(const QString& title, bool pagesSent)
+QString Report::cancelledMessage(const QString& title, const PrintCancelled& cancelled, DeviceType device)
 {
-    const QString cancelled = QString("Printing of \"%1\" was cancelled. ").arg(title);
-    return cancelled + (pagesSent ? QStringLiteral("The printer could not take back the pages it had already received; "
-                                                   "they may still be printed.")
-                                  : QStringLiteral("Nothing was printed."));
+    if (!cancelled.printing && device == DeviceType::Screen)
+        return QString("Preparing \"%1\" for the screen was cancelled.").arg(title);
+    if (!cancelled.printing && device == DeviceType::File)
+        return QString("Saving \"%1\" was cancelled. No file was written.").arg(title);
+    const QString printing = QString("Printing of \"%1\" was cancelled. ").arg(title);
+    return printing + (cancelled.pagesSent
+                           ? QStringLiteral("The printer could not take back the pages it had already received; "
+                                            "they may still be printed.")
+                           : QStringLiteral("Nothing was printed."));
 }
 
 Report::Report(const QString& name) : m_name(name) {}
@@ -46,7 +51,7 @@ bool Report::print()
         return true;
     } catch (const PrintCancelled& cancelled) {
         progress.end();
-        Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled.pagesSent));
+        Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled, deviceType));
         return false;
     }
 }

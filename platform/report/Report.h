@@ -14,6 +14,7 @@ class QWidget;
 namespace report {
 
 class Progress;
+class PrintCancelled;
 
 class Report {
 public:
@@ -55,8 +56,9 @@ public:
     // False when the user cancelled the work; that is then said in a message
     // and nothing is printed.
     bool print();
-    // What the user is told when a print is cancelled.
-    static QString cancelledMessage(const QString& title, bool pagesSent);
+    // What the user is told when the work for `device` is cancelled: only
+    // work on its way to a printer is "printing".
+    static QString cancelledMessage(const QString& title, const PrintCancelled& cancelled, DeviceType device);
 
     // An element of any band by name; nullptr when none.
     Element* find(const QString& name) const;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -53,6 +54,28 @@ void saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
     }
 }
 
+// The preview draws its pages through a recording engine of its own; its
+// Print button draws them on the printer itself.
+RenderPurpose previewPurpose(QPrinter& target)
+{
+    const QPaintEngine* engine = target.paintEngine();
+    return engine && engine->type() == QPaintEngine::Picture ? RenderPurpose::Preview : RenderPurpose::Printing;
+}
+
+// Every document has its described page: the preview offers no way to turn
+// it or to set up another page.
+void removeLayoutActions(QPrintPreviewDialog& dialog)
+{
+    const QStringList layoutActions{QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                                    QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                                    QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (layoutActions.contains(action->text())) {
+            action->setVisible(false);
+            action->setEnabled(false);
+        }
+}
+
 }  // namespace
 
 QString SystemDevice::noPrinterMessage()
@@ -86,12 +109,16 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
     auto close = [&] { QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection); };
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         try {
-            render(document, *target, job.progress);
+            // The document's page is fixed: whatever a print dialog chose,
+            // the pages printed are the pages laid out (and kept).
+            setUp(*target, document);
+            render(document, *target, previewPurpose(*target), job.progress);
         } catch (...) {
             failure = std::current_exception();
             close();
         }
     });
+    removeLayoutActions(dialog);
     if (auto* toolBar = dialog.findChild<QToolBar*>()) {
         QAction* save = toolBar->addAction(QStringLiteral("Save as PDF..."));
         save->setObjectName("actSavePdf");
@@ -115,7 +142,7 @@ void SystemDevice::print(const Document& document, Progress* progress)
         throw PrintError(
             QString("The printer %1 cannot be used, so the document was not printed.").arg(info.printerName()));
     setUp(printer, document);
-    render(document, printer, progress);
+    render(document, printer, RenderPurpose::Printing, progress);
 }
 
 void setSaveFileQuestion(SaveFileQuestion question) { g_saveFileQuestion = std::move(question); }

@@ -161,6 +161,7 @@ private slots:
     void thePrinterDeviceWithoutAPrinterRefusesClearly();
     void aPdfFileHoldsTheText();
     void thePreviewWindowOpensMaximisedWithThePages();
+    void cancellingStopsTheWorkPrintsNothingAndSaysSo_data();
     void cancellingStopsTheWorkPrintsNothingAndSaysSo();
     void cancellingThePreviewClosesIt();
     void thePreviewBearsTheTitleAndSavesUnderTheProposedName();
@@ -923,8 +924,11 @@ void ReportLayoutTest::thePreviewWindowOpensMaximisedWithThePages()
 
     bool maximised = false;
     int pages = -1;
+    QStringList offered;
     onNextModal([&](QWidget* w) {
         maximised = w->windowState().testFlag(Qt::WindowMaximized);
+        for (QAction* action : w->findChildren<QAction*>())
+            if (action->isVisible() && action->isEnabled()) offered << action->text();
         if (auto* preview = w->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
         QVERIFY(qobject_cast<QPrintPreviewDialog*>(w));
         w->close();
@@ -933,16 +937,33 @@ void ReportLayoutTest::thePreviewWindowOpensMaximisedWithThePages()
     QVERIFY(created);
     QVERIFY(maximised);
     QCOMPARE(pages, 2);
+    // The page of a report is fixed: nothing turns it or sets up another.
+    QVERIFY2(offered.contains("Save as PDF..."), qPrintable(offered.join('|')));
+    for (const QString& layout : {"Portrait", "Landscape", "Page setup"})
+        QVERIFY2(!offered.contains(layout), qPrintable(offered.join('|')));
+}
+
+void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo_data()
+{
+    QTest::addColumn<DeviceType>("device");
+    QTest::addColumn<QString>("said");
+    const QString title = "\"Tests by Date - 2026-02-01 to 2026-02-28\"";
+    QTest::newRow("printer") << DeviceType::Printer << "Printing of " + title + " was cancelled. Nothing was printed.";
+    QTest::newRow("preview") << DeviceType::Screen << "Preparing " + title + " for the screen was cancelled.";
+    QTest::newRow("file") << DeviceType::File << "Saving " + title + " was cancelled. No file was written.";
 }
 
 void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
 {
+    QFETCH(DeviceType, device);
+    QFETCH(QString, said);
     ProgressAtOnce atOnce;
     MessageLog log;
     {
         RecordingDevice recording;
         Report r("ByDate");
         r.documentTitle = "Tests by Date - 2026-02-01 to 2026-02-28";
+        r.deviceType = device;
         r.detail.heightMm = 7.1;
         r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
         auto rows = std::make_unique<CancellingPipeline>(numberedRows(500), 120);
@@ -955,11 +976,10 @@ void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
         QVERIFY(recording.printed.isEmpty());
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Information);
-        QCOMPARE(log.lastText(),
-                 QString(
-                     "Printing of \"Tests by Date - 2026-02-01 to 2026-02-28\" was cancelled. Nothing was printed."));
+        QCOMPARE(log.lastText(), said);
         QVERIFY(!progressWindow());
     }
+    if (device != DeviceType::File) return;
 
     // Cancelled while its pages are written, a PDF file stays as it was.
     QTemporaryDir dir;
@@ -1001,9 +1021,15 @@ void ReportLayoutTest::cancellingThePreviewClosesIt()
     job.type = DeviceType::Screen;
     job.progress = &progress;
     bool pressed = false;
-    QTimer::singleShot(0, [&] { pressed = pressCancel(); });  // while the preview draws its pages
+    QString stage;
+    QTimer::singleShot(0, [&] {  // while the preview draws its pages
+        if (QProgressDialog* window = progressWindow()) stage = window->labelText();
+        pressed = pressCancel();
+    });
     QVERIFY_THROWS_EXCEPTION(PrintCancelled, SystemDevice().output(document, job));
     QVERIFY(pressed);
+    // Drawing the preview prints nothing: it says so.
+    QVERIFY2(stage.startsWith("Preparing page ") && stage.endsWith(" of 3 ..."), qPrintable(stage));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
