@@ -34,22 +34,45 @@ PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectNam
 
     // Pixel places in the client area: the heading, the line of dates, the buttons on the right.
     const int buttonLeft = clientArea.width() - 83;
-    const struct {
-        QWidget* w;
-        int left, top, width, height;
-    } places[] = {// clang-format off
-        {Label1, 8, 8, 230, 17},        {Label2, 8, 40, 48, 17},  {teStartDate, 56, 36, 73, 21},
-        {Label3, 136, 40, 22, 17},      {teEndDate, 160, 36, 73, 21},
-                  // clang-format on
-                  {btnReport, buttonLeft, 8, 75, 25},
-                  {BitBtn1, buttonLeft, 44, 75, 25}};
-    for (const auto& p : places) p.w->setGeometry(p.left, p.top, p.width, p.height);
+    Label1->setGeometry(8, 8, 230, 17);
+    btnReport->setGeometry(buttonLeft, 8, 75, 25);
+    BitBtn1->setGeometry(buttonLeft, 44, 75, 25);
+    layDateLine(buttonLeft - 8);
 
     FormKit::enterPressesFocusedButtonOnly(this);
     FormKit::setTabChain({teStartDate, teEndDate, btnReport, BitBtn1});
     connect(btnReport, &QPushButton::clicked, this, [this] { btnReportClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &PeriodReportDialog::BitBtn1Click);
     FormKit::onShow(this, [this] { FormShow(); });
+}
+
+// "Between", the start date, "and", the end date, from the left edge: each
+// label as wide as its caption needs in the font in use, each box 73 pixels.
+// A line that would run into the buttons has its labels printed smaller.
+void PeriodReportDialog::layDateLine(int rightEdge)
+{
+    constexpr int Left = 8, Gap = 4, BoxWidth = 73;
+    const auto captionWidth = [](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    };
+    const auto lineWidth = [&] { return captionWidth(Label2) + captionWidth(Label3) + 2 * BoxWidth + 3 * Gap; };
+    while (Left + lineWidth() > rightEdge && Label2->font().pointSizeF() > 6) {
+        for (QLabel* label : {Label2, Label3}) {
+            QFont smaller = label->font();
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+            label->setFont(smaller);
+        }
+    }
+    int x = Left;
+    for (QWidget* w : QList<QWidget*>{Label2, teStartDate, Label3, teEndDate}) {
+        auto* label = qobject_cast<QLabel*>(w);
+        const int width = label ? captionWidth(label) : BoxWidth;
+        if (label)
+            w->setGeometry(x, 40, width, 17);
+        else
+            w->setGeometry(x, 36, width, 21);
+        x += width + Gap;
+    }
 }
 
 void PeriodReportDialog::FormShow()

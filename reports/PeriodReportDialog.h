@@ -37,4 +37,7 @@ protected:
     // Nothing when a box does not hold a date: the error names the text, and
     // the boxes keep what was typed.
     std::optional<Period> typedPeriod() const;
+
+private:
+    void layDateLine(int rightEdge);
 };

@@ -1,10 +1,13 @@
 #include "reports/QuestionAnalysis.h"
 
 #include "data/DataModule.h"
+#include "platform/db/BackgroundQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/DataPipeline.h"
+#include "platform/report/Progress.h"
+#include "platform/ui/Messages.h"
 #include "reports/ReportParts.h"
 
 #include <QScopeGuard>
@@ -33,31 +36,39 @@ void append(db::Table& tempQuestionFile, const QuestionFigures& f)
     tempQuestionFile.post();
 }
 
-// One temp_q row for each distinct question text of the period's answer
-// rows, in the texts' order. The texts are grouped exactly, case and all, and
-// in their own byte order, which brings equal texts together as a walk of the
+// The figures of each distinct question text of the period's answer rows,
+// in the texts' order. The texts are grouped exactly, case and all, and in
+// their own byte order, which brings equal texts together as a walk of the
 // rows in question order would; the counting is done where the rows are, so
-// that a year's answer rows never travel to the workstation.
-void fill(db::Database& database, db::Table& tempQuestionFile, const QDate& start, const QDate& end)
+// that a year's answer rows never travel to the workstation. It runs on a
+// connection of its own: no write lock is held meanwhile, the progress
+// window answers, and its Cancel stops the waiting before anything is written.
+QList<QuestionFigures> count(db::Database& database, const QDate& start, const QDate& end,
+                             report::Progress* progress)
 {
-    db::Query source(&database);
-    source.setSql({"select a.Question,", "  count(*) as Asked,",
-                   "  sum(case when a.Result = 'C' then 1 else 0 end) as Correct", "from Tests t, Test_Ans a",
-                   "where t.Unique_No = a.Test_No", "and t.Test_Date >= :Start", "and t.Test_Date <= :End",
-                   "group by a.Question", "order by a.Question"});
-    source.setParam("Start", start);
-    source.setParam("End", end);
-    source.setForwardOnly(true);
-    source.open();
-    for (source.first(); !source.eof(); source.next()) {
+    const QString sql = QStringList{"select a.Question,", "  count(*) as Asked,",
+                                    "  sum(case when a.Result = 'C' then 1 else 0 end) as Correct",
+                                    "from Tests t, Test_Ans a", "where t.Unique_No = a.Test_No",
+                                    "and t.Test_Date >= ?", "and t.Test_Date <= ?", "group by a.Question",
+                                    "order by a.Question"}
+                            .join('\n');
+    db::BackgroundQuery counting(database, sql, {start.toString(Qt::ISODate), end.toString(Qt::ISODate)});
+    if (progress) progress->begin(QStringLiteral("Counting the answers of the period ..."));
+    do {
+        if (progress) progress->step(0);
+    } while (!counting.wait(50));
+    if (progress) progress->end();
+    QList<QuestionFigures> figures;
+    for (const QVariantList& row : counting.takeRows()) {
         QuestionFigures group;
-        group.question = source.asString("QUESTION");
-        group.asked = source.asInteger("ASKED");
-        group.correct = source.asInteger("CORRECT");
+        group.question = row.value(0).toString();
+        group.asked = row.value(1).toInt();
+        group.correct = row.value(2).toInt();
         group.wrong = group.asked - group.correct;  // a result other than "C", or none, is wrong
         group.perc = group.asked != 0 ? double(group.correct) / group.asked * 100 : 0;
-        append(tempQuestionFile, group);
+        figures << group;
     }
+    return figures;
 }
 
 QList<QuestionFigures> readBack(db::Table& tempQuestionFile)
@@ -102,17 +113,19 @@ private:
 }  // namespace
 
 QList<QuestionFigures> AnalyseQuestions(db::Database& database, db::Table& tempQuestionFile, const QDate& start,
-                                        const QDate& end)
+                                        const QDate& end, report::Progress* progress)
 {
+    const QList<QuestionFigures> counted = count(database, start, end, progress);
     QList<QuestionFigures> figures;
     // The cursor is left closed however the work ends: no read of it outlives the transaction.
     const auto closeAfter = qScopeGuard([&] {
         if (tempQuestionFile.isEditing()) tempQuestionFile.cancel();
         tempQuestionFile.close();
     });
+    // A short write: temp_q holds the whole count or is as it was.
     db::inTransaction(database, [&] {
         emptyTempQ(tempQuestionFile);
-        fill(database, tempQuestionFile, start, end);
+        for (const QuestionFigures& group : counted) append(tempQuestionFile, group);
         figures = readBack(tempQuestionFile);
     });
     return figures;
@@ -141,7 +154,8 @@ QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
     for (const auto& h : headings) pageHeader.addLabel(h.name, h.top, h.left, h.caption, Text.withUnderline());
 
     // A long question makes its line taller and may continue on the next
-    // page, where its four figures are printed again beside it.
+    // page; its four figures stand beside its first part only, so that each
+    // column adds up. A figure wider than its box is printed smaller.
     detail.heightMm = 10.6;
     detail.keepTogether = false;
     report::Memo* question = detail.addMemo("memQuestion", 3.2, 4.0, 142.3, QString(), Text);
@@ -160,7 +174,7 @@ QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
         figure->widthMm = f.width;
         figure->alignment = report::Alignment::Right;
         figure->decimals = f.decimals;
-        figure->reprintOnOverflow = true;
+        figure->fit = report::Fit::Shrink;
     }
 
     // Only when the period posed no question does the report say so.
@@ -186,10 +200,20 @@ void QuestionAnalysisReportForm::btnReportClick()
     dmDriver->TempQuestionFile->close();
     const std::optional<Period> period = typedPeriod();
     if (!period) return;
-    QuestionAnalysisList list(
-        AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start, period->end));
+    const QString documentTitle = ReportParts::titleForPeriod("Question Analysis", period->start, period->end);
+    QList<QuestionFigures> figures;
+    try {
+        report::Progress progress(report::displayTitle(documentTitle));
+        figures = AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start,
+                                   period->end, &progress);
+    } catch (const report::PrintCancelled& cancelled) {
+        Messages::information(report::Report::cancelledMessage(report::displayTitle(documentTitle),
+                                                               cancelled, report::DeviceType::Screen));
+        return;  // the dialog stays, with its dates
+    }
+    QuestionAnalysisList list(std::move(figures));
     list.title->text = "Question analysis of tests taken between " + period->startText + " and " + period->endText;
-    list.documentTitle = ReportParts::titleForPeriod("Question Analysis", period->start, period->end);
+    list.documentTitle = documentTitle;
     list.deviceType = report::DeviceType::Screen;
     list.print();
     close();

@@ -12,6 +12,9 @@ namespace db {
 class Database;
 class Table;
 }  // namespace db
+namespace report {
+class Progress;
+}
 
 // One row of temp_q.
 struct QuestionFigures {
@@ -22,13 +25,15 @@ struct QuestionFigures {
     double perc = 0;  // correct / asked x 100, in full precision; 0 when asked is 0
 };
 
-// Empties temp_q and fills it with the figures of the tests dated from `start`
-// to `end`, both included: one row per question text, texts compared exactly.
-// Returns the rows as read back in the order of the index "PERC". Filling and
-// reading back are one transaction, so another workstation's analysis can
-// neither mix into these figures nor see half of them.
+// Counts the figures of the tests dated from `start` to `end`, both
+// included: one row per question text, texts compared exactly; then empties
+// temp_q and fills it with them. Returns the rows as read back in the order of
+// the index "PERC". The count holds no lock; filling and reading back are one
+// short transaction, so another workstation's analysis can neither mix into
+// these figures nor see half of them. With a progress, a cancel while counting
+// throws report::PrintCancelled and leaves temp_q as it was.
 QList<QuestionFigures> AnalyseQuestions(db::Database& database, db::Table& tempQuestionFile, const QDate& start,
-                                        const QDate& end);
+                                        const QDate& end, report::Progress* progress = nullptr);
 
 // The analysis's template, printing the given figures.
 class QuestionAnalysisList : public report::Report {

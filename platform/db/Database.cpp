@@ -261,6 +261,16 @@ void Database::connectFile()
     }
 }
 
+ConnectionSettings Database::readOnlySettings()
+{
+    connection();
+    if (m_server) return {"QPSQL", {}, m_server->connectOptions()};
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(m_location).absoluteFilePath());
+    uri.setQuery("mode=ro");
+    return {"QSQLITE", uri.toString(QUrl::FullyEncoded),
+            QString("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs)};
+}
+
 QSqlDatabase Database::connection()
 {
     if (!connected()) {

@@ -18,6 +18,14 @@ class Dialect;
 class ServerAddress;
 
 // A database must outlive the cursors on it.
+// How another connection reaches the same database: read-only on a file,
+// for a count run in a thread of its own (see BackgroundQuery).
+struct ConnectionSettings {
+    QString driver;
+    QString databaseName;
+    QString connectOptions;
+};
+
 class Database {
 public:
     explicit Database(const QString& logicalName);
@@ -43,6 +51,10 @@ public:
     // newer layout; or the server cannot be reached, its database is not in
     // UTF-8 or holds no database of this system. Never creates the database.
     QSqlDatabase connection();
+
+    // The settings of a second connection to this database, read-only where
+    // the engine allows it. Connects first, so that the database is known good.
+    ConnectionSettings readOnlySettings();
 
     // How long a statement waits for another program's lock before it fails
     // ("database is locked"; on a server, a lock timeout). Tests make it short.

@@ -19,6 +19,8 @@ public:
     QString description() const;
     // Sets up a QPSQL connection for this address.
     void applyTo(QSqlDatabase& connection) const;
+    // The driver's connect options that applyTo sets.
+    QString connectOptions() const { return m_options; }
 
 private:
     QString m_text;

@@ -4,6 +4,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/report/Progress.h"
 #include "platform/report/ReportDevice.h"
 #include "platform/report/TextMeasure.h"
 #include "reports/QuestionAnalysis.h"
@@ -189,6 +190,25 @@ private slots:
         QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
         flushDeletions();
         QVERIFY(dialog.isNull());
+    }
+
+    // Each label of the line of dates shows its whole caption, clear of the
+    // boxes, and the line stays clear of the buttons.
+    void theDateLineShowsEveryCaptionWhole()
+    {
+        for (PeriodReportDialog* dialog : QList<PeriodReportDialog*>{openDialog<TestsByDateReportForm>(),
+                                                                      openDialog<QuestionAnalysisReportForm>()}) {
+            QList<QWidget*> line{dialog->Label2, dialog->teStartDate, dialog->Label3, dialog->teEndDate};
+            for (QLabel* label : {dialog->Label2, dialog->Label3})
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            for (int i = 1; i < line.size(); ++i)
+                QVERIFY(line.at(i - 1)->geometry().right() < line.at(i)->geometry().left());
+            QVERIFY(dialog->teEndDate->geometry().right() < dialog->btnReport->geometry().left());
+            QCOMPARE(dialog->teStartDate->width(), 73);
+            QCOMPARE(dialog->teEndDate->width(), 73);
+            dialog->close();
+        }
     }
 
     void theReportsMenuOpensBothDialogs()
@@ -436,7 +456,9 @@ private slots:
         QCOMPARE(column(d, "txtASKED"), QStringList{"40000"});
     }
 
-    void aLongQuestionContinuesWithItsFiguresBesideIt()
+    // A question that continues on the next page has its figures beside its
+    // first part only: the Asked column adds up to the questions posed.
+    void aLongQuestionContinuesWithItsFiguresBesideItsFirstPart()
     {
         QList<Answer> answers;
         // A page of one-line questions, then questions of three lines: the first
@@ -454,17 +476,84 @@ private slots:
         for (const report::Page& page : d.pages) {
             for (const PlacedItem& part : page.items) {
                 if (part.name != "memQuestion") continue;
-                continuations += !part.text.startsWith("Question ");
-                // Every part of a question, also a continued one, has its four figures beside it.
+                const bool continued = !part.text.startsWith("Question ");
+                continuations += continued;
                 for (const QString figure : {"txtASKED", "txtCORRECT", "txtWRONG", "txtPERC"}) {
                     const bool beside = std::any_of(page.items.begin(), page.items.end(), [&](const PlacedItem& item) {
                         return item.name == figure && nearMm(item.rectMm.top(), part.rectMm.top() + 0.5);
                     });
-                    QVERIFY2(beside, qPrintable(figure + " beside " + part.text.left(20)));
+                    QVERIFY2(beside != continued, qPrintable(figure + " beside " + part.text.left(20)));
                 }
             }
         }
         QVERIFY(continuations > 0);
+        int asked = 0;
+        for (const QString& figure : column(d, "txtASKED")) asked += figure.toInt();
+        QCOMPARE(asked, 28);
+    }
+
+    // Figures of five digits and more are printed smaller inside their
+    // boxes, clear of the question column.
+    void aWideFigureShrinksInsideItsBox()
+    {
+        const double unique = addTest("2026-02-10", "MANY", "K", "Pass");
+        inst->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 123456) "
+            "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) SELECT ?, 'Often asked', 'x', "
+            "CASE WHEN i % 3 = 0 THEN 'W' ELSE 'C' END FROM n",
+            {unique});
+        const report::Document d = analysis("01/02/2026", "28/02/2026");
+        const report::Page& page = d.pages.first();
+        const PlacedItem* question = page.findName("memQuestion");
+        QVERIFY(question);
+        const struct {
+            const char* name;
+            const char* text;
+            double left, width;
+        } boxes[] = {{"txtASKED", "123456", 147.1, 8.7},
+                     {"txtCORRECT", "82304", 158.2, 8.7},
+                     {"txtWRONG", "41152", 170.7, 8.7},
+                     {"txtPERC", "66.67", 183.4, 11.6}};
+        for (const auto& box : boxes) {
+            const PlacedItem* figure = page.findName(box.name);
+            QVERIFY2(figure, box.name);
+            QCOMPARE(figure->text, QString(box.text));
+            const double printedLeft = printedRight(*figure) - report::textWidthMm(figure->style, figure->text);
+            QVERIFY2(printedLeft >= box.left - 0.05 && printedRight(*figure) <= box.left + box.width + 0.05,
+                     qPrintable(QString("%1 from %2 to %3").arg(box.name).arg(printedLeft).arg(printedRight(*figure))));
+            QVERIFY(printedLeft >= question->rectMm.right());
+        }
+    }
+
+    // Cancel while the answers are counted: nothing printed, temp_q empty
+    // and never half filled, the dialog open with its dates, and it says so.
+    void aCancelledCountWritesNothing()
+    {
+        addAnswers("2026-02-10", {{"One", "C"}, {"Two", "W"}});
+        inst->sql("INSERT INTO temp_q (QUESTION, ASKED, CORRECT, WRONG, PERC) VALUES ('an earlier run', 1, 1, 0, 100)");
+        const int before = report::Progress::minimumDurationMs();
+        report::Progress::setMinimumDurationMs(0);
+        MessageLog log;
+        QPointer<QuestionAnalysisReportForm> dialog = openDialog<QuestionAnalysisReportForm>();
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "ReportProgress" && w->isVisible())
+                    if (auto* cancel = w->findChild<QPushButton*>()) {
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+                        pressed = true;
+                    }
+        });
+        const auto printed = run(dialog, "01/02/2026", "28/02/2026");
+        report::Progress::setMinimumDurationMs(before);
+        QVERIFY(pressed);
+        QVERIFY(printed.isEmpty());
+        QVERIFY(tempQ().isEmpty());
+        QCOMPARE(log.texts(), QStringList{"Preparing \"Question Analysis - 2026-02-01 to 2026-02-28\" for the screen "
+                                          "was cancelled."});
+        QVERIFY(!dialog.isNull() && dialog->isVisible());
+        QCOMPARE(dialog->teStartDate->text(), QString("01/02/2026"));
+        QVERIFY(!dm->CalveringDatabase.inTransaction());
     }
 
     void noTransactionStaysOpenWhileTheReportIsShown()
