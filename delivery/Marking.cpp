@@ -1,6 +1,7 @@
 #include "delivery/Marking.h"
 
 #include "data/Categories.h"
+#include "platform/db/Characters.h"
 #include "platform/db/Schema.h"
 
 #include <stdexcept>
@@ -51,13 +52,7 @@ int slotOfPosition(const PaperPlan& plan, int i)
     return last;
 }
 
-QString cutToWidth(const QString& text, int width)
-{
-    if (text.size() <= width) return text;
-    QString cut = text.left(width);
-    if (!cut.isEmpty() && cut.back().isHighSurrogate()) cut.chop(1);
-    return cut;
-}
+QString cutToWidth(const QString& text, int width) { return Characters::left(text, width); }
 
 Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse)
 {

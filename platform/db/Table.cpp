@@ -1,5 +1,6 @@
 #include "platform/db/Table.h"
 
+#include "platform/db/Characters.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateText.h"
@@ -44,7 +45,7 @@ void Record::setValue(const QString& fieldName, const QVariant& v)
     if (i < 0) throw DatabaseError(QString("Field '%1' not found").arg(fieldName));
     const ColumnDef& c = table->columnAt(i);
     QVariant stored = v;
-    if (c.type == FieldType::Text && c.width > 0) stored = v.toString().left(c.width);
+    if (c.type == FieldType::Text && c.width > 0) stored = Characters::left(v.toString(), c.width);
     values[i] = stored;
 }
 
@@ -1176,7 +1177,7 @@ QVariant Table::convertForField(const Field& field, const QVariant& input) const
          field.dataType() != FieldType::Memo))
         return fromStorage(QVariant(), field.dataType());
     switch (field.dataType()) {
-    case FieldType::Text: return field.size() > 0 ? input.toString().left(field.size()) : input.toString();
+    case FieldType::Text: return field.size() > 0 ? Characters::left(input.toString(), field.size()) : input.toString();
     case FieldType::Memo: return input.toString();
     case FieldType::Date: {
         if (input.typeId() == QMetaType::QDate) {

@@ -1,27 +1,50 @@
 #include "platform/ui/CapitalsEdit.h"
 
+#include "platform/db/Characters.h"
+
 #include <QValidator>
 
 namespace {
 
-class CapitalsValidator : public QValidator {
+// What a box takes: capitals or not, and at most so many whole characters.
+// A change that would pass the limit is refused whole.
+class BoxValidator : public QValidator {
 public:
     using QValidator::QValidator;
+    bool capitals = false;
+    int limit = 0;
+
     State validate(QString& input, int&) const override
     {
-        input = input.toUpper();
-        return Acceptable;
+        if (capitals) input = input.toUpper();
+        return limit > 0 && Characters::count(input) > limit ? Invalid : Acceptable;
     }
 };
 
+BoxValidator* validatorOf(QLineEdit* edit)
+{
+    if (auto* existing = dynamic_cast<BoxValidator*>(const_cast<QValidator*>(edit->validator()))) return existing;
+    auto* made = new BoxValidator(edit);
+    edit->setValidator(made);
+    return made;
+}
+
 }  // namespace
 
-void CapitalsEdit::makeCapitals(QLineEdit* edit) { edit->setValidator(new CapitalsValidator(edit)); }
+void CapitalsEdit::makeCapitals(QLineEdit* edit, bool on) { validatorOf(edit)->capitals = on; }
+
+void CapitalsEdit::setCharacterLimit(QLineEdit* edit, int characters) { validatorOf(edit)->limit = characters; }
+
+int CapitalsEdit::characterLimit(const QLineEdit* edit)
+{
+    const auto* validator = dynamic_cast<const BoxValidator*>(edit->validator());
+    return validator ? validator->limit : 0;
+}
 
 void CapitalsEdit::makePassword(QLineEdit* edit)
 {
     makeCapitals(edit);
-    edit->setMaxLength(10);
+    setCharacterLimit(edit, 10);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet("lineedit-password-character: 42");  // "*"
 }

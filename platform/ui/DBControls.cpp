@@ -1,5 +1,6 @@
 #include "platform/ui/DBControls.h"
 
+#include "platform/db/Characters.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Table.h"
 #include "platform/ui/CapitalsEdit.h"
@@ -64,7 +65,8 @@ DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
     : QLineEdit(parent), FieldLink(source, fieldName)
 {
     setObjectName(fieldName);
-    if (field()->dataType() == db::FieldType::Text && field()->size() > 0) setMaxLength(field()->size());
+    if (field()->dataType() == db::FieldType::Text && field()->size() > 0)
+        CapitalsEdit::setCharacterLimit(this, field()->size());
     connectRefresh(this, table());
     connect(table(), &db::Table::fieldChanged, this, [this](int index) {
         if (!m_loading && index == field()->index()) {
@@ -79,13 +81,7 @@ DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
     refresh();
 }
 
-void DBEdit::setCapitals(bool on)
-{
-    if (on)
-        CapitalsEdit::makeCapitals(this);
-    else
-        setValidator(nullptr);
-}
+void DBEdit::setCapitals(bool on) { CapitalsEdit::makeCapitals(this, on); }
 
 void DBEdit::refresh()
 {
@@ -151,10 +147,11 @@ void DBMemo::limitToFieldWidth()
     const db::Field* f = field();
     if (f->dataType() != db::FieldType::Text || f->size() <= 0) return;
     const QString text = toPlainText();
-    if (text.size() <= f->size()) return;
-    const int position = qMin(textCursor().position(), f->size());
+    if (Characters::count(text) <= f->size()) return;
+    const QString kept = Characters::left(text, f->size());
+    const int position = qMin(textCursor().position(), int(kept.size()));
     LoadingGuard guard(m_loading);
-    setPlainText(text.left(f->size()));
+    setPlainText(kept);
     QTextCursor cursor = textCursor();
     cursor.setPosition(position);
     setTextCursor(cursor);

@@ -9,6 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/ServerAddress.h"
 #include "registration/OverridePasswordForm.h"
+#include "platform/ui/CapitalsEdit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QString("Password Entry Form"));
             auto* edit = child<QLineEdit>(dialog, "Edit1");
             QVERIFY(edit->text().isEmpty());
-            QCOMPARE(edit->maxLength(), 10);
+            QCOMPARE(CapitalsEdit::characterLimit(edit), 10);
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
             QTest::keyClicks(edit, typed);
             QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button

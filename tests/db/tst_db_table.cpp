@@ -258,8 +258,18 @@ private slots:
         t->fieldByName("DOB")->setAsString("01/01/75");
         t->fieldByName("PASS_1")->setAsString("-32768");
         t->fieldByName("UNIQUE_NO")->setAsInteger(41);
+        // A character of two UTF-16 units counts one, and is cut whole.
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        t->fieldByName("FORENAME")->setAsString(QString(24, 'Y') + face + "Z");
+        QCOMPARE(t->fieldByName("FORENAME")->asString(), QString(24, 'Y') + face);
+        t->fieldByName("NI_NO")->setAsString(face.repeated(12));
+        QCOMPARE(t->fieldByName("NI_NO")->asString(), face.repeated(9));
         t->post();
         QCOMPARE(inst->sql("SELECT length(SURNAME) FROM Tests").next(), true);
+        QSqlQuery stored = inst->sql("SELECT FORENAME, NI_NO FROM Tests");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString(24, 'Y') + face);
+        QCOMPARE(stored.value(1).toString(), face.repeated(9));
         QSqlQuery q = inst->sql("SELECT length(SURNAME), DOB, PASS_1, UNIQUE_NO, RES_13 FROM Tests");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 25);

@@ -128,10 +128,13 @@ private slots:
         const QString q(254, 'q'), a(150, 'a');
         QTest::newRow("exactly the column widths") << q << a << q << a;
         QTest::newRow("one character over") << q + "Q" << a + "A" << q << a;
-        QTest::newRow("a surrogate pair across the edge")
-            << q.left(253) + face + "tail" << a.left(149) + face << q.left(253) << a.left(149);
-        QTest::newRow("a surrogate pair ending at the edge")
-            << q.left(252) + face + "x" << a.left(148) + face + "x" << q.left(252) + face << a.left(148) + face;
+        // A character of two UTF-16 units counts one, and is kept or left out whole.
+        QTest::newRow("a two-unit character as the last that fits")
+            << q.left(253) + face + "tail" << a.left(149) + face << q.left(253) + face << a.left(149) + face;
+        QTest::newRow("a two-unit character one past the edge")
+            << q + face << a + face << q << a;
+        QTest::newRow("two-unit characters only")
+            << face.repeated(300) << face.repeated(151) << face.repeated(254) << face.repeated(150);
         // clang-format on
     }
 

@@ -11,6 +11,7 @@
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
+#include "platform/ui/CapitalsEdit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -303,6 +304,28 @@ private slots:
         QCOMPARE(courseAtTestForm, QString("Y"));
     }
 
+    // The forename box holds 25 characters: an emoji (two UTF-16 units) as
+    // the 25th is kept whole, one past the limit is left out whole, and the
+    // row takes the text as typed.
+    void aCharacterAtTheLengthLimitIsKeptOrLeftOutWhole()
+    {
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        runDetails("New", [&](TestDetailsForm* form) {
+            auto* forename = child<DBEdit>(form, "DBEdit2");
+            typeText(forename, QString(24, 'A') + face);
+            QCOMPARE(forename->text(), QString(24, 'A') + face);
+            typeText(forename, face + "B");
+            QCOMPARE(forename->text(), QString(24, 'A') + face);
+            forename->selectAll();
+            typeText(forename, QString(25, 'C') + face);
+            QCOMPARE(forename->text(), QString(25, 'C'));
+            forename->selectAll();
+            typeText(forename, QString(24, 'D') + face);
+            child<DBEdit>(form, "DBEdit1")->setFocus();  // leaving the box puts the value in the row
+            QCOMPARE(dmDriver->TestFile->fieldByName("FORENAME")->asString(), QString(24, 'D') + face);
+        });
+    }
+
     void invalidDateIsRefusedAndKept_data()
     {
         // clang-format off
@@ -593,7 +616,7 @@ private slots:
             QVERIFY(child<QLabel>(form, "Label1")->font().bold());
             QVERIFY(!child<QLabel>(form, "Label2")->font().bold());
             QCOMPARE(form->Edit1->echoMode(), QLineEdit::Password);
-            QCOMPARE(form->Edit1->maxLength(), 10);
+            QCOMPARE(CapitalsEdit::characterLimit(form->Edit1), 10);
             QCOMPARE(form->BitBtn1->text(), QString("OK"));
             // Enter does not press OK, even with the right password typed.
             typeText(form->Edit1, fourth ? TestPasswords::Fourth : TestPasswords::Suitability);

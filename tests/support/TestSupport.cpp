@@ -209,11 +209,16 @@ void typeText(QWidget* box, const QString& text)
     const auto* memo = qobject_cast<QPlainTextEdit*>(box);
     const bool selection = (line && line->hasSelectedText()) || (memo && memo->textCursor().hasSelection());
     if (!selection) QTest::keyClick(box, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
-    for (const QChar c : text) {
-        if (c == '\n')
+    // One key event per character, as a keyboard sends it: a character of two
+    // UTF-16 units (an emoji) arrives whole.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
+        if (character == "\n")
             QTest::keyClick(box, Qt::Key_Return);
         else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, character, Qt::NoModifier);
     }
 }
 
