@@ -114,6 +114,10 @@ void DisclaimerForm::FormShow()
     for (QWidget* w : QList<QWidget*>{Memo2, Memo2Label}) w->setVisible(!suitability);
     CheckBox1->setChecked(false);
     CheckBox1->setFocus();
+    // Sized for the one text on show, not for both: on a screen 768 pixels
+    // high the check box and the buttons stay on it.
+    adjustSize();
+    FormKit::centreOnScreen(this);
 }
 
 void DisclaimerForm::Button1Click()

@@ -398,13 +398,17 @@ private slots:
     {
         runDetails("New", [&](TestDetailsForm* form) {
             enterDetails(form, Suitability, Yes);
-            whenModal("TTestDisclaimerForm", [](QWidget* w) {
+            int disclaimerHeight = 0;
+            whenModal("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* d = qobject_cast<DisclaimerForm*>(w);
+                disclaimerHeight = d->height();
                 QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
                 QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
             });
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             flushDeletions();
+            // Sized for the one text it shows: it fits a screen 768 pixels high.
+            QVERIFY2(disclaimerHeight > 0 && disclaimerHeight < 600, qPrintable(QString::number(disclaimerHeight)));
             QVERIFY(form->isVisible());
             QCOMPARE(testFormOpened, 0);
             QCOMPARE(DisclaimerResult, QString());
