@@ -51,6 +51,8 @@ Backdrop::Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     if (screen) setGeometry(screen->geometry());
     showFullScreen();
     watchWindow(this);
+    // A box over the form (a confirmation, an error) is minimised as easily.
+    qApp->installEventFilter(this);
 }
 
 Backdrop::~Backdrop()
@@ -100,23 +102,19 @@ void Backdrop::placeForm()
 
 bool Backdrop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_form) {
+    if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isMinimized() && !m_hidden.contains(window)) bringBack(window);
+    } else if (watched == m_form) {
         if (event->type() == QEvent::Show) watchWindow(m_form);
-        const bool minimised = event->type() == QEvent::WindowStateChange && m_form->isMinimized();
-        const bool hiddenByTheSystem = event->type() == QEvent::Hide && event->spontaneous();
-        if (minimised || hiddenByTheSystem) bringBack();
-    } else if (event->type() == QEvent::Expose) {
+        if (event->type() == QEvent::Hide && event->spontaneous()) bringBack();
+    } else if (event->type() == QEvent::Expose && !watched->isWidgetType()) {
         auto* window = static_cast<QWindow*>(watched);
         if (!window->isExposed() && window->isVisible()) bringBack();
     }
     return false;
 }
 
-void Backdrop::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) bringBack();
-    QWidget::changeEvent(event);
-}
 
 void Backdrop::resizeEvent(QResizeEvent* event)
 {
@@ -125,16 +123,16 @@ void Backdrop::resizeEvent(QResizeEvent* event)
 }
 
 // Queued: the window system is still busy with the change that took them away.
-void Backdrop::bringBack()
+// The backdrop first, then the form on it, then a box over the form.
+void Backdrop::bringBack(QWidget* window)
 {
-    if (m_bringingBack) return;
-    m_bringingBack = true;
-    QTimer::singleShot(0, this, [this] {
-        m_bringingBack = false;
+    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] {
         if (isMinimized() || !isFullScreen()) showFullScreen();
-        if (!m_form || !m_form->isVisible()) return;
-        m_form->setWindowState((m_form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        m_form->raise();
-        m_form->activateWindow();
+        for (QWidget* w : {m_form.data(), window.data()}) {
+            if (!w || w == this || !w->isVisible()) continue;
+            w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            w->raise();
+            w->activateWindow();
+        }
     });
 }

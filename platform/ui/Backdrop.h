@@ -6,8 +6,8 @@
 //
 // The form it holds has no frame, so that no window manager offers to
 // minimise, maximise, shade or close it; its caption is shown on the backdrop
-// above it. Should the window system minimise or hide the form or the
-// backdrop all the same, both are brought back at once.
+// above it. Should the window system minimise or hide the form, the
+// backdrop or a box over them all the same, they are brought back at once.
 #include <QPointer>
 #include <QWidget>
 
@@ -30,11 +30,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void bringBack();
+    // Brings back the backdrop, the form and `window` (a box over the form).
+    void bringBack(QWidget* window = nullptr);
     void watchWindow(QWidget* widget);
     void placeForm();
 
@@ -42,5 +42,4 @@ private:
     QPointer<QWidget> m_activeBefore;
     QPointer<QWidget> m_form;
     QLabel* m_caption;
-    bool m_bringingBack = false;
 };

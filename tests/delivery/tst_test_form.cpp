@@ -378,6 +378,10 @@ private slots:
             QTRY_VERIFY(!form->isMinimized());
             backdrop->setWindowState(Qt::WindowMinimized);
             QTRY_VERIFY(!backdrop->isMinimized() && backdrop->isFullScreen());
+            QWidget box(form, Qt::Dialog);  // as a message box over the form
+            box.show();
+            box.setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(!box.isMinimized());
             QVERIFY(form->isVisible() && form->Timer1->isActive());
             finish(form, *log);
         });
