@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -156,11 +157,16 @@ void QuestionForm::FormShow()
 
 void QuestionForm::LoadPicture(const QString& path)
 {
-    const QImage picture(path);
-    if (picture.isNull())
-        imgPicture->clear();
-    else
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (!picture.isNull()) {
         imgPicture->setPixmap(QPixmap::fromImage(picture));
+        return;
+    }
+    imgPicture->clear();
+    // Staff see why a file of this name shows nothing (the test form tells
+    // the applicant no file name); a missing file leaves the box empty.
+    if (QFileInfo(path).isFile()) imgPicture->setText("This picture cannot be shown: " + reader.errorString());
 }
 
 void QuestionForm::btnUpdateClick()

@@ -561,6 +561,9 @@ private slots:
                 fillAnswers(form, {"a", "b", "c", "d"});
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
                 QCOMPARE(pictureSize(form), shown);
+                // A file that is there but no picture says so in the box; staff see its path above it.
+                QCOMPARE(form->imgPicture->text().startsWith("This picture cannot be shown: "),
+                         fileName.endsWith("broken.jpg"));
                 QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             });
             // Opened again, the stored name shows the same picture (or none).
