@@ -4,7 +4,7 @@
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
-#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
 
@@ -52,7 +52,7 @@ void open(ChangePasswordForm::Kind kind, QWidget* parent)
     delete form.data();
 }
 
-QLineEdit* makePasswordBox(const QString& name, const QString& accessibleName, QWidget* parent)
+PasswordEdit* makePasswordBox(const QString& name, const QString& accessibleName, QWidget* parent)
 {
     auto* box = new PasswordEdit(parent);
     box->setObjectName(name);
@@ -127,7 +127,7 @@ bool ChangePasswordForm::acceptsAsCurrent(const QString& typed) const
 
 void ChangePasswordForm::btnCurrentClick()
 {
-    if (!acceptsAsCurrent(teCurrent->text())) {
+    if (!acceptsAsCurrent(teCurrent->secret())) {
         Messages::plain("Password incorrect");
         teCurrent->clear();
         teCurrent->setFocus();
@@ -146,14 +146,14 @@ void ChangePasswordForm::showNewPasswordStage()
 
 void ChangePasswordForm::btnNewOKClick()
 {
-    if (teNew1->text() != teNew2->text()) {
+    if (teNew1->secret() != teNew2->secret()) {
         Messages::plain("The two are different - try again");
         teNew1->clear();
         teNew2->clear();
         teNew1->setFocus();
         return;
     }
-    const QString verifier = Passwords::makeVerifier(teNew1->text());  // empty for an empty password
+    const QString verifier = Passwords::makeVerifier(teNew1->secret());  // empty for an empty password
     configField(targetOf(m_kind).fieldName)->setAsString(verifier);
     postAndCloseConfig();
     *targetOf(m_kind).inMemoryCopy = verifier;

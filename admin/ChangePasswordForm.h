@@ -7,7 +7,7 @@
 #include "admin/ConfigRowDialog.h"
 
 class QLabel;
-class QLineEdit;
+class PasswordEdit;
 class QPushButton;
 
 class ChangePasswordForm : public ConfigRowDialog {
@@ -17,12 +17,12 @@ public:
     ChangePasswordForm(Kind kind, QWidget* parent = nullptr);
 
     QLabel* Label33;  // "Current Password"
-    QLineEdit* teCurrent;
+    PasswordEdit* teCurrent;
     QPushButton* btnCurrent;  // "OK"
     QLabel* Label34;          // "New Password (1)"
-    QLineEdit* teNew1;
+    PasswordEdit* teNew1;
     QLabel* Label35;  // "(2)"
-    QLineEdit* teNew2;
+    PasswordEdit* teNew2;
     QPushButton* btnNewOK;  // "OK"
     QPushButton* btnCancel;
 

@@ -1,7 +1,7 @@
 #include "app/PasswordGate.h"
 
 #include "data/SharedValues.h"
-#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/PasswordEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -31,7 +31,7 @@ PasswordGate::PasswordGate(QWidget* parent) : QDialog(parent), SingleInstance(th
 
 void PasswordGate::BitBtn1Click()
 {
-    done(GateAccepts(AccessPassword, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
+    done(GateAccepts(AccessPassword, Edit1->secret()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc reaches QDialog::reject, which closes with the same result as Cancel.

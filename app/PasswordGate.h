@@ -4,14 +4,14 @@
 
 #include <QDialog>
 
-class QLineEdit;
+class PasswordEdit;
 class QPushButton;
 
 class PasswordGate : public QDialog, public SingleInstance<PasswordGate> {
     Q_OBJECT
 public:
     explicit PasswordGate(QWidget* parent = nullptr);
-    QLineEdit* Edit1;
+    PasswordEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel
 

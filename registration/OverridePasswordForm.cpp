@@ -1,7 +1,7 @@
 #include "registration/OverridePasswordForm.h"
 
 #include "data/SharedValues.h"
-#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/FormKit.h"
 
 #include <QFont>
@@ -97,7 +97,7 @@ OverridePasswordForm* OverridePasswordForm::existing(Kind kind) { return instanc
 
 void OverridePasswordForm::BitBtn1Click()
 {
-    done(GateAccepts(*textsOf(m_kind).password, Edit1->text()) ? QDialog::Accepted : QDialog::Rejected);
+    done(GateAccepts(*textsOf(m_kind).password, Edit1->secret()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc and the window frame reach QDialog::reject as well: the same result as Cancel.

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class QLineEdit;
+class PasswordEdit;
 class QPushButton;
 
 class OverridePasswordForm : public QDialog {
@@ -15,7 +15,7 @@ public:
     enum class Kind { FourthTest, Suitability };
     OverridePasswordForm(Kind kind, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
+    PasswordEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel
 

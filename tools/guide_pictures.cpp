@@ -28,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/RandomSource.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"

@@ -40,11 +40,3 @@ int CapitalsEdit::characterLimit(const QLineEdit* edit)
     const auto* validator = dynamic_cast<const BoxValidator*>(edit->validator());
     return validator ? validator->limit : 0;
 }
-
-void CapitalsEdit::makePassword(QLineEdit* edit)
-{
-    makeCapitals(edit);
-    setCharacterLimit(edit, 10);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet("lineedit-password-character: 42");  // "*"
-}

@@ -6,6 +6,7 @@
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
+#include "platform/ui/PasswordEdit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ private slots:
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->texts(), QStringList{"Password incorrect"});
             QCOMPARE(log->lastKind(), Messages::Kind::Plain);
-            QVERIFY(form->teCurrent->text().isEmpty());
+            QVERIFY(form->teCurrent->secret().isEmpty());
             QCOMPARE(form->focusWidget(), form->teCurrent);
             QVERIFY(!form->teNew1->isVisible());
             // No limit on attempts: the right password still opens the second stage.
@@ -241,8 +242,8 @@ private slots:
             QTest::keyClick(form->teNew2, Qt::Key_Return);
             QCOMPARE(log->texts(), QStringList{"The two are different - try again"});
             QCOMPARE(log->lastKind(), Messages::Kind::Plain);
-            QVERIFY(form->teNew1->text().isEmpty());
-            QVERIFY(form->teNew2->text().isEmpty());
+            QVERIFY(form->teNew1->secret().isEmpty());
+            QVERIFY(form->teNew2->secret().isEmpty());
             QCOMPARE(form->focusWidget(), form->teNew1);
             QVERIFY(inNewPasswordStage(form));
             QVERIFY(form->isVisible());
@@ -278,17 +279,17 @@ private slots:
         runForm(formFor("access"), [&](ChangePasswordForm* form) {
             QCOMPARE(form->teCurrent->echoMode(), QLineEdit::Password);
             typeText(form->teCurrent, "secretsecret");
-            QCOMPARE(form->teCurrent->text(), QString("SECRETSECR"));
+            QCOMPARE(form->teCurrent->secret(), QString("SECRETSECR"));
             form->teCurrent->clear();
             typeText(form->teCurrent, "secret");
-            QCOMPARE(form->teCurrent->text(), QString("SECRET"));
+            QCOMPARE(form->teCurrent->secret(), QString("SECRET"));
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->lastText(), QString("Password incorrect"));
             typeText(form->teCurrent, Master);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QVERIFY(inNewPasswordStage(form));
             typeText(form->teNew1, "lower");
-            QCOMPARE(form->teNew1->text(), QString("LOWER"));
+            QCOMPARE(form->teNew1->secret(), QString("LOWER"));
             QTest::mouseClick(form->btnCancel, Qt::LeftButton);
         });
     }

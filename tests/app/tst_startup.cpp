@@ -9,7 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/ServerAddress.h"
 #include "registration/OverridePasswordForm.h"
-#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/PasswordEdit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -203,9 +203,8 @@ private slots:
         MessageLog log;
         onNextModal([typed](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Password Entry Form"));
-            auto* edit = child<QLineEdit>(dialog, "Edit1");
-            QVERIFY(edit->text().isEmpty());
-            QCOMPARE(CapitalsEdit::characterLimit(edit), 10);
+            auto* edit = child<PasswordEdit>(dialog, "Edit1");
+            QVERIFY(edit->secret().isEmpty());
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
             QTest::keyClicks(edit, typed);
             QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button

@@ -11,7 +11,7 @@
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
 #include "registration/TestFormLink.h"
-#include "platform/ui/CapitalsEdit.h"
+#include "platform/ui/PasswordEdit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -577,7 +577,7 @@ private slots:
         if (stored != "default")
             (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
         const bool result = askOverride(fourth, [&](OverridePasswordForm* form) {
-            QCOMPARE(form->Edit1->text(), QString());
+            QCOMPARE(form->Edit1->secret(), QString());
             typeText(form->Edit1, typed);
             if (press == "ok")
                 QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -620,7 +620,9 @@ private slots:
             QVERIFY(child<QLabel>(form, "Label1")->font().bold());
             QVERIFY(!child<QLabel>(form, "Label2")->font().bold());
             QCOMPARE(form->Edit1->echoMode(), QLineEdit::Password);
-            QCOMPARE(CapitalsEdit::characterLimit(form->Edit1), 10);
+            typeText(form->Edit1, "ABCDEFGHIJK");  // at most 10 characters
+            QCOMPARE(form->Edit1->secret(), QString("ABCDEFGHIJ"));
+            form->Edit1->clear();
             QCOMPARE(form->BitBtn1->text(), QString("OK"));
             // Enter does not press OK, even with the right password typed.
             typeText(form->Edit1, fourth ? TestPasswords::Fourth : TestPasswords::Suitability);

@@ -9,12 +9,14 @@
 #include "app/StartForm.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
+#include "platform/ui/PasswordEdit.h"
 #include "registration/TestDetailsForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -101,6 +103,52 @@ QStringList accessibilityFaults(QWidget* form)
 }
 
 using Opener = std::function<void()>;
+
+// How the program opens each modal form that it opens on its own.
+Opener openerOf(const QString& form)
+{
+    const QMap<QString, Opener> openers{
+        {"TGetPasswordForm", [] { AskAccessPassword(nullptr); }},
+        {"TNewKnowledgeTestForm", [] { OpenNewTest(nullptr); }},
+        {"TGetSuitabilityOverridePasswordForm", [] { AskSuitabilityOverridePassword(nullptr); }},
+        {"TGetOverridePasswordForm", [] { AskFourthTestPassword(nullptr); }},
+        {"TTestDisclaimerForm", [] { ShowTestDisclaimer(nullptr); }},
+        {"TGetQuestionForm", [] { OpenQuestionBank(nullptr); }},
+        {"TKnowledgeConfigForm", [] { OpenConfiguration(nullptr); }},
+        {"TChangePasswordForm", [] { OpenChangeAccessPassword(nullptr); }},
+        {"TChange4thPasswordForm", [] { OpenChange4thPassword(nullptr); }},
+        {"TChangeSuitPasswordForm", [] { OpenChangeSuitPassword(nullptr); }},
+    };
+    return openers.value(form);
+}
+
+// Every text that the accessibility events of password boxes carry, as the
+// bridge to a screen reader would send them, with the box's value as the
+// bridge would read it on the event.
+QStringList g_eventTexts;
+void captureEventTexts(QAccessibleEvent* event)
+{
+    if (!qobject_cast<PasswordEdit*>(event->object())) return;
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+        g_eventTexts << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved: g_eventTexts << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved(); break;
+    case QAccessible::TextUpdated: {
+        auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        g_eventTexts << update->textRemoved() << update->textInserted();
+        break;
+    }
+    case QAccessible::ValueChanged:
+        g_eventTexts << static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+        break;
+    default: break;
+    }
+    if (QAccessibleInterface* source = event->accessibleInterface())
+        g_eventTexts << source->text(QAccessible::Value);
+}
+
+bool onlyStars(const QString& text) { return std::all_of(text.begin(), text.end(), [](QChar c) { return c == '*'; }); }
 
 }  // namespace
 
@@ -192,32 +240,69 @@ private slots:
             faults = accessibilityFaults(TestRecordsForm::existing());
             TestRecordsForm::existing()->close();
             flushDeletions();
-        } else if (form == "TGetPasswordForm") {
-            faults = checkModal(form, [] { AskAccessPassword(nullptr); });
-        } else if (form == "TNewKnowledgeTestForm") {
-            faults = checkModal(form, [] { OpenNewTest(nullptr); });
-        } else if (form == "TGetSuitabilityOverridePasswordForm") {
-            faults = checkModal(form, [] { AskSuitabilityOverridePassword(nullptr); });
-        } else if (form == "TGetOverridePasswordForm") {
-            faults = checkModal(form, [] { AskFourthTestPassword(nullptr); });
-        } else if (form == "TTestDisclaimerForm") {
-            faults = checkModal(form, [] { ShowTestDisclaimer(nullptr); });
-        } else if (form == "TGetQuestionForm") {
-            faults = checkModal(form, [] { OpenQuestionBank(nullptr); });
         } else if (form == "TQuestionForm") {
             faults = checkModalFrom("TGetQuestionForm", "btnNew", form, [] { OpenQuestionBank(nullptr); });
-        } else if (form == "TKnowledgeConfigForm") {
-            faults = checkModal(form, [] { OpenConfiguration(nullptr); });
         } else if (form == "TChangeColourForm") {
             faults = checkModalFrom("TKnowledgeConfigForm", "Button1", form, [] { OpenConfiguration(nullptr); });
-        } else if (form == "TChangePasswordForm") {
-            faults = checkModal(form, [] { OpenChangeAccessPassword(nullptr); });
-        } else if (form == "TChange4thPasswordForm") {
-            faults = checkModal(form, [] { OpenChange4thPassword(nullptr); });
-        } else if (form == "TChangeSuitPasswordForm") {
-            faults = checkModal(form, [] { OpenChangeSuitPassword(nullptr); });
+        } else {
+            faults = checkModal(form, openerOf(form));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+
+    // Typing, correcting and pasting in every password box: no event and no
+    // accessible text of the box carries a typed character, only stars. Qt
+    // builds a box's change events from the box's own text, and sends them
+    // only while a screen reader is on the bus (never offscreen): so every
+    // state of the box's text is checked, and the events themselves wherever
+    // they are sent.
+    void noTypedCharacterReachesAssistiveTools_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char* form : {"TGetPasswordForm", "TGetSuitabilityOverridePasswordForm", "TGetOverridePasswordForm",
+                                 "TChangePasswordForm", "TChange4thPasswordForm", "TChangeSuitPasswordForm"})
+            QTest::newRow(form) << QString(form);
+    }
+    void noTypedCharacterReachesAssistiveTools()
+    {
+        QFETCH(QString, form);
+        MessageLog log;
+        g_eventTexts.clear();
+        QStringList secrets, boxTexts;
+        int boxes = 0;
+        whenModal(form, [&](QWidget* window) {
+            const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(captureEventTexts);
+            for (PasswordEdit* box : window->findChildren<PasswordEdit*>()) {
+                ++boxes;
+                const QMetaObject::Connection states =
+                    connect(box, &QLineEdit::textChanged, [](const QString& text) { g_eventTexts << text; });
+                typeText(box, "suit 5x");
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClick(box, Qt::Key_Left);
+                QTest::keyClick(box, Qt::Key_Left);
+                QTest::keyClicks(box, "q");
+                QTest::keyClick(box, Qt::Key_Delete);
+                QApplication::clipboard()->setText("ab");
+                QTest::keyClick(box, Qt::Key_End);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                secrets << box->secret();
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+                boxTexts << accessible->text(QAccessible::Value) << box->text() << box->displayText();
+                if (QAccessibleTextInterface* text = accessible->textInterface())
+                    g_eventTexts << text->text(0, text->characterCount());  // Qt gives none of a password
+                box->clear();
+                disconnect(states);
+            }
+            QAccessible::installUpdateHandler(before);
+            window->close();
+        });
+        openerOf(form)();
+        flushDeletions();
+        QVERIFY(boxes > 0);
+        for (const QString& secret : secrets) QCOMPARE(secret, QString("SUITQ5AB"));
+        QVERIFY(g_eventTexts.size() > boxes * 8);
+        for (const QString& text : g_eventTexts) QVERIFY2(onlyStars(text), qPrintable(text));
+        for (const QString& text : boxTexts) QVERIFY2(onlyStars(text) && text.size() == 8, qPrintable(text));
     }
 };
 
