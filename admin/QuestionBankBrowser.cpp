@@ -65,6 +65,8 @@ QuestionBankBrowser::QuestionBankBrowser(QWidget* parent) : QDialog(parent), Sin
     connect(btnAmend, &QPushButton::clicked, this, &QuestionBankBrowser::btnAmendClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionBankBrowser::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &QuestionBankBrowser::btnCancelClick);
+    // Enter on a row amends it.
+    connect(DBGrid1, &QAbstractItemView::activated, this, &QuestionBankBrowser::btnAmendClick);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +119,10 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(Button2, &QPushButton::clicked, this, &TestRecordsForm::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TestRecordsForm::Button1Click);
     connect(btnCancel, &QPushButton::clicked, this, &TestRecordsForm::btnCancelClick);
+    // Enter on a row amends it; Esc closes the form as Cancel does.
+    connect(DBGrid1, &QAbstractItemView::activated, this, &TestRecordsForm::btnAmendClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TestRecordsForm::btnCancelClick);
     connect(Questions1, &QAction::triggered, this, &TestRecordsForm::Questions1Click);
     connect(IssuedDocuments1, &QAction::triggered, this, &TestRecordsForm::IssuedDocuments1Click);
     connect(Exit1, &QAction::triggered, this, &TestRecordsForm::Exit1Click);

@@ -120,6 +120,8 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the arrow keys move in it.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -435,6 +437,16 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: page(1); break;
     case Qt::Key_Home: home(); break;
     case Qt::Key_End: end(); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Ctrl+Tab as well: nothing inside the list takes Tab.
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The row's own action, never a default button of the window.
+        if (currentIndex().isValid()) emit activated(currentIndex());
+        break;
     default: QTableView::keyPressEvent(event); return;
     }
     event->accept();

@@ -9,6 +9,8 @@
 #include "app/StartForm.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
+#include "data/SharedValues.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/PasswordEdit.h"
 #include "registration/TestDetailsForm.h"
 #include "tests/support/TestSupport.h"
@@ -248,6 +250,70 @@ private slots:
             faults = checkModal(form, openerOf(form));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+
+    // Tab and Shift+Tab leave each list for the next and the previous
+    // control without moving its row; Enter amends the row; Esc closes the
+    // test records form as Cancel does.
+    void theListsAreNoKeyboardTrap()
+    {
+        for (const char* surname : {"ADAMS", "BROWN", "CLARK"})
+            inst->sql("INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT, NEW_COURSE, TEST_DATE, "
+                      "UNIQUE_NO) VALUES (?, 'ANN', ?, 'K', 'Pass', 'N', '2026-01-05', 1)",
+                      {surname, QString(surname) + "0000"});
+        OpenTestRecords(nullptr);
+        QPointer<TestRecordsForm> records = TestRecordsForm::existing();
+        records->show();
+        QVERIFY(QTest::qWaitForWindowActive(records));
+        DBGrid* grid = records->DBGrid1;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        const QModelIndex row = grid->currentIndex();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), records->btnNew);
+        QCOMPARE(grid->currentIndex().row(), row.row());
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(records->RadioGroup1->isAncestorOf(QApplication::focusWidget()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->currentIndex().row(), row.row());
+
+        bool amended = false;
+        whenModal("TNewKnowledgeTestForm", [&](QWidget* details) {
+            amended = FormMode == "Edit";
+            details->close();
+        });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        flushDeletions();
+        QVERIFY(amended);
+        QVERIFY(records);
+        records->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(records));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        flushDeletions();
+        QVERIFY(!records);
+        inst->sql("DELETE FROM Tests");
+
+        bool questionOpened = false;
+        whenModal("TGetQuestionForm", [&](QWidget* browser) {
+            auto* list = browser->findChild<DBGrid*>("DBGrid1");
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Tab);
+            questionOpened = QApplication::focusWidget() != list;
+            whenModal("TQuestionForm", [&](QWidget* question) {
+                questionOpened = questionOpened && FormMode == "Edit";
+                question->close();
+            });
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            browser->close();
+        });
+        OpenQuestionBank(nullptr);
+        flushDeletions();
+        QVERIFY(questionOpened);
     }
 
     // Typing, correcting and pasting in every password box: no event and no
