@@ -121,7 +121,7 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
             box->setMaximumWidth(56);
             box->setAlignment(Qt::AlignRight);
             grid->addWidget(box, row, c + 1);
-            if (c == 0) label->setBuddy(box);  // a buddy also makes "&&" show as one "&"
+            if (c == 0) FormKit::tieLabel(label, box);  // a buddy also makes "&&" show as one "&"
             if (c == 2)
                 minutes << box;
             else

@@ -153,7 +153,9 @@ QPushButton* makeButton(const QString& caption, const QString& objectName, QWidg
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
-    b->setAccessibleName(accessibleName.isEmpty() ? spokenCaption(caption) : accessibleName);
+    // Without a name of its own a button is read by its caption, whatever the
+    // caption becomes ("Start Test" or "Update").
+    if (!accessibleName.isEmpty()) b->setAccessibleName(accessibleName);
     return b;
 }
 
@@ -161,9 +163,21 @@ QLabel* buddyLabel(const QString& caption, QWidget* buddy, QWidget* parent, cons
 {
     auto* label = new QLabel(caption, parent);
     if (!objectName.isEmpty()) label->setObjectName(objectName);
-    label->setBuddy(buddy);
-    if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(spokenCaption(caption));
+    tieLabel(label, buddy);
     return label;
+}
+
+void tieLabel(QLabel* label, QWidget* buddy)
+{
+    label->setBuddy(buddy);
+    const QString caption = spokenCaption(label->text());
+    // A screen reader reads a box by the label tied to it: where the box's
+    // name says more than the label shows ("(2)" for "Wrong Answer (2)"),
+    // the label says it too.
+    if (buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(caption);
+    else if (buddy->accessibleName() != caption)
+        label->setAccessibleName(buddy->accessibleName());
 }
 
 void setTabChain(const QList<QWidget*>& widgets)

@@ -63,12 +63,15 @@ void enterPressesFocusedButtonOnly(QDialog* form);
 void centreOnScreen(QWidget* form);
 
 // A button with its described name; assistive tools read accessibleName, or
-// the caption without its accelerator mark.
+// the caption as it stands now without its accelerator mark.
 QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent,
                         const QString& accessibleName = {});
 // A label that names its box: the box takes the label's text as its
-// accessible name unless it has one, and Alt with the marked letter reaches it.
+// accessible name unless it has one (then the label is read by that name),
+// and Alt with the marked letter reaches it.
 QLabel* buddyLabel(const QString& caption, QWidget* buddy, QWidget* parent, const QString& objectName = {});
+// The same for a label that exists already.
+void tieLabel(QLabel* label, QWidget* buddy);
 // The caption as read out: the accelerator mark removed, "&&" shown as "&".
 QString spokenCaption(const QString& caption);
 

@@ -14,6 +14,7 @@
 #include "platform/ui/PasswordEdit.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +224,9 @@ private slots:
             QVERIFY(!form->btnDelete->isVisible());
             QVERIFY(form->btnUpdate->isVisible() && form->btnUpdate->isEnabled());
             QCOMPARE(form->btnUpdate->text(), QString("Start Test"));
+            // Read out as it is captioned in this mode.
+            QCOMPARE(QAccessible::queryAccessibleInterface(form->btnUpdate)->text(QAccessible::Name),
+                     QString("Start Test"));
             QVERIFY(form->btnCancel->isVisible());
             QVERIFY(form->DBRadioGroup1->isEnabled());
             QCOMPARE(form->DobHint->text(), QString("(dd/mm/yy)"));
@@ -488,6 +492,7 @@ private slots:
             QVERIFY(form->btnUpdate->isVisible());
             QVERIFY(!form->btnUpdate->isEnabled());
             QCOMPARE(form->btnUpdate->text(), QString("Update"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(form->btnUpdate)->text(QAccessible::Name), QString("Update"));
             QVERIFY(!form->DBRadioGroup1->isEnabled());
             QCOMPARE(text(form, "DBEdit1"), QString("SMITH"));
             typeText(form->DBEdit2, "ny");

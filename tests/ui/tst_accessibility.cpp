@@ -91,8 +91,16 @@ QStringList accessibilityFaults(QWidget* form)
         faults << "the form's accessible name is not its caption";
 
     QSet<const QWidget*> labelled;
-    for (const QLabel* label : form->findChildren<QLabel*>())
-        if (label->buddy()) labelled << label->buddy();
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (!label->buddy()) continue;
+        labelled << label->buddy();
+        // A screen reader reads a box by the label tied to it: that must say what the box is.
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(label->buddy());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        if (box && read && read->text(QAccessible::Name) != box->text(QAccessible::Name))
+            faults << describe(label->buddy()) + ": read as \"" + read->text(QAccessible::Name) + "\", named \"" +
+                          box->text(QAccessible::Name) + "\"";
+    }
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!isControl(w) || isInnerPart(w, form)) continue;
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
