@@ -1,6 +1,7 @@
 #include "delivery/TestScreen.h"
 
 #include "data/SharedValues.h"
+#include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <functional>
 
@@ -29,11 +31,13 @@ QFont arial(int pixels)
 }
 
 // A click in an answer's text box; for a read-only box also Space or Enter,
-// so that the test can be taken with the keyboard alone.
+// so that the test can be taken with the keyboard alone. After a key the
+// focus moves to the answer's check box, which a screen reader then reads
+// with its state: chosen or not.
 class AnswerTextClicks : public QObject {
 public:
-    AnswerTextClicks(QPlainTextEdit* box, bool keys, std::function<void()> click)
-        : QObject(box), m_box(box), m_click(std::move(click))
+    AnswerTextClicks(QPlainTextEdit* box, bool keys, std::function<void()> click, QWidget* keyedFocus)
+        : QObject(box), m_box(box), m_click(std::move(click)), m_keyedFocus(keyedFocus)
     {
         box->viewport()->installEventFilter(this);
         if (keys) box->installEventFilter(this);
@@ -51,6 +55,7 @@ protected:
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
                 m_click();
+                m_keyedFocus->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
@@ -60,6 +65,7 @@ protected:
 private:
     QPlainTextEdit* m_box;
     std::function<void()> m_click;
+    QWidget* m_keyedFocus;
 };
 
 QPlainTextEdit* makeTextBox(QWidget* parent, const QString& name, bool editable)
@@ -89,6 +95,12 @@ void setBackColour(QWidget* box, const QColor& colour)
     palette.setColor(QPalette::Base, colour);
     box->setPalette(palette);
 }
+
+// The reminder's red, dark enough to stand out 4.5 to 1 on the button face
+// (the pure red of the old screen reached 3.7 to 1).
+const QColor ReminderRed(192, 0, 0);
+
+QString minutesLeftText(int minutes) { return QString("%1 minute%2").arg(minutes).arg(minutes == 1 ? "" : "s"); }
 
 // The system's background of a text box: the look of an answer not selected.
 QColor windowColour() { return QApplication::palette().color(QPalette::Base); }
@@ -158,6 +170,9 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     connect(cbAnswer4, &QCheckBox::toggled, this, &TestScreen::cbAnswer4Click);
     connect(Timer1, &QTimer::timeout, this, &TestScreen::Timer1Timer);
     FormKit::onShow(this, [this] { FormShow(); });
+    // One key tells the time left to a screen reader, wherever the focus is.
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &TestScreen::announceTimeLeft);
     if (Backdrop* backdrop = Backdrop::of(this)) backdrop->hold(this);
 }
 
@@ -221,6 +236,7 @@ void TestScreen::btnNextClick()
     if (m_marked || CurrentQuestion >= m_paper.PaperTotal()) return;
     RecordTicked();
     ++CurrentQuestion;
+    readQuestionOut();
     ShowQuestion();
 }
 
@@ -229,8 +245,17 @@ void TestScreen::btnPreviousClick()
     if (m_marked || CurrentQuestion <= 1) return;
     RecordTicked();
     --CurrentQuestion;
+    readQuestionOut();
     ShowQuestion();
 }
+
+// The question box takes the focus as the next question is put in it, so
+// that a screen reader reads the new question (and whether it has a
+// picture) at once; from it Tab leads to the answers. No button keeps a
+// focus that a second key press would act on. (The focus moves first: a
+// screen reader that sees the text change in a box that has the focus
+// already takes it as no news.)
+void TestScreen::readQuestionOut() { Memo1->setFocus(Qt::OtherFocusReason); }
 
 void TestScreen::RecordTicked()
 {
@@ -261,6 +286,9 @@ void TestScreen::ShowQuestion()
         answerBox(k)->setChecked(true);
         setTextColour(answerText(k), selectedText());
     }
+    // What a screen reader says of the picture, with the question.
+    Memo1->setAccessibleDescription(q.PictureFile.isEmpty() ? QString() : "This question has a picture");
+    Image1->setAccessibleDescription(q.PictureFile.isEmpty() ? QString() : "sign picture, no description");
     // Last, so that the question and its answers are on show whatever the picture does.
     showPicture(q.PictureFile);
 }
@@ -310,7 +338,7 @@ void TestScreen::answerBoxClick(int p)
 
 void TestScreen::connectAnswerText(int p, std::function<void()> handler)
 {
-    new AnswerTextClicks(answerText(p), !m_editableTexts, std::move(handler));
+    new AnswerTextClicks(answerText(p), !m_editableTexts, std::move(handler), answerBox(p));
 }
 
 void TestScreen::answerTextClick(int p)
@@ -415,8 +443,14 @@ void TestScreen::Timer1Timer()
     SecondsLeft = m_countdown.SecondsLeft();
     ShowTimeLeft();
     if (step.reachesReminder) {
-        setLabelColour(QColor(255, 0, 0));
+        setLabelColour(ReminderRed);
         Flashing = true;
+        Announcer::announce(this, minutesLeftText(MinutesLeft) + " left");
+        m_lastMinuteAnnounced = MinutesLeft <= 1;
+    }
+    if (!m_lastMinuteAnnounced && !step.timeUp && MinutesLeft * 60 + SecondsLeft <= 60) {
+        m_lastMinuteAnnounced = true;
+        Announcer::announce(this, "1 minute left");
     }
     if (step.timeUp) {
         // A box still open (the finishing question, a picture's error) has
@@ -433,7 +467,19 @@ void TestScreen::ShowTimeLeft()
     Label1->adjustSize();
     if (!Flashing) return;
     FlashPhase = !FlashPhase;
-    setLabelColour(FlashPhase ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    setLabelColour(FlashPhase ? ReminderRed : QColor(0, 0, 255));
+}
+
+void TestScreen::announceTimeLeft()
+{
+    if (!m_settings.TimerOn) {
+        Announcer::announce(this, "This test has no time limit");
+        return;
+    }
+    Announcer::announce(this, QString("%1 and %2 second%3 left")
+                                  .arg(minutesLeftText(MinutesLeft))
+                                  .arg(SecondsLeft)
+                                  .arg(SecondsLeft == 1 ? "" : "s"));
 }
 
 void TestScreen::setLabelColour(const QColor& colour)

@@ -124,6 +124,8 @@ protected:
 
 private:
     void placeControls(const ScreenLayout& layout);
+    void readQuestionOut();
+    void announceTimeLeft();
     void answerBoxClick(int p);
     void setAnswerLook(int p, bool selected);
     QColor selectedText() const;
@@ -141,6 +143,7 @@ private:
     QWidget* m_firstInChain = nullptr;  // where the keyboard starts
     bool m_marked = false;
     bool m_mayClose = false;
+    bool m_lastMinuteAnnounced = false;
     bool m_opening = false;  // the opening is putting the first question on show
     QString m_pictureError;  // of the first question, told once the opening is done
 };

@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(labelColour(form->Label1), QApplication::palette().color(QPalette::WindowText));
             secondsPass(form, 1);
             QCOMPARE(form->Label1->text(), QString("Time Left = 1:00"));
-            QCOMPARE(labelColour(form->Label1), QColor(255, 0, 0));
+            QCOMPARE(labelColour(form->Label1), QColor(192, 0, 0));  // red, 4.5 to 1 on the form
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
             tick(form, 4);  // Helicopter, on show when the time runs out
             secondsPass(form, 60);

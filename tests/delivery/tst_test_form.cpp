@@ -5,7 +5,9 @@
 #include "platform/report/ReportDevice.h"
 #include "tests/delivery/TestFormFixture.h"
 
+#include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
+#include "platform/ui/Contrast.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -249,10 +251,14 @@ private slots:
             secondsPass(form, 178);
             QCOMPARE(label->text(), QString("Time Left = 5:01"));
             QCOMPARE(labelColour(label), windowText);
-            const QColor red(255, 0, 0), blue(0, 0, 255);
+            const QColor red(192, 0, 0), blue(0, 0, 255);
             secondsPass(form, 1);
             QCOMPARE(label->text(), QString("Time Left = 5:00"));
             QCOMPARE(labelColour(label), red);
+            // Both colours of the reminder stand out on the form's background.
+            const QColor face = form->palette().color(QPalette::Window);
+            QVERIFY(Contrast::ratio(red, face) >= Contrast::Enough);
+            QVERIFY(Contrast::ratio(blue, face) >= Contrast::Enough);
             form->Timer1Timer();
             QCOMPARE(labelColour(label), red);  // flashing goes with the seconds, not the ticks
             secondsPass(form, 1);
@@ -350,6 +356,54 @@ private slots:
     // is hidden behind a backdrop that covers the screen, with the caption on
     // it; a form minimised by the window system comes back at once; after the
     // marking the other windows are back.
+    // The test by ear: a choice made with a key in an answer's text moves
+    // to its announced check box; a new question takes the focus and is read
+    // at once; F2 tells the time left; the reminder and the last minute are
+    // told once each.
+    void theTestCanBeTakenByEar()
+    {
+        takeTest([&](TestForm* form) {
+            const auto announced = [&] {
+                QLabel* said = Announcer::lastAnnouncement(form);
+                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(said);
+                return spoken->role() == QAccessible::Notification && said->isVisible()
+                           ? spoken->text(QAccessible::Name)
+                           : QString();
+            };
+            form->MemAns2->setFocus();
+            QTest::keyClick(form->MemAns2, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), form->cbAnswer2);
+            QVERIFY(QAccessible::queryAccessibleInterface(form->cbAnswer2)->state().checked);
+            QTest::keyClick(form->cbAnswer2, Qt::Key_Space);  // a second Space clears it, on the box read out
+            QVERIFY(!QAccessible::queryAccessibleInterface(form->cbAnswer2)->state().checked);
+
+            for (int i = 1; i < 5; ++i) {
+                form->btnNext->setFocus();
+                QTest::keyClick(form->btnNext, Qt::Key_Space);
+                // The new question has the focus: read at once, never a button a second Space would press.
+                QCOMPARE(QApplication::focusWidget(), form->Memo1);
+                QAccessibleInterface* question = QAccessible::queryAccessibleInterface(form->Memo1);
+                QCOMPARE(question->text(QAccessible::Name), QString("Question"));
+                QVERIFY(question->textInterface()->text(0, question->textInterface()->characterCount())
+                            .startsWith(QString("Question %1/5 : ").arg(i + 1)));
+            }
+            QVERIFY(!form->btnNext->isEnabled());
+
+            QTest::keyClick(form->Memo1, Qt::Key_F2);
+            QCOMPARE(announced(), QString("8 minutes and 0 seconds left"));
+            secondsPass(form, 180);
+            QCOMPARE(announced(), QString("5 minutes left"));
+            secondsPass(form, 60);
+            QCOMPARE(announced(), QString("5 minutes left"));  // once
+            secondsPass(form, 179);
+            QCOMPARE(announced(), QString("5 minutes left"));
+            QTest::keyClick(form->Memo1, Qt::Key_F2);
+            QCOMPARE(announced(), QString("1 minute and 1 second left"));
+            secondsPass(form, 1);
+            QCOMPARE(announced(), QString("1 minute left"));
+        });
+    }
+
     void theTestStandsAloneOnABackdrop()
     {
         QWidget records;
