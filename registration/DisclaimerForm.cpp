@@ -112,6 +112,8 @@ void DisclaimerForm::FormShow()
     const bool suitability = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString() == "S";
     for (QWidget* w : QList<QWidget*>{Memo1, Memo1Label}) w->setVisible(suitability);
     for (QWidget* w : QList<QWidget*>{Memo2, Memo2Label}) w->setVisible(!suitability);
+    // A screen reader reads the disclaimer with the form's caption as it opens.
+    setAccessibleDescription((suitability ? Memo1 : Memo2)->toPlainText());
     CheckBox1->setChecked(false);
     CheckBox1->setFocus();
     // Sized for the one text on show, not for both: on a screen 768 pixels

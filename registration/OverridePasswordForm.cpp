@@ -83,6 +83,9 @@ OverridePasswordForm::OverridePasswordForm(Kind kind, QWidget* parent) : QDialog
     grid->addWidget(BitBtn1, 4, 1);
     grid->addWidget(BitBtn2, 4, 2);
     FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
+    // A screen reader reads it with the form's caption as the form opens:
+    // what the password is for.
+    setAccessibleDescription(QStringList{texts.boldLine, texts.instructions[0], texts.instructions[1]}.join(' '));
 
     FormKit::onShow(this, [this] {
         Edit1->clear();

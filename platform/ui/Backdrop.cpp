@@ -39,6 +39,7 @@ Backdrop::Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     m_caption->setFont(captionFont);
 
     m_activeBefore = QApplication::activeWindow();
+    m_focusBefore = QApplication::focusWidget();
     // Hidden as a plain widget: a dialog that is waiting in its own event loop
     // (the form that opened the test) must not take its hiding as its end.
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -60,6 +61,8 @@ Backdrop::~Backdrop()
     for (const QPointer<QWidget>& window : std::as_const(m_hidden))
         if (window) window->QWidget::setVisible(true);
     if (m_activeBefore && m_activeBefore->isVisible()) m_activeBefore->activateWindow();
+    // The control that had the focus has it again (the "Demo" button).
+    if (m_focusBefore && m_focusBefore->isVisible()) m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 Backdrop* Backdrop::of(const QWidget* form) { return form ? qobject_cast<Backdrop*>(form->parentWidget()) : nullptr; }

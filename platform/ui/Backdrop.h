@@ -40,6 +40,7 @@ private:
 
     QList<QPointer<QWidget>> m_hidden;  // the program's windows hidden meanwhile, to show again
     QPointer<QWidget> m_activeBefore;
+    QPointer<QWidget> m_focusBefore;
     QPointer<QWidget> m_form;
     QLabel* m_caption;
 };

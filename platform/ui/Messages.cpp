@@ -21,9 +21,36 @@ private:
 
 const QChar ZeroWidthSpace(0x200B);
 
+// When a box closes, the keyboard focus goes back to the control that had it
+// (or to a control of the window beneath), so that a screen reader user is
+// never left with no focus at all.
+class FocusComesBack {
+public:
+    FocusComesBack() : m_control(QApplication::focusWidget()), m_window(QApplication::activeWindow()) {}
+    ~FocusComesBack()
+    {
+        if (m_control && m_control->isVisible() && m_control->isEnabled()) {
+            m_control->setFocus(Qt::OtherFocusReason);
+        } else if (m_window && m_window->isVisible() && !m_window->focusWidget()) {
+            m_window->activateWindow();
+            // Its first control in the keyboard order.
+            QWidget* first = m_window->nextInFocusChain();
+            while (first != m_window &&
+                   !((first->focusPolicy() & Qt::TabFocus) && first->isVisible() && first->isEnabled()))
+                first = first->nextInFocusChain();
+            if (first != m_window) first->setFocus(Qt::TabFocusReason);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_control;
+    QPointer<QWidget> m_window;
+};
+
 bool show(Messages::Kind kind, const QString& text)
 {
     if (g_handler) return g_handler(kind, text);
+    const FocusComesBack focus;
     QMessageBox box(QApplication::activeWindow());
     const OpenBox open(&box);
     box.setText(Messages::displayed(text));

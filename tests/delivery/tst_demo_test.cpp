@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QMessageBox>
 #include <QScrollBar>
 
 using namespace FormFixture;
@@ -260,6 +261,34 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(log->texts(), (QStringList{"Question(s) 1,2,3 are not answered.  Are you sure you've finished ?",
                                             "You have scored 0 out of 3 and have failed the test"}));
+    }
+
+    // With real boxes: when the time runs out, the score is shown and the demo
+    // closes; the focus is back on the start form's "Demo" button.
+    void afterTheTimeOutTheFocusIsBackOnTheStartForm()
+    {
+        QDir::setCurrent(inst->workingDir());
+        auto start = std::make_unique<StartForm>();
+        start->show();
+        QVERIFY(QTest::qWaitForWindowActive(start.get()));
+        start->BitBtn2->setFocus();
+        log.reset();
+        QString score;
+        runForm<DemoTestForm>(
+            "TDemoTestForm",
+            [&](DemoTestForm* form) {
+                onNextModal([&](QWidget* box) {
+                    score = qobject_cast<QMessageBox*>(box)->text();
+                    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                });
+                secondsPass(form, 120);
+            },
+            [&] {
+                start->BitBtn2->click();
+                return true;
+            });
+        QCOMPARE(score, QString("You have scored 0 out of 3 and have failed the test"));
+        QTRY_COMPARE(QApplication::focusWidget(), start->BitBtn2);
     }
 };
 

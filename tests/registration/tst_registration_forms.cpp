@@ -406,6 +406,9 @@ private slots:
             whenModal("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* d = qobject_cast<DisclaimerForm*>(w);
                 disclaimerHeight = d->height();
+                // Read out as the form opens: the disclaimer of the test type.
+                QCOMPARE(QAccessible::queryAccessibleInterface(d)->text(QAccessible::Description),
+                         d->Memo1->toPlainText());
                 QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
                 QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
             });
@@ -622,6 +625,8 @@ private slots:
             QStringList shown;
             for (const QString& name : {"Label1", "Label2", "Label3"}) shown << child<QLabel>(form, name)->text();
             QCOMPARE(shown, lines);
+            // Read out with the caption as the form opens.
+            QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Description), lines.join(' '));
             QVERIFY(child<QLabel>(form, "Label1")->font().bold());
             QVERIFY(!child<QLabel>(form, "Label2")->font().bold());
             QCOMPARE(form->Edit1->echoMode(), QLineEdit::Password);
