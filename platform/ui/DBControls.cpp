@@ -200,24 +200,23 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
         b->setObjectName(QString("%1_item%2").arg(objectName()).arg(i));
         m_group->addButton(b, i);
         grid->addWidget(b, i % qMax(1, perColumn), i / qMax(1, perColumn));
-        b->installEventFilter(this);
     }
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) updateTabStop();
         if (checked && !m_settingItem) emit itemClicked(id);
     });
+    updateTabStop();
 }
 
-// Tab enters the group on the chosen item, as users of radio groups expect,
-// rather than on the first item, where a Space would change the choice.
-bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+// Tab enters the group on the chosen item only (the first when none is
+// chosen), as users of radio groups expect: no other item takes the focus on
+// the way, so a screen reader announces the chosen one, and a Space never
+// changes the choice. The arrow keys move among the items.
+void RadioGroup::updateTabStop()
 {
-    if (event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        QAbstractButton* chosen = m_group->checkedButton();
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen && chosen != watched)
-            chosen->setFocus(reason);
-    }
-    return QGroupBox::eventFilter(watched, event);
+    const int stop = qMax(0, m_group->checkedId());
+    for (QAbstractButton* b : m_group->buttons())
+        b->setFocusPolicy(m_group->id(b) == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::itemIndex() const { return m_group->checkedId(); }
@@ -234,6 +233,7 @@ void RadioGroup::setItemIndex(int index)
     m_group->setExclusive(false);
     for (auto* b : m_group->buttons()) b->setChecked(false);
     m_group->setExclusive(true);
+    updateTabStop();
 }
 
 // ---- DBRadioGroup -----------------------------------------------------------

@@ -84,10 +84,9 @@ public:
 signals:
     void itemClicked(int index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void updateTabStop();
+
     QButtonGroup* m_group;
     bool m_settingItem = false;
 };

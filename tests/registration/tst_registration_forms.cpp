@@ -471,7 +471,8 @@ private slots:
             QStringList order;
             QWidget* w = form->DBEdit1;
             do {
-                if (w->focusPolicy() & Qt::TabFocus) {
+                // A radio group's items keep their places; Tab stops at one of them.
+                if ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<QRadioButton*>(w)) {
                     QString name = w->objectName();
                     if (auto* radio = qobject_cast<QRadioButton*>(w)) name = radio->text();
                     order << name;

@@ -26,7 +26,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -322,6 +324,45 @@ private slots:
         OpenQuestionBank(nullptr);
         flushDeletions();
         QVERIFY(questionOpened);
+    }
+
+    // Tab into a radio group lands on its chosen item, and no other item has
+    // the focus on the way (a screen reader would announce it "not
+    // selected"); with none chosen, on the first. Arrows still choose.
+    void aRadioGroupIsEnteredOnItsChosenItem()
+    {
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* group = new RadioGroup("Order By", {"Surname", "DVLA No", "Test Date"}, 3, &form);
+        auto* after = new QLineEdit(&form);
+        auto* layout = new QVBoxLayout(&form);
+        for (QWidget* w : QList<QWidget*>{before, group, after}) layout->addWidget(w);
+        FormKit::setTabChain({before, group, after});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QList<QWidget*> focused;
+        const auto watch = [&] {
+            focused.clear();
+            return connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused << now; });
+        };
+        for (int chosen : {2, -1}) {
+            group->setItemIndex(chosen);
+            before->setFocus();
+            QMetaObject::Connection c = watch();
+            QTest::keyClick(before, Qt::Key_Tab);
+            disconnect(c);
+            QCOMPARE(focused, QList<QWidget*>{static_cast<QWidget*>(group->button(qMax(0, chosen)))});
+            after->setFocus();
+            c = watch();
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+            disconnect(c);
+            QCOMPARE(focused, QList<QWidget*>{static_cast<QWidget*>(group->button(qMax(0, chosen)))});
+        }
+        group->setItemIndex(0);
+        group->button(0)->setFocus();
+        QTest::keyClick(group->button(0), Qt::Key_Right);
+        QCOMPARE(group->itemIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), group->button(1));
     }
 
     // Typing, correcting and pasting in every password box: no event and no
