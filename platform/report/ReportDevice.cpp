@@ -13,7 +13,13 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace report {
@@ -76,6 +82,55 @@ void removeLayoutActions(QPrintPreviewDialog& dialog)
         }
 }
 
+// Every action of the tool bar is reached by Tab and read by its name, and
+// Ctrl+P prints.
+void reachableByKeyboard(QToolBar& toolBar)
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : toolBar.actions()) {
+        if (action->text() == print) action->setShortcut(QKeySequence::Print);
+        auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(action));
+        if (!button) continue;
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(action->text().remove('&'));
+    }
+}
+
+// The laid-out text of one page in reading order (top to bottom, left to
+// right), in a read-only box: what a screen reader cannot get from a picture
+// of the page.
+void showPageText(const Document& document, int pageNumber, QWidget* parent)
+{
+    if (pageNumber < 1 || pageNumber > document.pages.size()) return;
+    const Page page = document.pages.at(pageNumber - 1);  // a page list hands out copies
+    QList<const PlacedItem*> texts;
+    for (const PlacedItem& item : page.items)
+        if (item.kind == PlacedItem::Kind::Text && !item.text.isEmpty()) texts << &item;
+    std::stable_sort(texts.begin(), texts.end(), [](const PlacedItem* a, const PlacedItem* b) {
+        if (qAbs(a->rectMm.top() - b->rectMm.top()) > 1.0) return a->rectMm.top() < b->rectMm.top();
+        return a->rectMm.left() < b->rectMm.left();
+    });
+    QStringList lines;
+    for (const PlacedItem* item : texts) lines << item->text;
+
+    QDialog box(parent);
+    box.setObjectName("PageText");
+    box.setWindowTitle(QString("%1 - page %2 of %3").arg(document.displayTitle()).arg(pageNumber).arg(document.pages.size()));
+    auto* text = new QPlainTextEdit(lines.join('\n'), &box);
+    text->setObjectName("PageTextBox");
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setAccessibleName(QStringLiteral("Text of the page"));
+    auto* close = new QPushButton(QStringLiteral("Close"), &box);
+    QObject::connect(close, &QPushButton::clicked, &box, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    box.resize(640, 480);
+    text->setFocus();
+    box.exec();
+}
+
 }  // namespace
 
 QString SystemDevice::noPrinterMessage()
@@ -119,12 +174,24 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
         }
     });
     removeLayoutActions(dialog);
+    auto* pages = dialog.findChild<QPrintPreviewWidget*>();
     if (auto* toolBar = dialog.findChild<QToolBar*>()) {
         QAction* save = toolBar->addAction(QStringLiteral("Save as PDF..."));
         save->setObjectName("actSavePdf");
         save->setToolTip(QString("Save as %1").arg(document.proposedFileName()));
+        save->setShortcut(QKeySequence::Save);
         QObject::connect(save, &QAction::triggered, &dialog, [&] { saveAsPdf(document, &dialog, job.progress); });
+        QAction* read = toolBar->addAction(QStringLiteral("Read as text"));
+        read->setObjectName("actReadAsText");
+        read->setToolTip(QStringLiteral("Show the text of this page in a box a screen reader reads"));
+        read->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+        QObject::connect(read, &QAction::triggered, &dialog, [&] {
+            const int current = pages ? pages->currentPage() : 1;
+            showPageText(document, current, &dialog);
+        });
+        reachableByKeyboard(*toolBar);
     }
+    if (pages) pages->setAccessibleName(QStringLiteral("Pages of %1").arg(document.displayTitle()));
     // Sized to the screen as well, where no window manager acts on "maximised".
     if (const QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

@@ -13,7 +13,11 @@
 
 #include <QAction>
 #include <QImage>
+#include <QAccessible>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QToolButton>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressDialog>
@@ -165,6 +169,7 @@ private slots:
     void cancellingStopsTheWorkPrintsNothingAndSaysSo();
     void cancellingThePreviewClosesIt();
     void thePreviewBearsTheTitleAndSavesUnderTheProposedName();
+    void thePreviewWorksByKeyboardAndByEar();
     void proposedFileNamesStayInTheirFolder_data();
     void proposedFileNamesStayInTheirFolder();
 };
@@ -1063,6 +1068,56 @@ void ReportLayoutTest::thePreviewBearsTheTitleAndSavesUnderTheProposedName()
     QFile saved(chosen + ".pdf");
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.read(5), QByteArray("%PDF-"));
+}
+
+// By keyboard and by ear: every action of the preview is reached by Tab and
+// named, Ctrl+P is the print action, Ctrl+S saves as PDF, and "Read as text"
+// shows the laid-out text of the page in a box a screen reader reads.
+void ReportLayoutTest::thePreviewWorksByKeyboardAndByEar()
+{
+    QTemporaryDir dir;
+    Report r("Answers");
+    r.documentTitle = "Answers - SMITH John - 2026-03-12";
+    r.pageHeader.heightMm = 10;
+    r.pageHeader.addLabel("l", 0, 0, "Results List for John SMITH", TextStyle::arial(10));
+    r.detail.heightMm = 8;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.setData(std::make_unique<ListPipeline>(numberedRows(3)));
+    r.deviceType = DeviceType::Screen;
+    bool saved = false;
+    setSaveFileQuestion([&](QWidget*, const QString&) {
+        saved = true;
+        return QString();  // declined: nothing written
+    });
+    QStringList unnamed, unreachable;
+    QString printShortcut, pageText, pagesName;
+    onNextModal([&](QWidget* w) {
+        for (QToolButton* button : w->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || !button->defaultAction() || !button->defaultAction()->isEnabled()) continue;
+            const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            if (name.isEmpty()) unnamed << button->defaultAction()->text();
+            if (!(button->focusPolicy() & Qt::TabFocus)) unreachable << button->defaultAction()->text();
+        }
+        for (QAction* action : w->findChildren<QAction*>())
+            if (action->shortcut() == QKeySequence(QKeySequence::Print)) printShortcut = action->text();
+        if (auto* pages = w->findChild<QPrintPreviewWidget*>())
+            pagesName = QAccessible::queryAccessibleInterface(pages)->text(QAccessible::Name);
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        onNextModal([&](QWidget* box) {
+            if (auto* text = box->findChild<QPlainTextEdit*>("PageTextBox")) pageText = text->toPlainText();
+            box->close();
+        });
+        QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
+        w->close();
+    });
+    r.print();
+    setSaveFileQuestion(nullptr);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('|')));
+    QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join('|')));
+    QCOMPARE(printShortcut, QString("Print"));
+    QCOMPARE(pagesName, QString("Pages of Answers - SMITH John - 2026-03-12"));
+    QVERIFY(saved);
+    QCOMPARE(pageText, QString("Results List for John SMITH\nRow 1\nRow 2\nRow 3"));
 }
 
 void ReportLayoutTest::proposedFileNamesStayInTheirFolder_data()
