@@ -3,6 +3,7 @@
 #include "data/SharedValues.h"
 #include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
+#include "platform/ui/FocusMark.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
 
@@ -157,8 +158,14 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     Label1->setFont(arial(16));
     for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setFont(arial(19));
     placeControls(layout);
-    // Enter in a box must not press a button the applicant did not choose.
+    // Enter in a box must not press a button the applicant did not choose;
+    // no button looks like the default either, which would pass for focus.
     FormKit::enterPressesFocusedButtonOnly(this);
+    for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setAutoDefault(false);
+    // A clear mark round the focused answer, its box or its text.
+    QList<QWidget*> answers;
+    for (int p = 1; p <= 4; ++p) answers << m_boxes[p] << m_texts[p];
+    new FocusMark(GroupBox1, answers);
 
     connect(btnNext, &QPushButton::clicked, this, &TestScreen::btnNextClick);
     connect(btnPrevious, &QPushButton::clicked, this, &TestScreen::btnPreviousClick);

@@ -8,6 +8,7 @@
 #include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
 #include "platform/ui/Contrast.h"
+#include "platform/ui/FocusMark.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -371,8 +372,22 @@ private slots:
                            : QString();
             };
             form->MemAns2->setFocus();
+            // A clear mark round the focused answer text, then round its box; no button looks chosen.
+            auto* mark = form->findChild<FocusMark*>();
+            QVERIFY(mark && mark->isVisible());
+            const auto marks = [&](QWidget* control) {
+                const QRect around(control->mapTo(mark->parentWidget(), QPoint(0, 0)), control->size());
+                return mark->isVisible() && mark->geometry().contains(around) &&
+                       !mark->geometry().adjusted(2 * FocusMark::WidthPx, 2 * FocusMark::WidthPx,
+                                                  -2 * FocusMark::WidthPx, -2 * FocusMark::WidthPx)
+                            .contains(around);
+            };
+            QVERIFY(marks(form->MemAns2));
+            for (QPushButton* b : {form->btnNext, form->btnPrevious, form->btnFinished})
+                QVERIFY(!b->isDefault() && !b->autoDefault());
             QTest::keyClick(form->MemAns2, Qt::Key_Space);
             QCOMPARE(QApplication::focusWidget(), form->cbAnswer2);
+            QVERIFY(marks(form->cbAnswer2));
             QVERIFY(QAccessible::queryAccessibleInterface(form->cbAnswer2)->state().checked);
             QTest::keyClick(form->cbAnswer2, Qt::Key_Space);  // a second Space clears it, on the box read out
             QVERIFY(!QAccessible::queryAccessibleInterface(form->cbAnswer2)->state().checked);
