@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Contrast.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,6 +88,10 @@ ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
     ListBox2 = makeColourList("ListBox2", this);
     QLabel* backgroundLabel = FormKit::buddyLabel("Background Colour", ListBox2, this);
 
+    ContrastLabel = new QLabel(this);
+    ContrastLabel->setObjectName("ContrastLabel");
+    ContrastLabel->setWordWrap(true);
+
     BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
     BitBtn1->setDefault(true);
     BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
@@ -100,11 +105,12 @@ ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
     grid->addWidget(ListBox1, 3, 1);
     grid->addWidget(backgroundLabel, 2, 2);
     grid->addWidget(ListBox2, 3, 2);
+    grid->addWidget(ContrastLabel, 4, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
-    grid->addLayout(buttons, 4, 0);
+    grid->addLayout(buttons, 5, 0);
 
     FormKit::setTabChain({UnselectedSample, SelectedSample, ListBox1, ListBox2, BitBtn1, BitBtn2});
 
@@ -133,6 +139,23 @@ void ColourForm::paintSelectedSample()
     if (IsColourPosition(text)) palette.setColor(QPalette::Text, ColourTable[text]);
     if (IsColourPosition(background)) palette.setColor(QPalette::Base, ColourTable[background]);
     SelectedSample->setPalette(palette);
+    showContrast(palette.color(QPalette::Text), palette.color(QPalette::Base));
+}
+
+// The council chooses; the form only says when the choice is hard to read.
+void ColourForm::showContrast(const QColor& text, const QColor& background)
+{
+    const double ratio = Contrast::ratio(text, background);
+    QString said = QString("Contrast of the selected answer: %1 to 1").arg(ratio, 0, 'f', 1);
+    if (ratio < Contrast::Enough)
+        said += QString(". Below %1 to 1: hard to read for some applicants").arg(Contrast::Enough, 0, 'f', 1);
+    ContrastLabel->setText(said);
+    QPalette look = ContrastLabel->palette();
+    look.setColor(QPalette::WindowText, ratio < Contrast::Enough ? QColor(160, 0, 0) : palette().color(QPalette::WindowText));
+    ContrastLabel->setPalette(look);
+    // Read with each list as a screen reader reaches it.
+    ListBox1->setAccessibleDescription(said);
+    ListBox2->setAccessibleDescription(said);
 }
 
 void ColourForm::ListBox1Click() { paintSelectedSample(); }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +20,7 @@ public:
     QPlainTextEdit* SelectedSample;    // "Selected Answer"
     QListWidget* ListBox1;             // "Text Colour"
     QListWidget* ListBox2;             // "Background Colour"
+    QLabel* ContrastLabel;             // how well the selected answer reads
     QPushButton* BitBtn1;              // "OK"
     QPushButton* BitBtn2;              // Cancel
 
@@ -30,4 +32,5 @@ public:
 
 private:
     void paintSelectedSample();
+    void showContrast(const QColor& text, const QColor& background);
 };

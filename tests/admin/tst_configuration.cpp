@@ -220,6 +220,14 @@ private slots:
                 QCOMPARE(colours->ListBox2->currentItem()->text(), QString("Maroon"));
                 QCOMPARE(sampleBackground(colours), QColor(128, 0, 0));
                 QCOMPARE(defaultText(colours), colours->palette().color(QPalette::Text));
+                // The contrast of the choice is shown; below 4.5 to 1 it warns, and refuses nothing.
+                QCOMPARE(colours->ContrastLabel->text(), QString("Contrast of the selected answer: 10.2 to 1"));
+                clickColour(colours->ListBox2, Yellow);
+                QCOMPARE(colours->ContrastLabel->text(),
+                         QString("Contrast of the selected answer: 1.0 to 1. Below 4.5 to 1: hard to read for some "
+                                 "applicants"));
+                QCOMPARE(colours->ListBox2->accessibleDescription(), colours->ContrastLabel->text());
+                QVERIFY(colours->BitBtn1->isEnabled());
                 QTest::mouseClick(colours->BitBtn2, Qt::LeftButton);
             });
             QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
