@@ -2,6 +2,7 @@
 
 #include "data/Categories.h"
 #include "data/DataModule.h"
+#include "data/PictureDescriptions.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FileDialog.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,10 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     teFileName = new DBEdit(dmDriver->dsQuestions, "FILE_NAME", this);
     teFileName->setObjectName("teFileName");
     Button1 = FormKit::makeButton("Browse", "Button1", this);
+    // Kept beside the picture, not in the bank: read out to applicants who cannot see it.
+    tePictureDescription = new QLineEdit(this);
+    tePictureDescription->setObjectName("tePictureDescription");
+    tePictureDescription->setToolTip("What the picture shows, in words that do not give the answer away");
     MemGoodAns = makeMemo("GOOD_ANS", "MemGoodAns", 2, this);
     MemBadAns1 = makeMemo("BAD_ANS_1", "MemBadAns1", 2, this);
     MemBadAns2 = makeMemo("BAD_ANS_2", "MemBadAns2", 2, this);
@@ -80,6 +86,7 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     } rows[] = {
         {"Question", MemQuestion, "Question"},
         {"File Name", teFileName, "File Name"},
+        {"Picture Description", tePictureDescription, "Picture Description"},
         {"Correct Answer", MemGoodAns, "Correct Answer"},
         {"Wrong Answer (1)", MemBadAns1, "Wrong Answer (1)"},
         {"(2)", MemBadAns2, "Wrong Answer (2)"},
@@ -117,13 +124,14 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     grid->addLayout(right, 0, 1);
     grid->addLayout(buttons, 1, 0, 1, 2);
 
-    FormKit::setTabChain({MemQuestion, teFileName, Button1, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3, rgCategory,
+    FormKit::setTabChain({MemQuestion, teFileName, Button1, tePictureDescription, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3, rgCategory,
                           btnDelete, btnUpdate, btnCancel});
 
     connect(btnUpdate, &QPushButton::clicked, this, &QuestionForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &QuestionForm::btnCancelClick);
     connect(Button1, &QPushButton::clicked, this, &QuestionForm::Button1Click);
+    connect(tePictureDescription, &QLineEdit::textEdited, this, [this] { btnUpdate->setEnabled(true); });
     connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &QuestionForm::QuestionFileAfterEdit);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
@@ -149,6 +157,8 @@ void QuestionForm::FormShow()
         MemQuestion->setFocus();
 
     const QString file = questions->fieldByName("FILE_NAME")->asString();
+    tePictureDescription->setText(PictureDescriptions::read(file));
+    tePictureDescription->setEnabled(!deleting);
     if (!file.isEmpty() && QFileInfo(file).isFile())
         LoadPicture(file);
     else
@@ -180,6 +190,16 @@ void QuestionForm::btnUpdateClick()
     db::Table* questions = dmDriver->QuestionFile;
     questions->edit();  // no effect on a row already being inserted or edited
     dmDriver->dsQuestions->updateRecord();
+    // The picture's description first: if it cannot be kept, nothing is posted and the form stays.
+    const QString picture = questions->fieldByName("FILE_NAME")->asString();
+    if (!picture.isEmpty() && tePictureDescription->text().simplified() != PictureDescriptions::read(picture)) {
+        try {
+            PictureDescriptions::write(picture, tePictureDescription->text());
+        } catch (const std::runtime_error& e) {
+            Messages::error(QString::fromStdString(e.what()));
+            return;
+        }
+    }
     questions->fieldByName("QUESTION_I")->setAsString(questions->fieldByName("QUESTION")->asString());
     questions->post();
     close();
@@ -206,6 +226,7 @@ void QuestionForm::Button1Click()
     const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     questions->fieldByName("FILE_NAME")->setAsString(path);
     LoadPicture(path);
+    tePictureDescription->setText(PictureDescriptions::read(path));
 }
 
 void QuestionForm::FormClose()

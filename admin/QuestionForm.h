@@ -9,6 +9,7 @@ class DBEdit;
 class DBMemo;
 class DBRadioGroup;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class QuestionForm : public QDialog, public SingleInstance<QuestionForm> {
@@ -20,6 +21,7 @@ public:
     DBMemo* MemQuestion;
     DBEdit* teFileName;
     QPushButton* Button1;  // "Browse"
+    QLineEdit* tePictureDescription;
     DBMemo* MemGoodAns;
     DBMemo* MemBadAns1;
     DBMemo* MemBadAns2;

@@ -1,5 +1,6 @@
 #include "delivery/TestScreen.h"
 
+#include "data/PictureDescriptions.h"
 #include "data/SharedValues.h"
 #include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
@@ -294,8 +295,13 @@ void TestScreen::ShowQuestion()
         setTextColour(answerText(k), selectedText());
     }
     // What a screen reader says of the picture, with the question.
-    Memo1->setAccessibleDescription(q.PictureFile.isEmpty() ? QString() : "This question has a picture");
-    Image1->setAccessibleDescription(q.PictureFile.isEmpty() ? QString() : "sign picture, no description");
+    QString picture;
+    if (!q.PictureFile.isEmpty()) {
+        picture = PictureDescriptions::read(picturePath(q.PictureFile));
+        if (picture.isEmpty()) picture = "sign picture, no description";
+    }
+    Memo1->setAccessibleDescription(picture.isEmpty() ? QString() : "This question has a picture: " + picture);
+    Image1->setAccessibleDescription(picture);
     // Last, so that the question and its answers are on show whatever the picture does.
     showPicture(q.PictureFile);
 }

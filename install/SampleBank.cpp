@@ -1,5 +1,6 @@
 #include "install/SampleBank.h"
 
+#include "data/PictureDescriptions.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "install/SignPictures.h"
@@ -46,6 +47,14 @@ void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder)
         // A picture already there may be the council's own: it is kept.
         if (!QFile::exists(path) && !SignPictures::draw(e.sign).save(path, "PNG"))
             throw InstallError("Cannot write the picture " + path);
+        // Its description, for applicants who cannot see it; a council's own is kept.
+        if (PictureDescriptions::read(path).isEmpty()) {
+            try {
+                PictureDescriptions::write(path, SignPictures::description(e.sign));
+            } catch (const std::runtime_error& failure) {
+                throw InstallError(QString::fromStdString(failure.what()));
+            }
+        }
         drawn << e.sign;
     }
 }

@@ -258,27 +258,51 @@ void minimumSpeed(QPainter& p)
 struct Sign {
     const char* name;
     std::function<void(QPainter&)> draw;
+    // What the sign shows, for an applicant who cannot see it; never its meaning.
+    const char* description;
 };
 
 const QList<Sign>& signs()
 {
     static const QList<Sign> all{
-        // clang-format off
-        {"no_entry", noEntry},         {"stop", stop},
-        {"give_way", giveWay},         {"speed_30", speedLimit30},
-        // clang-format on
-        {"national_limit", nationalSpeedLimit},
-        {"no_right_turn", noRightTurn},
-        // clang-format off
-        {"no_u_turn", noUTurn},        {"ahead_only", aheadOnly},
-        {"keep_left", keepLeft},       {"crossroads", crossroads},
-        {"t_junction", tJunction},     {"traffic_signals", trafficSignals},
-        {"no_stopping", noStopping},   {"no_waiting", noWaiting},
-        {"one_way", oneWay},           {"parking", parking},
-        {"two_way", twoWayTraffic},    {"road_narrows", roadNarrows},
-        // clang-format on
-        {"weight_limit", weightLimit},
-        {"minimum_speed", minimumSpeed},
+        {"no_entry", noEntry, "A red circle with a white horizontal bar across its middle."},
+        {"stop", stop, "A red octagon with a white border and the word STOP in white."},
+        {"give_way", giveWay,
+         "A white triangle pointing downwards with a red border and the words GIVE WAY in black."},
+        {"speed_30", speedLimit30, "A white circle with a red border and the number 30 in black."},
+        {"national_limit", nationalSpeedLimit,
+         "A white circle with a thin black border crossed by a broad black diagonal band from top right to "
+         "bottom left."},
+        {"no_right_turn", noRightTurn,
+         "A white circle with a red border; inside, a black arrow going up and bending to the right, crossed by a "
+         "red diagonal bar."},
+        {"no_u_turn", noUTurn,
+         "A white circle with a red border; inside, a black arrow going up, curving over and coming back down, "
+         "crossed by a red diagonal bar."},
+        {"ahead_only", aheadOnly, "A blue circle with a white arrow pointing straight up."},
+        {"keep_left", keepLeft, "A blue circle with a white arrow pointing down and to the left."},
+        {"crossroads", crossroads,
+         "A white triangle pointing upwards with a red border; inside, a black upright line crossed by a shorter "
+         "horizontal line."},
+        {"t_junction", tJunction,
+         "A white triangle pointing upwards with a red border; inside, a black upright line with a horizontal line "
+         "across its top, like the letter T."},
+        {"traffic_signals", trafficSignals,
+         "A white triangle pointing upwards with a red border; inside, a black upright box with three lamps: red at "
+         "the top, amber in the middle and green at the bottom."},
+        {"no_stopping", noStopping, "A blue circle with a red border and a red cross from corner to corner."},
+        {"no_waiting", noWaiting,
+         "A blue circle with a red border and one red diagonal bar from top left to bottom right."},
+        {"one_way", oneWay, "A blue rectangle, wider than it is tall, with a white arrow pointing to the right."},
+        {"parking", parking, "A blue square with rounded corners and a large white letter P."},
+        {"two_way", twoWayTraffic,
+         "A white triangle pointing upwards with a red border; inside, two black arrows side by side, the left one "
+         "pointing up and the right one pointing down."},
+        {"road_narrows", roadNarrows,
+         "A white triangle pointing upwards with a red border; inside, two black upright lines that bend towards "
+         "each other halfway up."},
+        {"weight_limit", weightLimit, "A white circle with a red border and the text 7.5T in black."},
+        {"minimum_speed", minimumSpeed, "A blue circle with the number 30 in white."},
     };
     return all;
 }
@@ -290,6 +314,13 @@ QStringList SignPictures::names()
     QStringList out;
     for (const Sign& s : signs()) out << s.name;
     return out;
+}
+
+QString SignPictures::description(const QString& name)
+{
+    for (const Sign& s : signs())
+        if (name == s.name) return QString::fromUtf8(s.description);
+    throw std::out_of_range("no sign " + name.toStdString());
 }
 
 QImage SignPictures::draw(const QString& name)

@@ -7,4 +7,6 @@
 namespace SignPictures {
 QStringList names();               // e.g. "no_entry", "give_way"
 QImage draw(const QString& name);  // throws std::out_of_range for an unknown name
+// What the sign shows, in words that do not give its meaning away.
+QString description(const QString& name);
 }  // namespace SignPictures

@@ -2,6 +2,7 @@
 // staff use them, checked against what the database holds.
 #include "admin/QuestionBankBrowser.h"
 #include "admin/QuestionForm.h"
+#include "data/PictureDescriptions.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -525,6 +526,39 @@ private slots:
         QCOMPARE(rows().size(), 1);
     }
 
+    // A picture's description is kept beside the picture, shown again when
+    // the question is opened, and emptied it goes.
+    void aPictureDescriptionIsKeptBesideThePicture()
+    {
+        const QString picture = writePicture("sign.png", "PNG");
+        FileDialog::setOverride([&](const QString&, const QString&) { return picture; });
+        MessageLog log;
+        withBrowser([&](QuestionBankBrowser* browser) {
+            withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
+                typeText(form->MemQuestion, "What does this sign mean?");
+                fillAnswers(form, {"a", "b", "c", "d"});
+                QTest::mouseClick(form->Button1, Qt::LeftButton);
+                QVERIFY(form->tePictureDescription->text().isEmpty());
+                typeText(form->tePictureDescription, "A red circle with a white bar.");
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            QFile stored(PictureDescriptions::pathFor(picture));
+            QVERIFY(stored.open(QIODevice::ReadOnly));
+            QCOMPARE(stored.readAll(), QByteArray("A red circle with a white bar.\n"));
+            stored.close();
+            withQuestionForm(browser->btnAmend, [&](QuestionForm* form) {
+                QCOMPARE(form->tePictureDescription->text(), QString("A red circle with a white bar."));
+                form->tePictureDescription->selectAll();
+                QTest::keyClick(form->tePictureDescription, Qt::Key_Delete);
+                QVERIFY(form->btnUpdate->isEnabled());
+                QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
+            });
+            QVERIFY(!QFile::exists(PictureDescriptions::pathFor(picture)));
+        });
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(rows().at(0).fileName, picture);
+    }
+
     void picturesOfEveryFormatAreShown_data()
     {
         // clang-format off
@@ -609,7 +643,7 @@ private slots:
                     return QApplication::focusWidget();
                 };
                 QCOMPARE(QApplication::focusWidget(), form->MemQuestion);
-                for (QWidget* next : QList<QWidget*>{form->teFileName, form->Button1, form->MemGoodAns,
+                for (QWidget* next : QList<QWidget*>{form->teFileName, form->Button1, form->tePictureDescription, form->MemGoodAns,
                                                      form->MemBadAns1, form->MemBadAns2, form->MemBadAns3})
                     QCOMPARE(tab(), next);
                 QWidget* w = tab();

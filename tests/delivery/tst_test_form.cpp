@@ -5,6 +5,7 @@
 #include "platform/report/ReportDevice.h"
 #include "tests/delivery/TestFormFixture.h"
 
+#include "data/PictureDescriptions.h"
 #include "platform/ui/Announcer.h"
 #include "platform/ui/Backdrop.h"
 #include "platform/ui/Contrast.h"
@@ -546,10 +547,14 @@ private slots:
         addQuestions(*inst, 'G', 1, unreadableFirst ? missing : readable);
         addQuestions(*inst, 'H', 1, unreadableFirst ? readable : missing);
         inst->sql("UPDATE K_Config SET K_1_QS = 0, K_2_QS = 0, K_3_QS = 1, K_4_QS = 1");
+        PictureDescriptions::write(readable, "A red square.");
         takeTest([&](TestForm* form) {
             const auto showsReadable = [&] {
                 QVERIFY(form->Image1->isVisible());
                 QCOMPARE(form->Image1->pixmap().size(), QSize(40, 30));
+                // Described to a screen reader, with the question.
+                QCOMPARE(form->Image1->accessibleDescription(), QString("A red square."));
+                QCOMPARE(form->Memo1->accessibleDescription(), QString("This question has a picture: A red square."));
             };
             const auto showsMissing = [&] {
                 QCOMPARE(log->entries.size(), 1);
@@ -559,6 +564,7 @@ private slots:
                              !log->lastText().contains("missing") && !log->lastText().contains(pictureFolder.path()),
                          qPrintable(log->lastText()));
                 QVERIFY(form->Image1->pixmap().isNull());  // never another question's picture
+                QCOMPARE(form->Image1->accessibleDescription(), QString("sign picture, no description"));
                 QVERIFY(!form->answerText(1)->toPlainText().isEmpty());
             };
             if (unreadableFirst) {
@@ -577,6 +583,7 @@ private slots:
             tick(form, 1);
             QVERIFY(form->answerBox(1)->isChecked());
         });
+        PictureDescriptions::write(readable, {});
     }
 
     void keyboardAloneAndScreenReader()

@@ -4,6 +4,7 @@
 #include "data/Categories.h"
 #include "install/Installer.h"
 #include "install/SampleBank.h"
+#include "data/PictureDescriptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -131,6 +132,10 @@ private slots:
             const QImage image(q.fileName);
             QVERIFY2(!image.isNull(), qPrintable(q.fileName));
             QVERIFY(image.width() <= 313 && image.height() <= 273);  // whole within the picture box
+            // Described for applicants who cannot see it, without the answer's words.
+            const QString described = PictureDescriptions::read(q.fileName);
+            QVERIFY2(described.size() > 20, qPrintable(q.fileName));
+            QVERIFY2(!described.contains(q.answers.first(), Qt::CaseInsensitive), qPrintable(described));
             files << q.fileName;
         }
         QCOMPARE(files.size(), pictures);  // a picture of its own for each question
