@@ -208,7 +208,6 @@ void TestScreen::placeControls(const ScreenLayout& layout)
         }
     }
     FormKit::setTabChain(chain);
-    m_firstInChain = chain.value(0);
 }
 
 void TestScreen::FormShow()
@@ -229,7 +228,9 @@ void TestScreen::FormShow()
     } else {
         Label1->hide();  // no time limit
     }
-    if (m_firstInChain) m_firstInChain->setFocus();
+    // The first question is read out as the test opens, as each next one is;
+    // Tab leads on from it in the keyboard order.
+    Memo1->setFocus(Qt::OtherFocusReason);
     // A picture that could not be shown is told once the test is under way.
     if (!m_pictureError.isEmpty())
         QTimer::singleShot(0, this, [this, text = std::exchange(m_pictureError, {})] {

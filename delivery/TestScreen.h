@@ -140,7 +140,6 @@ private:
     std::array<QCheckBox*, 5> m_boxes{};       // [1]..[4]
     std::array<QPlainTextEdit*, 5> m_texts{};  // [1]..[4]
     bool m_editableTexts = false;
-    QWidget* m_firstInChain = nullptr;  // where the keyboard starts
     bool m_marked = false;
     bool m_mayClose = false;
     bool m_lastMinuteAnnounced = false;

@@ -218,9 +218,10 @@ private slots:
                 order << QApplication::focusWidget();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
-            QCOMPARE(order, (QList<QWidget*>{form->btnNext, form->btnFinished, form->Memo1, form->cbAnswer1,
-                                             form->cbAnswer2, form->cbAnswer3, form->cbAnswer4, form->MemoA1,
-                                             form->MemoA2, form->MemoA3, form->MemoA4}));
+            // From the question, read out as the demo opens.
+            QCOMPARE(order, (QList<QWidget*>{form->Memo1, form->cbAnswer1, form->cbAnswer2, form->cbAnswer3,
+                                             form->cbAnswer4, form->MemoA1, form->MemoA2, form->MemoA3,
+                                             form->MemoA4, form->btnNext, form->btnFinished}));
             QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Window);
             QCOMPARE(form->cbAnswer3->accessibleName(), QString("Answer 3: Tennis"));
             QCOMPARE(form->MemoA3->accessibleName(), QString("Answer 3: Tennis"));

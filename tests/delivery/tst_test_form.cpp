@@ -590,7 +590,7 @@ private slots:
     {
         report::RecordingDevice device;
         takeTest([&](TestForm* form) {
-            QCOMPARE(QApplication::focusWidget(), form->cbAnswer1);
+            QCOMPARE(QApplication::focusWidget(), form->Memo1);  // the first question, read out
             QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
             QCOMPARE(window->role(), QAccessible::Window);
             QCOMPARE(window->text(QAccessible::Name), QString("John Smith"));
@@ -602,12 +602,13 @@ private slots:
             QCOMPARE(time->text(QAccessible::Name), QString("Time Left = 8:00"));
             // The keyboard order: boxes, answer texts, buttons, the question.
             QList<QWidget*> order;
-            for (int presses = 0; presses < 10; ++presses) {
+            for (int presses = 0; presses < 11; ++presses) {
                 order << QApplication::focusWidget();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
-            QCOMPARE(order, (QList<QWidget*>{form->cbAnswer1, form->cbAnswer2, form->cbAnswer3, form->cbAnswer4,
-                                             form->MemAns1, form->MemAns2, form->MemAns3, form->MemAns4, form->btnNext,
+            QCOMPARE(order, (QList<QWidget*>{form->Memo1, form->cbAnswer1, form->cbAnswer2, form->cbAnswer3,
+                                             form->cbAnswer4, form->MemAns1, form->MemAns2, form->MemAns3,
+                                             form->MemAns4, form->btnNext,
                                              form->btnFinished}));  // "Previous" is off on the first question
             // Every question answered with keys alone: Space on a box or on an answer's text.
             for (int i = 1; i <= 5; ++i) {
