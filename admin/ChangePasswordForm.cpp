@@ -1,5 +1,6 @@
 #include "admin/ChangePasswordForm.h"
 
+#include "data/DataModule.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
@@ -122,7 +123,8 @@ void ChangePasswordForm::place()
 
 bool ChangePasswordForm::acceptsAsCurrent(const QString& typed) const
 {
-    return Passwords::matches(configField(targetOf(m_kind).fieldName)->asString(), typed) || isMasterPassword(typed);
+    // As stored now: a password changed on another workstation holds here at once.
+    return dmDriver->PasswordAccepted(targetOf(m_kind).fieldName, typed) || isMasterPassword(typed);
 }
 
 void ChangePasswordForm::btnCurrentClick()

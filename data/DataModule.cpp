@@ -1,7 +1,7 @@
 #include "data/DataModule.h"
 
+#include "data/Passwords.h"
 #include "data/SharedValues.h"
-
 #include "platform/db/DatabaseError.h"
 
 #include <QScopeGuard>
@@ -103,6 +103,41 @@ void DataModule::LoadPasswords()
     FourthTestPassword = fourth;
     SuitabilityOverridePassword = suitability;
     PasswordsLoaded = true;
+}
+
+namespace {
+
+QString* inMemoryCopyOf(const QString& passwordField)
+{
+    if (passwordField == "P_WORD") return &AccessPassword;
+    if (passwordField == "P_WORD_4") return &FourthTestPassword;
+    if (passwordField == "P_WORD_SU") return &SuitabilityOverridePassword;
+    return nullptr;
+}
+
+}  // namespace
+
+QString DataModule::StoredVerifier(const QString& passwordField)
+{
+    QString* copy = inMemoryCopyOf(passwordField);
+    if (!copy) throw db::DatabaseError(QString("'%1' is not a password field").arg(passwordField));
+    QSqlQuery row = CalveringDatabase.exec(
+        QString("SELECT %1 FROM %2").arg(passwordField, KnowledgeConfigFile->tableName()));
+    if (!row.next())
+        throw db::DatabaseError("The configuration row is missing", KnowledgeConfigFile->tableName());
+    const QString verifier = row.value(0).toString();
+    row.finish();
+    *copy = verifier;
+    return verifier;
+}
+
+bool DataModule::PasswordAccepted(const QString& passwordField, const QString& typed)
+{
+    try {
+        return Passwords::matches(StoredVerifier(passwordField), typed);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void DataModule::QuestionFileCalcFields(db::Record& record)

@@ -42,6 +42,15 @@ public:
     // When they cannot be read, every password gate refuses (PasswordsLoaded).
     void LoadPasswords();
 
+    // The verifier of a password column (P_WORD, P_WORD_4 or P_WORD_SU) as
+    // stored now, read from the database, not from a cursor: a password
+    // changed on another workstation holds here at once. The in-memory copy
+    // (AccessPassword and its kin) becomes it. Throws when it cannot be read.
+    QString StoredVerifier(const QString& passwordField);
+    // What a password gate decides: the entry matches the verifier as stored
+    // now. A check that cannot be made (the row cannot be read) refuses.
+    bool PasswordAccepted(const QString& passwordField, const QString& typed);
+
     // The calculated field NewQ of every question row read.
     void QuestionFileCalcFields(db::Record& record);
 

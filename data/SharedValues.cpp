@@ -1,6 +1,5 @@
 #include "data/SharedValues.h"
 
-#include "data/Passwords.h"
 #include "platform/db/Clock.h"
 
 const std::array<NamedColour, 18> ColourNames = {{
@@ -49,9 +48,4 @@ QDate FirstDayOfPreviousMonth()
         --year;
     }
     return QDate(year, month, 1);
-}
-
-bool GateAccepts(const QString& inMemoryCopy, const QString& typed)
-{
-    return PasswordsLoaded && Passwords::matches(inMemoryCopy, typed);
 }

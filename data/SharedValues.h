@@ -17,15 +17,14 @@ void FillColourTable();
 bool IsColourPosition(int position);
 
 extern QString FormMode;  // "New", "Edit" or "Delete"
-// Verifiers of the three passwords, never the passwords themselves.
+// Verifiers of the three passwords, never the passwords themselves: the
+// last ones read. Every gate reads the verifier as stored at the moment it
+// checks (DataModule::PasswordAccepted).
 extern QString AccessPassword;
 extern QString FourthTestPassword;
 extern QString SuitabilityOverridePassword;
 // Set only once all three have been read; until then every gate refuses.
 extern bool PasswordsLoaded;
-// What a password gate decides: the entry matches the in-memory copy, and the
-// copies were loaded. A check that cannot be made refuses.
-bool GateAccepts(const QString& inMemoryCopy, const QString& typed);
 extern QString StartDirectory;
 extern QString DataFolder;                   // from the location file
 extern std::array<bool, 13> PassedInCourse;  // slots 1..12; [0] unused

@@ -1,5 +1,7 @@
 #include "registration/OverridePasswordForm.h"
 
+#include "data/DataModule.h"
+
 #include "data/SharedValues.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/FormKit.h"
@@ -16,7 +18,7 @@ struct OverrideTexts {
     const char* caption;
     const char* boldLine;
     const char* instructions[2];
-    const QString* password;  // the in-memory copy compared with
+    const char* passwordField;  // the column whose verifier is compared with
 };
 
 const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
@@ -25,12 +27,12 @@ const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
                                       "Get Override Password Form",
                                       "3 Tests already taken...",
                                       {"Enter the password to allow an extra test,", "or Cancel to abort"},
-                                      &FourthTestPassword};
+                                      "P_WORD_4"};
     static const OverrideTexts suitability{"TGetSuitabilityOverridePasswordForm",
                                            "Get Suitability Override Password Form",
                                            "No Suitability Test Pass found...",
                                            {"Enter the password to continue,", "or Cancel to abort"},
-                                           &SuitabilityOverridePassword};
+                                           "P_WORD_SU"};
     return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
 }
 
@@ -100,7 +102,8 @@ OverridePasswordForm* OverridePasswordForm::existing(Kind kind) { return instanc
 
 void OverridePasswordForm::BitBtn1Click()
 {
-    done(GateAccepts(*textsOf(m_kind).password, Edit1->secret()) ? QDialog::Accepted : QDialog::Rejected);
+    done(dmDriver->PasswordAccepted(textsOf(m_kind).passwordField, Edit1->secret()) ? QDialog::Accepted
+                                                                                    : QDialog::Rejected);
 }
 
 // Esc and the window frame reach QDialog::reject as well: the same result as Cancel.

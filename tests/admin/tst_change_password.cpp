@@ -7,6 +7,7 @@
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/PasswordEdit.h"
+#include "registration/OverridePasswordForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -349,6 +350,42 @@ private slots:
         });
         QVERIFY(gateAccepts("GATE2"));
         QVERIFY(!gateAccepts(TestPasswords::Access));
+    }
+
+    // A password changed on another workstation (a second connection) holds
+    // at once at every gate of this one, and at each change-password form.
+    void aPasswordChangedElsewhereHoldsAtOnce_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const char* which : {"access", "fourth", "suitability"}) QTest::newRow(which) << QString(which);
+    }
+    void aPasswordChangedElsewhereHoldsAtOnce()
+    {
+        QFETCH(QString, which);
+        const PasswordForm kind = formFor(which);
+        inst->sql(QString("UPDATE K_Config SET %1 = ?").arg(kind.field), {Passwords::makeVerifier("ELSEWHERE")});
+        const auto gate = [&](const QString& typed) {
+            if (which == "access") return gateAccepts(typed);
+            const bool fourth = which == "fourth";
+            onNextModal([&](QWidget* window) {
+                auto* form = qobject_cast<OverridePasswordForm*>(window);
+                QVERIFY(form);
+                typeText(form->Edit1, typed);
+                QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+            });
+            const bool accepted = fourth ? AskFourthTestPassword(nullptr) : AskSuitabilityOverridePassword(nullptr);
+            flushDeletions();
+            return accepted;
+        };
+        QVERIFY(!gate(kind.password));
+        QVERIFY(gate("ELSEWHERE"));
+        bool refusedOld = false;
+        runForm(kind, [&](ChangePasswordForm* form) {
+            typeText(form->teCurrent, kind.password);
+            QTest::keyClick(form->teCurrent, Qt::Key_Return);
+            refusedOld = !inNewPasswordStage(form) && log->lastText() == "Password incorrect";
+        });
+        QVERIFY(refusedOld);
     }
 
     // Neither the database nor the settings hold a password in the clear.

@@ -583,8 +583,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, press);
         QFETCH(bool, accepted);
-        if (stored != "default")
-            (fourth ? FourthTestPassword : SuitabilityOverridePassword) = Passwords::makeVerifier(stored);
+        // Stored as another workstation would store it: the gate reads it at the moment it checks.
+        const QString column = fourth ? "P_WORD_4" : "P_WORD_SU";
+        QSqlQuery before = inst->sql("SELECT " + column + " FROM K_Config");
+        QVERIFY(before.next());
+        const QString installed = before.value(0).toString();
+        const auto restore = qScopeGuard([&] { inst->sql("UPDATE K_Config SET " + column + " = ?", {installed}); });
+        if (stored != "default") inst->sql("UPDATE K_Config SET " + column + " = ?", {Passwords::makeVerifier(stored)});
         const bool result = askOverride(fourth, [&](OverridePasswordForm* form) {
             QCOMPARE(form->Edit1->secret(), QString());
             typeText(form->Edit1, typed);
