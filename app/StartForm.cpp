@@ -51,10 +51,12 @@ void StartForm::FormShow()
 bool StartForm::RunStartUp()
 {
     const OpeningOutcome outcome = OpenInstallation(*dmDriver);
-    if (!outcome.opened()) Messages::error(outcome.message);
-    // Without a database the program cannot work; otherwise the form stays,
-    // and the buttons that need nothing missing still work.
-    return outcome.kind != OpeningOutcome::Kind::DatabaseMissing;
+    if (outcome.opened()) return true;
+    // Fail closed: a program that could not open its installation whole (a
+    // database being replaced by the installer among them) ends, so that it
+    // never works on an old copy or with no passwords.
+    Messages::error(outcome.message);
+    return false;
 }
 
 void StartForm::BitBtn1Click()

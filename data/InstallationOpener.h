@@ -9,9 +9,10 @@ class DataModule;
 struct OpeningOutcome {
     enum class Kind {
         Opened,
-        LocationFileUnreadable,  // nothing was set up; the start form stays
-        DatabaseMissing,         // the program cannot work and ends
-        PasswordsNotLoaded,      // everything else is set; every password gate refuses
+        LocationFileUnreadable,  // nothing was set up
+        DatabaseMissing,         // the database cannot be used
+        PasswordsNotLoaded,      // the configuration row cannot be read
+        // The program ends after any of these (fail closed).
     };
     Kind kind = Kind::Opened;
     QString message;  // what to show the user; empty when opened

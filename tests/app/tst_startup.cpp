@@ -9,6 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/ServerAddress.h"
 #include "registration/OverridePasswordForm.h"
+#include "platform/db/DataFolderLock.h"
 #include "platform/ui/PasswordEdit.h"
 #include "tests/support/TestSupport.h"
 
@@ -94,15 +95,16 @@ private slots:
         QCOMPARE(ColourTable[17], QColor(255, 255, 0));
     }
 
-    void missingLocationFileShowsTheFileErrorAndTheForm()
+    // Fail closed: without its installation the program shows why and ends.
+    void missingLocationFileShowsTheFileErrorAndEnds()
     {
         QFile::remove("Calvering_Knowledge.txt");
         MessageLog log;
-        StartForm* form = startForm();
+        QPointer<StartForm> form = startForm();
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("Calvering_Knowledge.txt"), qPrintable(log.lastText()));
-        QVERIFY(form->isVisible());
+        QTRY_VERIFY(form.isNull() || !form->isVisible());
         QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
         QCOMPARE(AccessPassword, QString("unset"));
     }
@@ -215,42 +217,38 @@ private slots:
         QCOMPARE(refused, !accepted);
     }
 
-    // A configuration that cannot be read leaves every gate shut, even to the
-    // empty entry that the cleared copies would otherwise match.
-    void passwordsThatCannotBeLoadedOpenNoGate()
+    // A configuration that cannot be read: the program shows why and ends,
+    // on either backend; every gate refuses meanwhile.
+    void passwordsThatCannotBeLoadedEndTheProgram()
     {
         inst->sql("DROP TABLE K_Config");
         AccessPassword = FourthTestPassword = SuitabilityOverridePassword = QString();  // as at program start
+        PasswordsLoaded = false;
         writeLocationFile(inst->dataFolder().toLocal8Bit());
         MessageLog log;
-        if (TestInstallation::serverRun()) {
-            // The server is checked for every table at start: the program ends.
-            QPointer<StartForm> ended = startForm();
-            QTRY_VERIFY(ended.isNull() || !ended->isVisible());
-            QCOMPARE(log.entries.size(), 1);
-            QVERIFY2(log.lastText().startsWith("Major Error Found - the database server cannot be used.") &&
-                         log.lastText().contains("the table K_Config is missing"),
-                     qPrintable(log.lastText()));
-            QVERIFY(AccessPassword.isNull() && FourthTestPassword.isNull() && SuitabilityOverridePassword.isNull());
-            return;
-        }
-        StartForm* form = startForm();
+        QPointer<StartForm> ended = startForm();
+        QTRY_VERIFY(ended.isNull() || !ended->isVisible());
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.lastKind(), Messages::Kind::Error);
-        QVERIFY(form->isVisible());
+        QVERIFY2(log.lastText().contains("K_Config"), qPrintable(log.lastText()));
         QVERIFY(!PasswordsLoaded);
-        log.clear();
-        const auto pressOkOnEmptyEntry = [](QWidget* dialog) {
-            QTest::mouseClick(child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
-        };
-        onNextModal(pressOkOnEmptyEntry);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
-        QVERIFY(!TestRecordsForm::existing());
-        onNextModal(pressOkOnEmptyEntry);
-        QVERIFY(!AskFourthTestPassword(form));
-        onNextModal(pressOkOnEmptyEntry);
-        QVERIFY(!AskSuitabilityOverridePassword(form));
+        QVERIFY(!dmDriver->PasswordAccepted("P_WORD", ""));
+    }
+
+    // Started while the installer replaces the database: the program says so
+    // and ends, never working on the old file.
+    void aDatabaseBeingReplacedEndsTheProgram()
+    {
+        SKIP_ON_SERVER();
+        writeLocationFile(inst->dataFolder().toLocal8Bit());
+        db::DataFolderLock installer(inst->databasePath());
+        QVERIFY(installer.tryInstall());
+        MessageLog log;
+        QPointer<StartForm> ended = startForm();
+        QTRY_VERIFY(ended.isNull() || !ended->isVisible());
+        QCOMPARE(log.entries.size(), 1);
+        QVERIFY2(log.lastText().contains("is being replaced by the installer"), qPrintable(log.lastText()));
+        QVERIFY(!dmDriver->CalveringDatabase.connected());
     }
 
     void cancellingTheGateRefuses()
