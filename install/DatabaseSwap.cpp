@@ -32,6 +32,19 @@ void syncToDisk(const QString& path, bool folder)
     ::close(fd);
 }
 
+// A free name beside the file: its name, the label, the date and time.
+QString datedName(const QString& path, const QString& label)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString name;
+    for (int n = 1; name.isEmpty() || QFile::exists(name); ++n)
+        name = info.dir().filePath(QString("%1-%2-%3%4.%5")
+                                       .arg(info.completeBaseName(), label, stamp,
+                                            n > 1 ? QString("-%1").arg(n) : QString(), info.suffix()));
+    return name;
+}
+
 QString leftCompanion(const QString& databasePath)
 {
     for (const char* suffix : CompanionSuffixes)
@@ -106,15 +119,29 @@ void DatabaseSwap::checkpoint(const QString& databasePath)
                                .arg(left));
 }
 
+QString DatabaseSwap::keepCopy(const QString& path)
+{
+    const QString copy = datedName(path, "backup");
+    if (!QFile::copy(path, copy)) throw InstallError(QString("Cannot keep %1 as %2; nothing was changed").arg(path, copy));
+    syncToDisk(copy, false);
+    return copy;
+}
+
+QString DatabaseSwap::setAsideMoved(const QString& databasePath)
+{
+    checkpoint(databasePath);
+    const QString moved = datedName(databasePath, "moved-to-server");
+    if (::rename(QFile::encodeName(databasePath).constData(), QFile::encodeName(moved).constData()) != 0)
+        throw InstallError(QString("The installation uses the server now, but its old database file %1 could not be "
+                                   "renamed (%2): rename it so that nobody takes it for the database")
+                               .arg(databasePath, systemError()));
+    syncToDisk(QFileInfo(databasePath).absolutePath(), true);
+    return moved;
+}
+
 QString DatabaseSwap::keepAsBackup(const QString& databasePath)
 {
-    const QFileInfo info(databasePath);
-    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-    QString backup;
-    for (int n = 1; backup.isEmpty() || QFile::exists(backup); ++n)
-        backup = info.dir().filePath(
-            QString("%1-backup-%2%3.%4")
-                .arg(info.completeBaseName(), stamp, n > 1 ? QString("-%1").arg(n) : QString(), info.suffix()));
+    const QString backup = datedName(databasePath, "backup");
     // A second name for the same file is made at once and copies nothing;
     // where the file system has no such names, the file is copied.
     if (::link(QFile::encodeName(databasePath).constData(), QFile::encodeName(backup).constData()) != 0) {

@@ -39,5 +39,11 @@ void checkpoint(const QString& databasePath);
 // Keeps the database under a dated name beside it (a hard link, else a copy)
 // and returns that name.
 QString keepAsBackup(const QString& databasePath);
+// Keeps a copy of a file (the settings) under a dated name beside it.
+QString keepCopy(const QString& path);
+// A database file whose installation has moved to a server is folded into its
+// main file and renamed "...-moved-to-server-<date>-<time>", so that no
+// program and no person takes it for the database; returns the new name.
+QString setAsideMoved(const QString& databasePath);
 
 }  // namespace DatabaseSwap

@@ -11,9 +11,12 @@
 #include "install/ServerCopy.h"
 #include "install/ServerInstall.h"
 #include "platform/db/DataFolderLock.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/NetworkFolder.h"
 #include "platform/db/Schema.h"
+#include "platform/db/ServerAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +171,25 @@ void makeDataFolder(const QString& dataFolder, const InstallOptions& options)
                                           DatabaseSwap::SharedData | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
 }
 
+// The data folder of a server installation is never made a file installation
+// by mistake: every desk would then open an empty database. With --force it
+// is, as any --force: the server's database stays as it is, and the settings
+// that named it are kept beside the new ones.
+void refuseOverServerInstallation(const QString& dataFolder, const InstallOptions& options, QTextStream& out)
+{
+    const QString server = InstallationSettings::load(dataFolder).databaseServer;
+    if (server.isEmpty()) return;
+    if (!options.force)
+        throw InstallError(QString("The data folder %1 holds a server installation (the %2): a database file there "
+                                   "would leave every workstation on an empty database. Nothing was changed. Use "
+                                   "--force to make it a file installation all the same; the server's database is "
+                                   "left as it is.")
+                               .arg(dataFolder, db::ServerAddress::parse(server).description()));
+    const QString settings = QDir(dataFolder).filePath(InstallationSettings::fileName());
+    const QString kept = DatabaseSwap::keepCopy(settings);
+    out << "The settings that named the server are kept as " << kept << "\n";
+}
+
 // The rest of the installation (settings, location file, pictures) runs at
 // the end, while the database is still held.
 void installFile(const QString& dataFolder, const QString& workingDir, const ChosenPasswords& passwords,
@@ -185,6 +207,7 @@ void installFile(const QString& dataFolder, const QString& workingDir, const Cho
     if (replacing && !options.force)
         throw InstallError(
             QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
+    refuseOverServerInstallation(dataFolder, options, out);
     // Made only once nothing refuses, so that a refusal changes nothing.
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
 
@@ -256,10 +279,48 @@ void moveToServer(const QString& connectionString, const QString& dataFolder, co
     ServerCopy::copyDatabase(dataFolder, connectionString, out);
     InstallationSettings::saveDatabaseServer(dataFolder, connectionString);
     out << "Recorded the database server in the installation settings\n";
+    // The file is no longer the database: under its own name nobody takes it for one.
+    const QString moved = DatabaseSwap::setAsideMoved(QDir(dataFolder).filePath(InstallationFiles::Database));
+    out << "The database file is kept, no longer in use, as " << moved << "\n";
     const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
     writeLocationFile(location, dataFolder);
     out << "Wrote " << location << "\n";
+}
+
+// Another workstation joins: the data folder must hold an installation that
+// opens as the program opens it (its settings, its database file or server
+// with this system's tables); only the working directory is written.
+void joinDesk(const QString& dataFolder, const QString& workingDir, const InstallOptions& options, QTextStream& out)
+{
+    if (options.postgresql || options.copyToPostgresql || options.force || options.sampleBank ||
+        options.replaceSettings || options.accessPassword || options.fourthTestPassword ||
+        options.suitabilityPassword || options.masterPassword || options.allowEmptyPassword)
+        throw InstallError(
+            "--join adds a workstation to an installation as it is: it takes no --postgresql, --copy-to-postgresql, "
+            "--force, --sample-bank, --replace-settings or passwords. Nothing was changed.");
+    if (!QFileInfo(QDir(dataFolder).filePath(InstallationSettings::fileName())).isFile())
+        throw InstallError(QString("The folder %1 holds no installation of this system (no %2). Nothing was changed.")
+                               .arg(dataFolder, InstallationSettings::fileName()));
+    const QString server = InstallationSettings::load(dataFolder).databaseServer;
+    db::Database check("corvane-install-join");
+    try {
+        if (server.isEmpty())
+            check.setLocation(QDir(dataFolder).filePath(InstallationFiles::Database));
+        else
+            check.setServer(server);
+        check.connection();  // every table and column, as the program checks them
+        check.disconnect();
+    } catch (const db::DatabaseError& e) {
+        throw InstallError(QString("The installation in %1 cannot be opened: %2. Nothing was changed.")
+                               .arg(dataFolder, e.message()));
+    }
+    if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
+    const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
+    writeLocationFile(location, dataFolder);
+    out << "Wrote " << location << "\n";
+    InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
+    out << "Joined this workstation to the installation in " << dataFolder << "; nothing in it was changed\n";
 }
 
 }  // namespace
@@ -289,6 +350,10 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         throw InstallError("Both the data folder and the working directory must be given");
     const QString dataFolder = QDir(options.dataFolder).absolutePath();
     const QString workingDir = QDir(options.workingDir).absolutePath();
+    if (options.join) {
+        joinDesk(dataFolder, workingDir, options, out);
+        return;
+    }
     if (options.copyToPostgresql) {
         moveToServer(*options.copyToPostgresql, dataFolder, workingDir, options, out);
         return;

@@ -32,6 +32,9 @@ struct InstallOptions {
     // A libpq connection string: the installation's database file is copied
     // there, and the installation then uses the server.
     std::optional<QString> copyToPostgresql;
+    // Another workstation joins the installation in the data folder: only its
+    // working directory is written; nothing in the data folder changes.
+    bool join = false;
 };
 
 // Writes what it did (and any password it had to make up) to out.

@@ -3,7 +3,6 @@
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Schema.h"
 
 #include <QSqlQuery>
 
@@ -28,18 +27,18 @@ void checkEmpty(InstallConnection& c, const db::ServerAddress& server)
                                    "with ENCODING 'UTF8'. Nothing was changed.")
                                .arg(server.description(), name));
 
-    QStringList ours{"corvane_schema"};
-    for (const db::TableDef& t : db::schema()) ours << t.name.toLower();
-    // From the catalogue itself: a table this user may not read counts too.
+    // Any table at all, ours or not: this system's tables are never mixed with
+    // another's (a database holding "invoices" is refused as well). From the
+    // catalogue itself: a table this user may not read counts too.
     QSqlQuery tables = c.exec(
         "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = current_schema() AND c.relname = ANY (string_to_array(?, ',')) ORDER BY c.relname",
-        "Reading the tables of the database failed", {ours.join(',')});
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname",
+        "Reading the tables of the database failed");
     QStringList found;
     while (tables.next()) found << tables.value(0).toString();
     if (!found.isEmpty())
-        throw InstallError(QString("The %1 already holds tables of this system (%2). The installer never replaces or "
-                                   "removes anything on a server: give it an empty database. Nothing was changed.")
+        throw InstallError(QString("The %1 already holds tables (%2). The installer never replaces, removes or mixes "
+                                   "with anything on a server: give it an empty database. Nothing was changed.")
                                .arg(server.description(), found.join(", ")));
 }
 

@@ -90,6 +90,11 @@ int main(int argc, char** argv)
         "--postgresql), the number of rows of every table is compared, and the installation then uses the "
         "server. The file is left untouched.",
         "CONNINFO");
+    const QCommandLineOption join("join",
+                                  "Add this workstation to the installation in DIR (a file or a server installation): "
+                                  "writes the location file, the demo picture and the menu entry into the working "
+                                  "directory and changes nothing in DIR.",
+                                  "DIR");
     const QCommandLineOption desktopEntry("desktop-entry",
                                           "Write the menu entry of the installation to FILE (default: a "
                                           "file named after the data folder in $XDG_DATA_HOME/applications, else "
@@ -97,7 +102,7 @@ int main(int argc, char** argv)
                                           "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
-                       postgresql, copyToPostgresql, desktopEntry, noDesktopEntry});
+                       postgresql, copyToPostgresql, join, desktopEntry, noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -110,13 +115,16 @@ int main(int argc, char** argv)
     }
     if (!parser.positionalArguments().isEmpty())
         return usage("Unexpected argument: " + parser.positionalArguments().join(' '));
-    if (!parser.isSet(dataFolder) || !parser.isSet(workingDir))
-        return usage("Both --data-folder and --working-dir must be given.");
+    if (parser.isSet(join) && parser.isSet(dataFolder))
+        return usage("Give --join DIR or --data-folder DIR, not both.");
+    if ((!parser.isSet(dataFolder) && !parser.isSet(join)) || !parser.isSet(workingDir))
+        return usage("Both --data-folder (or --join) and --working-dir must be given.");
     if (parser.isSet(desktopEntry) && parser.isSet(noDesktopEntry))
         return usage("Give --desktop-entry or --no-desktop-entry, not both.");
 
     InstallOptions options;
-    options.dataFolder = parser.value(dataFolder);
+    options.join = parser.isSet(join);
+    options.dataFolder = parser.value(options.join ? join : dataFolder);
     options.workingDir = parser.value(workingDir);
     if (parser.isSet(access)) options.accessPassword = parser.value(access);
     if (parser.isSet(fourth)) options.fourthTestPassword = parser.value(fourth);

@@ -1,18 +1,40 @@
 // The installer: the database it creates, its first rows, the settings, the
 // location file, the demo picture, and its refusals.
 #include "data/InstallationFiles.h"
+#include "data/InstallationOpener.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
+#include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Schema.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlRecord>
+
+namespace {
+
+// Every file of a folder with what it holds, to see that nothing changed.
+QMap<QString, QByteArray> folderState(const QString& folder)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        state[QDir(folder).relativeFilePath(path)] =
+            f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : "?";
+    }
+    return state;
+}
+
+}  // namespace
 
 class TestInstaller : public QObject {
     Q_OBJECT
@@ -314,7 +336,8 @@ private slots:
         QTest::newRow("password as a URI parameter") << "postgresql://db/corvane?password=secret" << "" << false << noPassword;
         QTest::newRow("unreachable") << "host=/nonexistent-socket-folder dbname=corvane" << "" << false << "cannot be reached";
         QTest::newRow("--force") << "%1" << "" << true << "nothing on a database server is ever replaced";
-        QTest::newRow("one of our tables") << "%1" << "CREATE TABLE control (x integer)" << false << "already holds tables of this system (control)";
+        QTest::newRow("one of our tables") << "%1" << "CREATE TABLE control (x integer)" << false << "already holds tables (control)";
+        QTest::newRow("a table of another system") << "%1" << "CREATE TABLE invoices (x integer)" << false << "already holds tables (invoices)";
         QTest::newRow("the mark") << "%1" << "CREATE TABLE corvane_schema (x integer)" << false << "(corvane_schema)";
         QTest::newRow("not UTF8") << "%1 dbname=corvane_latin1" << "" << false << "encoding LATIN1";
         // clang-format on
@@ -398,6 +421,78 @@ private slots:
         RunInstall(options, out);
         QCOMPARE(tables(), 7);
         QVERIFY(QFileInfo(obstacle).isFile());
+    }
+
+    // The data folder of a server installation never quietly becomes a file
+    // installation: refused, nothing changed; with --force it is, the server
+    // left alone and the settings that named it kept beside the new ones.
+    void aFileInstallationOverAServerInstallationIsRefused()
+    {
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        // As a server installation's folder is: settings naming the server, no database file.
+        const QString server = "host=/nonexistent-socket-folder dbname=corvane";
+        InstallationSettings::saveDatabaseServer(options.dataFolder, server);
+        QVERIFY(QFile::remove(QDir(options.dataFolder).filePath(InstallationFiles::Database)));
+        const auto before = folderState(options.dataFolder);
+        try {
+            RunInstall(options, out);
+            QFAIL("installed over a server installation");
+        } catch (const InstallError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("holds a server installation"), e.what());
+        }
+        QCOMPARE(folderState(options.dataFolder), before);
+        QCOMPARE(InstallationSettings::load(options.dataFolder).databaseServer, server);
+
+        options.force = true;
+        RunInstall(options, out);
+        QVERIFY(QFileInfo(QDir(options.dataFolder).filePath(InstallationFiles::Database)).isFile());
+        QVERIFY(InstallationSettings::load(options.dataFolder).databaseServer.isEmpty());
+        const QStringList kept =
+            QDir(options.dataFolder).entryList({"Calvering_Knowledge_Settings-backup-*.ini"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile keptSettings(QDir(options.dataFolder).filePath(kept.first()));
+        QVERIFY(keptSettings.open(QIODevice::ReadOnly));
+        QVERIFY(keptSettings.readAll().contains("nonexistent-socket-folder"));
+    }
+
+    // A second desk joins an installation (file or server): its working
+    // directory opens the installation, and nothing in the data folder changed.
+    void aSecondDeskJoinsAndChangesNothing()
+    {
+        TestInstallation inst;
+        QTemporaryDir desk;
+        const auto before = folderState(inst.dataFolder());
+        InstallOptions options;
+        options.join = true;
+        options.dataFolder = inst.dataFolder();
+        options.workingDir = desk.filePath("work");
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        QCOMPARE(folderState(inst.dataFolder()), before);
+        QVERIFY(QFileInfo(QDir(options.workingDir).filePath(InstallationFiles::DemoPicture)).isFile());
+        const QString home = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
+        QVERIFY(QDir::setCurrent(options.workingDir));
+        DataModule data;
+        const OpeningOutcome outcome = OpenInstallation(data);
+        QVERIFY2(outcome.opened(), qPrintable(outcome.message));
+        QCOMPARE(DataFolder, QDir::toNativeSeparators(QDir(inst.dataFolder()).absolutePath()));
+
+        // A folder that holds no installation: refused, nothing written.
+        QTemporaryDir empty;
+        options.dataFolder = empty.path();
+        options.workingDir = desk.filePath("elsewhere");
+        QVERIFY_THROWS_EXCEPTION(InstallError, RunInstall(options, out));
+        QVERIFY(!QFileInfo::exists(options.workingDir));
+        QVERIFY(QDir(empty.path()).isEmpty());
     }
 };
 

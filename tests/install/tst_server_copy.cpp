@@ -147,7 +147,7 @@ std::unique_ptr<TestInstallation> emptyServerDatabase()
 class TestServerCopy : public QObject {
     Q_OBJECT
 private slots:
-    void copiesEveryRowInOrderAndLeavesTheFileAlone()
+    void copiesEveryRowInOrderAndSetsTheFileAside()
     {
         if (!TestInstallation::serverRun()) QSKIP("needs the test server (CORVANE_TEST_POSTGRESQL)");
         FileInstallation source;
@@ -155,13 +155,16 @@ private slots:
         const auto expected = everyTableOfTheFile(source.databasePath());
         QCOMPARE(expected.at(0).size(), 3);  // Tests, as stored: ZELLER, O'BRIEN, ABBOT
         QCOMPARE(expected.at(1).size(), 5);  // Test_Ans
-        const QByteArray before = fileState(source.databasePath());
-
         source.copyTo(target->server());
 
         QCOMPARE(everyTableOnTheServer(*target), expected);
-        QCOMPARE(fileState(source.databasePath()), before);
         QCOMPARE(InstallationSettings::load(source.dataFolder()).databaseServer, target->server());
+        // The old file is kept whole under a name nobody takes for the database.
+        QVERIFY(!QFile::exists(source.databasePath()));
+        const QStringList moved = QDir(source.dataFolder())
+                                      .entryList({"Calvering_Knowledge_Data-moved-to-server-*.tdbd"}, QDir::Files);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(everyTableOfTheFile(QDir(source.dataFolder()).filePath(moved.first())), expected);
 
         // The program starts on the server, as from the menu entry.
         const QString home = QDir::currentPath();
@@ -237,7 +240,7 @@ private slots:
         QTest::newRow("with other options") << nowhere << "sample bank" << "moves an installation as it is";
         QTest::newRow("not our file") << nowhere << "foreign file" << "does not match this program";
         QTest::newRow("unreachable") << nowhere << "" << "cannot be reached";
-        QTest::newRow("our tables on the server") << "server" << "" << "already holds tables of this system";
+        QTest::newRow("our tables on the server") << "server" << "" << "already holds tables (";
         // clang-format on
     }
     void refusals()
