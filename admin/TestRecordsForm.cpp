@@ -34,6 +34,10 @@ namespace {
 
 enum Order { BySurname = 0, ByDvla = 1, ByTestDate = 2 };
 
+const QString RecordGoneForReprint = QStringLiteral(
+    "This record was changed or deleted on another workstation: the test is no longer there, so its certificate "
+    "was not printed.");
+
 }  // namespace
 
 TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleInstance(this)
@@ -256,6 +260,11 @@ void TestRecordsForm::Button1Click()
     config->close();
     if (!hasSelectedTest("There is no test whose certificate could be printed: the list of tests is empty.")) return;
     if (!Messages::confirm("Do you want to re-print the certificate ?")) return;
+    // As stored now: never the certificate of a test deleted on another workstation.
+    if (!dmDriver->TestFile->refreshCurrentRow()) {
+        Messages::error(RecordGoneForReprint);
+        return;
+    }
     PrintCertificate(CertificateContext::current());
 }
 

@@ -1101,6 +1101,19 @@ const Record& Table::currentRecord() const
     return m_current;
 }
 
+bool Table::refreshCurrentRow()
+{
+    requireActive();
+    if (!m_hasRow || m_state != TableState::Browse) return m_hasRow;
+    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_def->name, rowIdIs()),
+                                      {m_current.rowId});
+    const bool there = q.next();
+    if (there) m_current = readRecord(q);
+    q.finish();
+    if (there) emit currentChanged();
+    return there;
+}
+
 void Table::completeCurrent() const
 {
     if (!m_current.partial) return;
@@ -1420,8 +1433,19 @@ void Table::deleteRecord()
     if (m_state == TableState::Edit) cancel();
     if (!m_hasRow)
         throw DatabaseError(QString("Cannot delete: table '%1' has no current row").arg(m_tableName), m_tableName);
+    completeCurrent();
     const Record gone = m_current;
-    m_database->exec(QString("DELETE FROM %1 WHERE %2").arg(m_def->name, rowIdIs()), {gone.rowId});
+    // Only the row as it was read: one that another program changed or
+    // deleted meanwhile is refused, as an edit of it would be.
+    QStringList unchanged;
+    QVariantList binds{gone.rowId};
+    for (int i = 0; i < m_storedCount; ++i) {
+        unchanged << dialect().sameAs(m_columns.at(i).name);
+        binds << gone.stored.value(i);
+    }
+    QSqlQuery deleted = m_database->exec(
+        QString("DELETE FROM %1 WHERE %2 AND %3").arg(m_def->name, rowIdIs(), unchanged.join(" AND ")), binds);
+    if (deleted.numRowsAffected() < 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
     // Move to the row that followed the deleted one, else the one before it.
     if (fetchOne(fromKey(">"), keyValues(gone), false)) {
         m_eof = m_bof = false;

@@ -131,7 +131,13 @@ public:
     // stays in edit state with the entries. After a post the row is read again.
     void post();
     void cancel();
+    // Deletes the current row as it was read; one that another program
+    // changed or deleted meanwhile is refused (RecordChangedElsewhere).
     void deleteRecord();
+    // Reads the current row again as stored now, for an action that must see
+    // another program's change (a re-print); false, with the row as it was,
+    // when it has been deleted.
+    bool refreshCurrentRow();
     void emptyTable();
 
     // Keyed positioning on the first key field of the current index: the first

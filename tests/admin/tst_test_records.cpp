@@ -3,6 +3,8 @@
 #include "admin/TestRecordsForm.h"
 #include "app/StartForm.h"
 #include "data/SharedValues.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/report/ReportDevice.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "registration/TestDetailsForm.h"
@@ -468,6 +470,53 @@ private slots:
         QCOMPARE(log.lastKind(), Messages::Kind::Confirmation);
         QCOMPARE(PrintTarget, QString("P"));
         QVERIFY(!dm->KnowledgeConfigFile->active());
+    }
+
+    // A test deleted on another workstation is not re-printed (nor archived):
+    // the row is read again first.
+    void aTestDeletedElsewhereIsNotReprinted()
+    {
+        TestRecordsForm* form = openForm();
+        const QString shown = currentSurname();
+        inst->sql("DELETE FROM Tests WHERE SURNAME = ?", {shown});
+        report::RecordingDevice device;
+        MessageLog log;
+        QTest::mouseClick(form->Button1, Qt::LeftButton);  // "Yes" to the question
+        QCOMPARE(log.entries.size(), 2);
+        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QVERIFY2(log.lastText().startsWith("This record was changed or deleted on another workstation"),
+                 qPrintable(log.lastText()));
+        QVERIFY(device.printed.isEmpty());
+    }
+
+    // A delete goes ahead only over the row as it was read: changed or
+    // deleted on another workstation since, it is refused and nothing goes.
+    void aDeleteRefusesARowChangedElsewhere()
+    {
+        openForm();
+        db::Table* tests = dm->TestFile;
+        const QString shown = currentSurname();
+        (void)tests->fieldByName("FORENAME")->asString();  // read whole, as the details form shows it
+        inst->sql("UPDATE Tests SET RESULT = 'Fail' WHERE SURNAME = ?", {shown});
+        const auto stored = [&](const QString& surname) {
+            QSqlQuery q = inst->sql("SELECT count(*) FROM Tests WHERE SURNAME = ?", {surname});
+            const int n = q.next() ? q.value(0).toInt() : -1;
+            q.finish();  // no read left open on the checking connection
+            return n;
+        };
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, tests->deleteRecord());
+        QCOMPARE(stored(shown), 1);
+        QVERIFY(tests->refreshCurrentRow());  // read again, the delete goes ahead
+        tests->deleteRecord();
+        QCOMPARE(stored(shown), 0);
+        const QString next = currentSurname();
+        inst->sql("DELETE FROM Tests WHERE SURNAME = ?", {next});
+        try {
+            tests->deleteRecord();
+            QFAIL("deleted a row that was gone");
+        } catch (const db::DatabaseError& e) {
+            QCOMPARE(e.message(), db::RecordChangedElsewhere);
+        }
     }
 
     void emptyListRefusesAmendDeleteAndCertificate()
