@@ -11,7 +11,8 @@
 QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& plan)
 {
     QuestionDraw::DrawnPaper drawn;
-    db::inTransaction(data.CalveringDatabase, [&] {
+    // Only reading: no write lock, so that the other desks record tests meanwhile.
+    db::inReadTransaction(data.CalveringDatabase, [&] {
         QuestionBankReader bank(data.CalveringDatabase);
         const QStringList categories = bank.readCategories();
         drawn = QuestionDraw::BuildPaper(plan, categories, [&bank](int r) {

@@ -10,8 +10,8 @@
 class DataModule;
 
 // Draws the planned paper from the bank as it stands now. The bank is read in
-// one transaction, so that the rows drawn are those that were counted even
-// while another workstation edits the bank. A category that has become too
+// one read transaction, so that the rows drawn are those that were counted
+// even while another workstation edits the bank, and no write lock is held. A category that has become too
 // short is refused (DrawnPaper::refusal) before anything is drawn.
 QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& plan);
 

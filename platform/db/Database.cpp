@@ -321,6 +321,12 @@ void Database::beginImmediate()
     ++m_transactionDepth;
 }
 
+void Database::beginRead()
+{
+    if (m_transactionDepth == 0) exec(dialect().beginRead());
+    ++m_transactionDepth;
+}
+
 void Database::commit()
 {
     // An inner rollback ended the whole transaction: its work is gone.

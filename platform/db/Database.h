@@ -96,6 +96,10 @@ public:
     // through one cursor opens and closes it inside the transaction, or
     // cancels it when the transaction fails.
     void beginImmediate();
+    // A transaction that only reads (counting, drawing a paper): one
+    // consistent state of the database and no write lock, so that other
+    // workstations record tests meanwhile. Ended by commit or rollback.
+    void beginRead();
     void commit();
     void rollback();  // never throws: a failed ROLLBACK closes the connection
     bool inTransaction() const { return m_transactionDepth > 0; }
@@ -133,6 +137,20 @@ template <typename Work>
 void inTransaction(Database& database, Work&& work)
 {
     database.beginImmediate();
+    try {
+        work();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    database.commit();
+}
+
+// Runs work inside one read transaction (see beginRead); ends it however the work ends.
+template <typename Work>
+void inReadTransaction(Database& database, Work&& work)
+{
+    database.beginRead();
     try {
         work();
     } catch (...) {

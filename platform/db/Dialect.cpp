@@ -37,6 +37,8 @@ public:
     QString sameAs(const QString& column) const override { return column + " IS ?"; }
     QString wholeNumberParameter() const override { return "?"; }
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
+    // Deferred: the snapshot is taken at the first read and held to the end.
+    QString beginRead() const override { return "BEGIN DEFERRED"; }
     QString lockTable(const QString&) const override { return {}; }
     bool readsRowByRow() const override { return true; }
     QStringList createStatements() const override { return db::createStatements(); }
@@ -69,6 +71,7 @@ public:
     // A single statement hands out numbers and a post checks what it read,
     // so READ COMMITTED keeps the same guarantees as SQLite's write lock.
     QString beginWrite() const override { return "BEGIN"; }
+    QString beginRead() const override { return "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"; }
     QString lockTable(const QString& table) const override
     {
         return QString("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);

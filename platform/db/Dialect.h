@@ -41,6 +41,9 @@ public:
     // Starts a transaction that keeps a read-then-write of a row safe from
     // another workstation.
     virtual QString beginWrite() const = 0;
+    // Begins a transaction that only reads: one consistent state of the
+    // database for all its statements, and no write lock.
+    virtual QString beginRead() const = 0;
     // Inside a write transaction: keeps other programs from adding rows to
     // the table until it ends (empty where the transaction already does).
     virtual QString lockTable(const QString& table) const = 0;

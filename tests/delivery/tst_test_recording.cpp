@@ -381,6 +381,24 @@ private slots:
     }
 
     // A marking never lands on a stored test: without a pending row nothing is written.
+    // The paper is drawn in a read transaction: another desk holding the
+    // write lock (recording its own test) does not hold up the draw.
+    void theDrawTakesNoWriteLock()
+    {
+        SKIP_ON_SERVER();  // on the server reads never wait for writers
+        db::Database otherDesk("OtherDesk");
+        inst->locate(otherDesk);
+        otherDesk.beginImmediate();
+        const auto endOther = qScopeGuard([&] { otherDesk.rollback(); });
+        dmDriver->CalveringDatabase.setBusyTimeout(100);
+        const auto back = qScopeGuard([] { dmDriver->CalveringDatabase.setBusyTimeout(10000); });
+        const TestSettings settings = TestSettings::read(*dmDriver->KnowledgeConfigFile, "K");
+        const QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(*dmDriver, settings.plan("K", PassedInCourse));
+        QVERIFY2(drawn.go(), qPrintable(drawn.refusal));
+        QCOMPARE(drawn.paper.PaperTotal(), 5);
+        QVERIFY(!dmDriver->CalveringDatabase.inTransaction());
+    }
+
     void recordingNeedsThePendingRow()
     {
         takeTest([&](TestForm* form) {
