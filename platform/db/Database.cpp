@@ -253,7 +253,7 @@ void Database::connectFile()
     try {
         prepareConnection(alone);
         if (alone) m_lock->settle();
-        checkSchema();
+        checkSchema(alone);
     } catch (...) {
         c = QSqlDatabase();
         disconnect();

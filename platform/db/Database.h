@@ -111,9 +111,10 @@ private:
     void connectFile();
     void connectServer();
     void prepareConnection(bool alone);
-    void checkSchema();
+    void checkSchema(bool alone);
     void prepareServerConnection();
     void checkServerSchema();
+    void upgradeServerSchema(int version);
     void makeQuery(QSqlQuery& q) const;
     bool connectionBroken() const;
     void checkServerTransaction();

@@ -5,6 +5,7 @@
 
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/NetworkFolder.h"
 #include "platform/db/Schema.h"
 
@@ -100,7 +101,7 @@ void Database::prepareConnection(bool alone)
                                 .arg(m_location));
 }
 
-void Database::checkSchema()
+void Database::checkSchema(bool alone)
 {
     const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
     const qint32 applicationId = scalar(c, m_location, "PRAGMA application_id").toInt();
@@ -125,10 +126,15 @@ void Database::checkSchema()
         throwSchemaMismatch(QString("The database \"%1\"").arg(m_location), *gap);
 
     // Every table and column is there: a file installed before the file was
-    // marked, or reloaded from a dump (which keeps no mark), is ours.
+    // marked, or reloaded from a dump (which keeps no mark), is ours; one of
+    // an earlier layout works as it is. Marked and brought to this layout (its
+    // new indexes) by a program that has it to itself; shared, it is left for
+    // later, as making an index holds the write lock.
     if (applicationId == ApplicationId && version == SchemaVersion) return;
+    if (!alone) return;
     // One transaction; on failure the connection is closed, which rolls it back.
-    for (const QString& sql : QStringList{"BEGIN IMMEDIATE"} + stampStatements() + QStringList{"COMMIT"})
+    for (const QString& sql :
+         QStringList{"BEGIN IMMEDIATE"} + dialect().upgradeStatements() + stampStatements() + QStringList{"COMMIT"})
         scalar(c, m_location, sql);
 }
 

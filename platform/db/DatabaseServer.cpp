@@ -111,6 +111,27 @@ void Database::checkServerSchema()
     for (const TableDef& t : schema())
         if (!columns.value(t.name.toLower()).contains(dialect().rowId()))
             throwSchemaMismatch("The " + m_location, {t.name, dialect().rowId()});
+    if (version < SchemaVersion) upgradeServerSchema(version);
+}
+
+// A database of an earlier layout works as it is. It gains the indexes added
+// since when no other program is connected to it (making an index holds up
+// their writes) and this login may make them; else it is left for later.
+void Database::upgradeServerSchema(int version)
+{
+    const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
+    const QList<QVariantList> others =
+        rows(c, m_location,
+             "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    if (others.value(0).value(0).toInt() > 0) return;
+    QSqlQuery q(c);
+    bool done = q.exec("BEGIN");
+    for (const QString& sql : dialect().upgradeStatements()) done = done && q.exec(sql);
+    done = done && q.exec(QString("UPDATE corvane_schema SET version = %1 WHERE version = %2")
+                              .arg(SchemaVersion)
+                              .arg(version));
+    done = done && q.exec("COMMIT");
+    if (!done) q.exec("ROLLBACK");
 }
 
 }  // namespace db

@@ -42,6 +42,13 @@ public:
     QString lockTable(const QString&) const override { return {}; }
     bool readsRowByRow() const override { return true; }
     QStringList createStatements() const override { return db::createStatements(); }
+    QStringList upgradeStatements() const override
+    {
+        QStringList out;
+        for (const TableDef& t : schema())
+            for (const IndexDef& i : t.indexes) out << createIndexStatement(t, i);
+        return out;
+    }
     QStringList markStatements() const override { return stampStatements(); }
 };
 
@@ -87,13 +94,15 @@ public:
             QStringList cols{rowId() + " bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"};
             for (const ColumnDef& c : t.columns) cols << c.name + " " + sqlType(c);
             out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
-            for (const IndexDef& i : t.indexes) {
-                QStringList keys;
-                for (const QString& k : i.keys) keys << "(" + orderKey(*t.column(k), i.noCase, {}) + ")";
-                keys << rowId();
-                out << QString("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
-            }
+            for (const IndexDef& i : t.indexes) out << createIndex(t, i);
         }
+        return out;
+    }
+    QStringList upgradeStatements() const override
+    {
+        QStringList out;
+        for (const TableDef& t : schema())
+            for (const IndexDef& i : t.indexes) out << createIndex(t, i);
         return out;
     }
     QStringList markStatements() const override
@@ -105,6 +114,13 @@ public:
     }
 
 private:
+    QString createIndex(const TableDef& t, const IndexDef& i) const
+    {
+        QStringList keys;
+        for (const QString& k : i.keys) keys << "(" + orderKey(*t.column(k), i.noCase, {}) + ")";
+        keys << rowId();
+        return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
+    }
     static QString folded(const QString& text)
     {
         return QString("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(text);

@@ -54,6 +54,9 @@ public:
     // The statements that create every table and index, and the mark of a
     // database of this system, in one order that works on an empty database.
     virtual QStringList createStatements() const = 0;
+    // What brings a database of an earlier layout to this one: every named
+    // index it lacks. (Layouts so far added indexes only.)
+    virtual QStringList upgradeStatements() const = 0;
     virtual QStringList markStatements() const = 0;
 };
 

@@ -71,12 +71,14 @@ QList<TableDef> buildSchema()
 {
     QList<TableDef> all;
     all.append(testsTable());
+    // One test's answers are found by its number (layout 2): a list of them,
+    // and the analysis's join, never read the whole table.
     all.append({"Test_Ans",
                 {{"TEST_NO", FieldType::Float},
                  {"QUESTION", FieldType::Text, 254},
                  {"ANSWER", FieldType::Text, 150},
                  {"RESULT", FieldType::Text, 1}},
-                {}});
+                {{"TestNo", {"TEST_NO"}, false}}});
     all.append({"Questions",
                 {{"QUESTION_I", FieldType::Text, 100},
                  {"QUESTION", FieldType::Memo},
@@ -151,6 +153,13 @@ const TableDef* findTable(const QString& name)
     return nullptr;
 }
 
+QString createIndexStatement(const TableDef& table, const IndexDef& index)
+{
+    QStringList keys;
+    for (const auto& k : index.keys) keys << QString("%1%2").arg(k, index.noCase ? " COLLATE NOCASE" : "");
+    return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index.name, table.name, keys.join(", "));
+}
+
 QStringList createStatements()
 {
     QStringList out;
@@ -158,11 +167,7 @@ QStringList createStatements()
         QStringList cols;
         for (const auto& c : t.columns) cols << QString("%1 %2").arg(c.name, sqlType(c));
         out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
-        for (const auto& i : t.indexes) {
-            QStringList keys;
-            for (const auto& k : i.keys) keys << QString("%1%2").arg(k, i.noCase ? " COLLATE NOCASE" : "");
-            out << QString("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
-        }
+        for (const auto& i : t.indexes) out << createIndexStatement(t, i);
     }
     return out;
 }

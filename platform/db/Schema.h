@@ -44,6 +44,9 @@ const TableDef* findTable(const QString& name);
 // a plain identifier and is written unquoted: SQLite would take an unknown
 // name in double quotes for a text literal. (Dialect has the server's.)
 QStringList createStatements();
+// One named index, made only when the database lacks it: how a database of an
+// earlier layout gains the indexes added since.
+QString createIndexStatement(const TableDef& table, const IndexDef& index);
 
 // The first table or column of the schema that a database lacks; `columnsOf`
 // lists a table's columns as the database has them (none: no such table).
@@ -57,7 +60,10 @@ std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const Tab
 
 // Marks a database as this system's, and the layout of its tables.
 inline constexpr qint32 ApplicationId = 0x43564B53;  // "CVKS"
-inline constexpr int SchemaVersion = 1;
+// 2: the index "TestNo" on Test_Ans(TEST_NO). A database of layout 1 has the
+// same tables and columns and works as it is; it gains the index when a
+// program opens it alone.
+inline constexpr int SchemaVersion = 2;
 QStringList stampStatements();
 
 }  // namespace db

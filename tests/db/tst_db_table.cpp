@@ -2,6 +2,7 @@
 // positioning, filters, field checks, queries, the unique number hand-out,
 // the checks made on opening, transactions and two programs on one file.
 #include "platform/db/Clock.h"
+#include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NetworkFolder.h"
 #include "platform/db/Query.h"
@@ -608,15 +609,18 @@ private slots:
         QTest::addColumn<int>("applicationId");  // the marks afterwards
         QTest::addColumn<int>("version");
         QTest::newRow("missing column") << QStringList{"ALTER TABLE K_Config DROP COLUMN USE_TIMER"}
-                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << 1;
+                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << 2;
         QTest::newRow("missing table") << QStringList{"DROP TABLE temp_q"} << "the table temp_q is missing"
-                                       << int(db::ApplicationId) << 1;
-        QTest::newRow("newer layout") << QStringList{"PRAGMA user_version = 2"} << "made by a newer version"
-                                      << int(db::ApplicationId) << 2;
+                                       << int(db::ApplicationId) << 2;
+        QTest::newRow("newer layout") << QStringList{"PRAGMA user_version = 3"} << "made by a newer version"
+                                      << int(db::ApplicationId) << 3;
         QTest::newRow("another program's file") << QStringList{"PRAGMA application_id = 1234"}
-                                                << "is not a database of this system" << 1234 << 1;
+                                                << "is not a database of this system" << 1234 << 2;
         QTest::newRow("ours, not yet marked") << QStringList{"PRAGMA application_id = 0", "PRAGMA user_version = 0"} << ""
-                                              << int(db::ApplicationId) << 1;
+                                              << int(db::ApplicationId) << 2;
+        // Layout 1 had no index on Test_Ans: opened alone it gains it, and layout 2.
+        QTest::newRow("layout 1") << QStringList{"DROP INDEX TestNo", "PRAGMA user_version = 1"} << ""
+                                  << int(db::ApplicationId) << 2;
         // clang-format on
     }
     void databaseIsCheckedWhenOpened()
@@ -638,6 +642,30 @@ private slots:
         QVERIFY(marks.next());
         QTEST(marks.value(0).toInt(), "applicationId");
         QTEST(marks.value(1).toInt(), "version");
+        if (refusal.isEmpty()) {
+            QSqlQuery index = inst->sql("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'TestNo'");
+            QVERIFY(index.next());
+            QCOMPARE(index.value(0).toInt(), 1);
+        }
+    }
+
+    // A database of layout 1 that another program has open works as it is
+    // (the index is only a speed-up) and is left for later.
+    void aSharedDatabaseOfLayoutOneWorksAsItIs()
+    {
+        SKIP_ON_SERVER();
+        dm->CalveringDatabase.disconnect();
+        onOwnConnection({"DROP INDEX TestNo", "PRAGMA user_version = 1"});
+        db::DataFolderLock otherDesk(inst->databasePath());  // another program has it open
+        QVERIFY(otherDesk.tryUse());
+        otherDesk.settle();
+        dm->TestAnswersFile->open();
+        dm->TestAnswersFile->close();
+        QSqlQuery marks = inst->sql("SELECT (SELECT user_version FROM pragma_user_version), "
+                                    "(SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'TestNo')");
+        QVERIFY(marks.next());
+        QCOMPARE(marks.value(0).toInt(), 1);
+        QCOMPARE(marks.value(1).toInt(), 0);
     }
 
     // On the server a failed statement ends the transaction: committing it
@@ -666,7 +694,7 @@ private slots:
         QTest::newRow("missing column") << "ALTER TABLE K_Config DROP COLUMN USE_TIMER" << "the table K_Config has no column USE_TIMER";
         QTest::newRow("missing table") << "DROP TABLE Test_Ans" << "the table Test_Ans is missing";
         QTest::newRow("hidden key gone") << "ALTER TABLE Control DROP COLUMN rowid" << "the table Control has no column corvane_row";
-        QTest::newRow("newer layout") << "UPDATE corvane_schema SET version = 2" << "made by a newer version";
+        QTest::newRow("newer layout") << "UPDATE corvane_schema SET version = 3" << "made by a newer version";
         QTest::newRow("another program's") << "UPDATE corvane_schema SET application_id = 1234" << "is not a database of this system";
         QTest::newRow("no mark") << "DROP TABLE corvane_schema" << "is not a database of this system";
         QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema"

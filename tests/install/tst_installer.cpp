@@ -63,9 +63,11 @@ private slots:
                                         "ORDER BY name");
         QStringList indexes;
         while (q.next()) indexes << q.value(0).toString();
-        QStringList expected{"DVLA_No", "Names", "PERC", "QUESTION_I", "Test_Date"};
+        QStringList expected{"DVLA_No", "Names", "PERC", "QUESTION_I", "TestNo", "Test_Date"};
         if (server)
             for (QString& name : expected) name = name.toLower();
+        indexes.sort();
+        expected.sort();
         QCOMPARE(indexes, expected);
     }
 
