@@ -82,14 +82,40 @@ void Database::finishReads()
 }
 
 namespace {
+// The engine's words, or, for a wait that ran out, what it means to the
+// user: never the statement ("PREPARE qpsqlstmt_b AS UPDATE Control ...").
 QString errorText(const QSqlQuery& q)
 {
-    return q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    const QSqlError error = q.lastError();
+    const QString code = error.nativeErrorCode();
+    if (code == "55P03" || (code.toInt() & 0xff) == 5)  // lock not available; SQLite busy
+        return QStringLiteral(
+            "Another workstation is using the same records and did not finish in time; nothing was changed here. "
+            "Try again in a moment.");
+    if (code == "57014" && error.databaseText().contains("statement timeout"))
+        return QString("The database server did not answer within %1 seconds; nothing was changed here. Try again, "
+                       "or have the server checked.")
+            .arg(Database::StatementTimeoutMs / 1000);
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 bool isRead(const QString& sql) { return sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive); }
 }  // namespace
 
+// A read outside a transaction whose server connection had broken (a server
+// restart, a dropped network) runs once more on a new connection; a write,
+// or anything inside a transaction, never does: that stays an error.
 QSqlQuery& Database::cached(const QString& sql, const QVariantList& binds)
+{
+    const bool retryable = isRead(sql) && m_transactionDepth == 0;
+    try {
+        return cachedOnce(sql, binds);
+    } catch (const ConnectionLost&) {
+        if (!retryable) throw;
+    }
+    return cachedOnce(sql, binds);
+}
+
+QSqlQuery& Database::cachedOnce(const QString& sql, const QVariantList& binds)
 {
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
@@ -283,6 +309,17 @@ QSqlDatabase Database::connection()
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
+{
+    const bool retryable = isRead(sql) && m_transactionDepth == 0;
+    try {
+        return execOnce(sql, binds);
+    } catch (const ConnectionLost&) {
+        if (!retryable) throw;
+    }
+    return execOnce(sql, binds);
+}
+
+QSqlQuery Database::execOnce(const QString& sql, const QVariantList& binds)
 {
     if (!isRead(sql)) finishReads();
     QString failure;

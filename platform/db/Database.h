@@ -28,6 +28,9 @@ struct ConnectionSettings {
 
 class Database {
 public:
+    // How long the server may take over one statement of this connection.
+    static constexpr int StatementTimeoutMs = 60000;
+
     explicit Database(const QString& logicalName);
     ~Database();
     Database(const Database&) = delete;
@@ -62,7 +65,9 @@ public:
 
     // Runs one statement with positional binds; throws on failure. A statement
     // that writes first ends every open read of the cursors, so that this
-    // connection never writes from an old snapshot.
+    // connection never writes from an old snapshot. A read outside a
+    // transaction whose server connection had broken (a server restart) runs
+    // once more on a new connection; a write never does.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     // A prepared statement kept for reuse, run with positional binds. The
     // caller reads its rows at once and calls finish().
@@ -76,6 +81,7 @@ public:
     // use connects again; else DatabaseError. The caller lets go of the
     // failed statement first.
     [[noreturn]] void throwFailure(const QString& engineText, const QString& table = {});
+
 
     // Cursors register here so that their open reads can be ended.
     void attach(Table* table);
@@ -107,6 +113,8 @@ public:
     void postedInTransaction(Table* table);
 
 private:
+    QSqlQuery execOnce(const QString& sql, const QVariantList& binds);
+    QSqlQuery& cachedOnce(const QString& sql, const QVariantList& binds);
     void connect();
     void connectFile();
     void connectServer();

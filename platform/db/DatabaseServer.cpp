@@ -72,6 +72,10 @@ void Database::prepareServerConnection()
         throw DatabaseError(
             QString("The %1 is in the encoding %2; this program needs a database in UTF8").arg(m_location, encoding));
     rows(c, m_location, QString("SET lock_timeout = %1").arg(m_busyTimeoutMs));
+    // A statement the server does not answer in a minute is given up, unless
+    // the connection string, the login or the database sets a time of its own.
+    if (rows(c, m_location, "SELECT current_setting('statement_timeout')").value(0).value(0).toString() == "0")
+        rows(c, m_location, QString("SET statement_timeout = %1").arg(StatementTimeoutMs));
     // Every statement is prepared once and run again and again with other
     // values (a search at each keystroke): planned once, not at each run.
     rows(c, m_location, "SET plan_cache_mode = force_generic_plan");

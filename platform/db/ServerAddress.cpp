@@ -52,7 +52,16 @@ ServerAddress ServerAddress::parse(const QString& connectionString)
     ServerAddress address;
     address.m_text = connectionString;
     QStringList parts;
+    // A server that does not answer, or a network that drops the connection
+    // unseen, is noticed within seconds, unless the string says otherwise.
+    const QList<QPair<QString, QString>> defaults{{"connect_timeout", "10"},
+                                                   {"keepalives", "1"},
+                                                   {"keepalives_idle", "30"},
+                                                   {"keepalives_interval", "10"},
+                                                   {"keepalives_count", "3"}};
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
+        for (const auto& [key, value] : defaults)
+            if (!o->val && key == QString::fromUtf8(o->keyword)) parts << key + "=" + quoted(value);
         if (!o->val) continue;
         const QString key = QString::fromUtf8(o->keyword);
         const QString value = QString::fromUtf8(o->val);

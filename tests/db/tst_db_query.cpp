@@ -2,6 +2,7 @@
 // 32-bit whole-number columns of temp_q.
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServerAddress.h"
 #include "tests/support/TestSupport.h"
 
 class TestDbQuery : public QObject {
@@ -110,6 +111,32 @@ private slots:
         QSqlQuery q = dm->CalveringDatabase.exec(QString("SELECT %1 FROM %2").arg(field, table));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), value);
+    }
+
+    // A connection string gets timeouts and keepalives unless it sets its own:
+    // a server that stops answering is noticed within seconds.
+    void aServerThatStopsAnsweringIsNoticedFast_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QStringList>("has");
+        QTest::addColumn<QStringList>("hasNot");
+        QTest::newRow("defaults") << "host=db dbname=corvane"
+                                  << QStringList{"connect_timeout='10'", "keepalives='1'", "keepalives_idle='30'"}
+                                  << QStringList{};
+        QTest::newRow("its own timeout") << "host=db dbname=corvane connect_timeout=3"
+                                         << QStringList{"connect_timeout='3'", "keepalives='1'"}
+                                         << QStringList{"connect_timeout='10'"};
+        QTest::newRow("keepalives off") << "host=db keepalives=0" << QStringList{"keepalives='0'"}
+                                        << QStringList{"keepalives='1'"};
+    }
+    void aServerThatStopsAnsweringIsNoticedFast()
+    {
+        QFETCH(QString, connection);
+        QFETCH(QStringList, has);
+        QFETCH(QStringList, hasNot);
+        const QString options = db::ServerAddress::parse(connection).connectOptions();
+        for (const QString& part : has) QVERIFY2(options.split(' ').contains(part), qPrintable(options));
+        for (const QString& part : hasNot) QVERIFY2(!options.split(' ').contains(part), qPrintable(options));
     }
 };
 

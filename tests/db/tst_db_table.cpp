@@ -578,7 +578,10 @@ private slots:
                 db::inTransaction(database, [&] { t->post(); });
                 QFAIL("committed while another program was reading");
             } catch (const db::DatabaseError& e) {
-                QVERIFY2(e.message().contains("locked"), qPrintable(e.message()));
+                // Said in words, never as the engine's statement.
+                QVERIFY2(e.message().startsWith("Another workstation is using the same records and did not finish in "
+                                                "time"),
+                         qPrintable(e.message()));
             }
             QVERIFY(!database.inTransaction());
             QCOMPARE(t->state(), db::TableState::Edit);

@@ -113,23 +113,16 @@ private slots:
         inst.reset();
     }
 
-    // The server restarted between two uses: the next use reports it once,
-    // and the one after runs on a new session set up as at the start.
-    void aSessionEndedWhileIdleIsReportedOnceThenConnectedAnew()
+    // The server restarted between two uses: the next read runs at once on a
+    // new session set up as at the start; a write is never sent again by
+    // itself: it fails once, and the next use connects anew.
+    void aSessionEndedWhileIdleIsConnectedAnewForARead()
     {
         db::Database& database = dmDriver->CalveringDatabase;
         db::Table& questions = *dmDriver->QuestionFile;
         questions.open();
         questions.first();  // a statement prepared on the old session
         endProgramSession();
-        QString lost;
-        try {
-            database.exec("SELECT 1");
-        } catch (const db::ConnectionLost& e) {
-            lost = e.message();
-        }
-        QVERIFY2(lost.startsWith("The connection to the " + database.location() + " was lost: "), qPrintable(lost));
-
         QSqlQuery setUp =
             database.exec("SELECT to_regclass('pg_temp.temp_q') IS NOT NULL, current_setting('lock_timeout')");
         QVERIFY(setUp.next());
@@ -138,6 +131,18 @@ private slots:
         questions.last();
         QCOMPARE(questions.fieldByName("QUESTION")->asString(), QString("F question 2"));
         questions.close();
+
+        endProgramSession();
+        QString lost;
+        try {
+            db::inTransaction(database, [&] { database.exec("UPDATE Control SET NXT_UNIQUE = NXT_UNIQUE + 1"); });
+        } catch (const db::ConnectionLost& e) {
+            lost = e.message();
+        }
+        QVERIFY2(lost.startsWith("The connection to the " + database.location() + " was lost: "), qPrintable(lost));
+        QVERIFY(!database.inTransaction());
+        QSqlQuery after = database.exec("SELECT count(*) FROM Control");
+        QVERIFY(after.next());
     }
 
     void finishedTriesAgainOnceTheConnectionIsBack_data()
