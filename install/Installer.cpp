@@ -248,8 +248,10 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
                                    "needs a data folder of its own. Nothing was changed.")
                                .arg(dbPath));
     const db::ServerAddress server = ServerInstall::address(connectionString);
+    if (options.programConnection) ServerInstall::address(*options.programConnection);
     InstallConnection c("corvane-install-server", server);
     ServerInstall::checkEmpty(c, server);
+    if (options.clerkRole) ServerInstall::checkClerkRole(c, *options.clerkRole);
 
     makeDataFolder(dataFolder, options);
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
@@ -258,10 +260,13 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
     const QString failure = "Creating the database on the server failed; nothing of it was stored";
     c.exec("BEGIN", failure);
     fillNewDatabase(c, db::Dialect::server(), passwords);
+    if (options.clerkRole) ServerInstall::grantToClerks(c, *options.clerkRole);
     const int questions = options.sampleBank ? SampleBank::addQuestions(c, dataFolder) : 0;
     rest();  // a failure rolls the transaction back as the connection closes
     c.exec("COMMIT", failure);
     out << "Installed the " << server.description() << "\n";
+    if (options.clerkRole)
+        out << "Granted the role " << *options.clerkRole << " only what the program needs on its tables\n";
     if (options.sampleBank) SampleBank::reportLoaded(questions, dataFolder, out);
     for (const QString& line : passwords.madeUp) out << line << "\n";
 }
@@ -276,8 +281,9 @@ void moveToServer(const QString& connectionString, const QString& dataFolder, co
         throw InstallError(
             "--copy-to-postgresql moves an installation as it is: it takes no --postgresql, --force, "
             "--sample-bank, --replace-settings or passwords. Nothing was changed.");
-    ServerCopy::copyDatabase(dataFolder, connectionString, out);
-    InstallationSettings::saveDatabaseServer(dataFolder, connectionString);
+    if (options.programConnection) ServerInstall::address(*options.programConnection);
+    ServerCopy::copyDatabase(dataFolder, connectionString, out, options.clerkRole);
+    InstallationSettings::saveDatabaseServer(dataFolder, options.programConnection.value_or(connectionString));
     out << "Recorded the database server in the installation settings\n";
     // The file is no longer the database: under its own name nobody takes it for one.
     const QString moved = DatabaseSwap::setAsideMoved(QDir(dataFolder).filePath(InstallationFiles::Database));
@@ -293,7 +299,8 @@ void moveToServer(const QString& connectionString, const QString& dataFolder, co
 // with this system's tables); only the working directory is written.
 void joinDesk(const QString& dataFolder, const QString& workingDir, const InstallOptions& options, QTextStream& out)
 {
-    if (options.postgresql || options.copyToPostgresql || options.force || options.sampleBank ||
+    if (options.postgresql || options.copyToPostgresql || options.clerkRole || options.programConnection ||
+        options.force || options.sampleBank ||
         options.replaceSettings || options.accessPassword || options.fourthTestPassword ||
         options.suitabilityPassword || options.masterPassword || options.allowEmptyPassword)
         throw InstallError(
@@ -365,7 +372,8 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
     const auto rest = [&] {
         writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
         // Kept settings may name the server of an earlier installation: only this one's counts.
-        InstallationSettings::saveDatabaseServer(dataFolder, options.postgresql.value_or(QString()));
+        InstallationSettings::saveDatabaseServer(
+            dataFolder, options.postgresql ? options.programConnection.value_or(*options.postgresql) : QString());
         if (options.postgresql) out << "Recorded the database server in the installation settings\n";
         const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
         writeLocationFile(location, dataFolder);

@@ -28,7 +28,16 @@ struct InstallOptions {
     bool replaceSettings = false;  // else existing settings are kept
     bool sampleBank = false;
     // A libpq connection string: the database goes to this PostgreSQL server.
+    // Its login makes and owns the tables.
     std::optional<QString> postgresql;
+    // The role the clerks' logins belong to: granted only what the program
+    // needs on the server's tables. Without it the installer's login is the
+    // only one with rights there.
+    std::optional<QString> clerkRole;
+    // The connection string the workstations use (recorded in the settings),
+    // a clerk's rather than the owner's; by default that of --postgresql or
+    // --copy-to-postgresql.
+    std::optional<QString> programConnection;
     // A libpq connection string: the installation's database file is copied
     // there, and the installation then uses the server.
     std::optional<QString> copyToPostgresql;

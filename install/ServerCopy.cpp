@@ -138,7 +138,8 @@ void compareCounts(InstallConnection& file, InstallConnection& server, const QHa
 
 }  // namespace
 
-void copyDatabase(const QString& dataFolder, const QString& connectionString, QTextStream& out)
+void copyDatabase(const QString& dataFolder, const QString& connectionString, QTextStream& out,
+                  const std::optional<QString>& clerkRole)
 {
     const db::ServerAddress server = ServerInstall::address(connectionString);
     const QString path = QDir(dataFolder).filePath(InstallationFiles::Database);
@@ -159,6 +160,7 @@ void copyDatabase(const QString& dataFolder, const QString& connectionString, QT
     checkFile(file, path);
     InstallConnection target("corvane-install-copy-target", server);
     ServerInstall::checkEmpty(target, server);
+    if (clerkRole) ServerInstall::checkClerkRole(target, *clerkRole);
 
     // One read of the file, so that the counts compared are those of the rows copied.
     file.exec("BEGIN", "Reading the database " + path + " failed");
@@ -172,6 +174,7 @@ void copyDatabase(const QString& dataFolder, const QString& connectionString, QT
             out << "Copied the table " << t.name << ": " << sent[t.name] << " rows\n" << Qt::flush;
         }
         compareCounts(file, target, sent);
+        if (clerkRole) ServerInstall::grantToClerks(target, *clerkRole);
         // A connection lost during COMMIT leaves the outcome unknown: say so.
         target.exec("COMMIT",
                     "Storing the copy on the server failed; when the server holds the tables of this system now, "

@@ -18,4 +18,14 @@ db::ServerAddress address(const QString& connectionString);
 // table of this system or its mark.
 void checkEmpty(InstallConnection& connection, const db::ServerAddress& server);
 
+// The clerks' role must exist before anything is made: throws InstallError
+// naming what to run when it does not, or when its name is not plain.
+void checkClerkRole(InstallConnection& connection, const QString& role);
+// Least privilege: the tables belong to the installer's login; the clerks'
+// role may only read and change rows (SELECT, INSERT, UPDATE, DELETE on the
+// system's tables, USAGE on their sequences), connect and make its own work
+// table (CONNECT, TEMP). It can drop nothing. Runs inside the transaction
+// that makes the tables.
+void grantToClerks(InstallConnection& connection, const QString& role);
+
 }  // namespace ServerInstall

@@ -90,6 +90,17 @@ int main(int argc, char** argv)
         "--postgresql), the number of rows of every table is compared, and the installation then uses the "
         "server. The file is left untouched.",
         "CONNINFO");
+    const QCommandLineOption clerkRole(
+        "clerk-role",
+        "With --postgresql or --copy-to-postgresql: the role (made beforehand, NOLOGIN, granted to each clerk's "
+        "login) that gets only what the program needs on the tables: SELECT, INSERT, UPDATE and DELETE, USAGE on "
+        "their sequences, CONNECT and TEMP. The installer's login owns the tables.",
+        "ROLE");
+    const QCommandLineOption programConnection(
+        "program-connection",
+        "With --postgresql or --copy-to-postgresql: the connection string the workstations use (a clerk's login, "
+        "or none, so that each clerk logs in as himself); recorded in the settings. Default: the installer's own.",
+        "CONNINFO");
     const QCommandLineOption join("join",
                                   "Add this workstation to the installation in DIR (a file or a server installation): "
                                   "writes the location file, the demo picture and the menu entry into the working "
@@ -102,7 +113,8 @@ int main(int argc, char** argv)
                                           "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
-                       postgresql, copyToPostgresql, join, desktopEntry, noDesktopEntry});
+                       postgresql, copyToPostgresql, clerkRole, programConnection, join, desktopEntry,
+                       noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -141,6 +153,11 @@ int main(int argc, char** argv)
     options.sampleBank = parser.isSet(sample);
     if (parser.isSet(postgresql)) options.postgresql = parser.value(postgresql);
     if (parser.isSet(copyToPostgresql)) options.copyToPostgresql = parser.value(copyToPostgresql);
+    if (parser.isSet(clerkRole)) options.clerkRole = parser.value(clerkRole);
+    if (parser.isSet(programConnection)) options.programConnection = parser.value(programConnection);
+    if ((options.clerkRole || options.programConnection) && !options.postgresql && !options.copyToPostgresql &&
+        !options.join)
+        return usage("--clerk-role and --program-connection go with --postgresql or --copy-to-postgresql.");
     try {
         std::optional<DesktopEntry::Plan> entry;
         if (!parser.isSet(noDesktopEntry))

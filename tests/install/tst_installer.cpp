@@ -1,5 +1,6 @@
 // The installer: the database it creates, its first rows, the settings, the
 // location file, the demo picture, and its refusals.
+#include "data/DataModule.h"
 #include "data/InstallationFiles.h"
 #include "data/InstallationOpener.h"
 #include "data/InstallationSettings.h"
@@ -7,6 +8,7 @@
 #include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Schema.h"
+#include "platform/db/ServerAddress.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace {
@@ -495,6 +498,63 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(InstallError, RunInstall(options, out));
         QVERIFY(!QFileInfo::exists(options.workingDir));
         QVERIFY(QDir(empty.path()).isEmpty());
+    }
+
+    // Least privilege on the server: the installer's login owns the tables;
+    // the clerks' role reads and changes rows but can drop nothing, and the
+    // program works as a clerk.
+    void theClerksMayChangeRowsButDropNothing()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("needs the test server");
+        TestInstallation existing;  // a database of its own on the server
+        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema");
+        const QString role = QString("corvane_clerks_%1").arg(QCoreApplication::applicationPid());
+        const QString login = QString("corvane_clerk_%1").arg(QCoreApplication::applicationPid());
+        existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                             "CREATE ROLE %1 NOLOGIN; CREATE ROLE %2 LOGIN IN ROLE %1; END IF; END $$")
+                         .arg(role, login));
+        QTemporaryDir dir;
+        InstallOptions options;
+        options.dataFolder = dir.filePath("data");
+        options.workingDir = dir.filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        options.postgresql = existing.server();
+        options.clerkRole = role;
+        options.programConnection = existing.server() + " user=" + login;  // the last user counts
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        QCOMPARE(InstallationSettings::load(options.dataFolder).databaseServer, *options.programConnection);
+
+        {
+            QSqlDatabase clerk = QSqlDatabase::addDatabase("QPSQL", "clerk");
+            db::ServerAddress::parse(*options.programConnection).applyTo(clerk);
+            QVERIFY2(clerk.open(), qPrintable(clerk.lastError().text()));
+            QSqlQuery q(clerk);
+            QVERIFY(!q.exec("DROP TABLE tests"));
+            QVERIFY2(q.lastError().text().contains("owner"), qPrintable(q.lastError().text()));
+            QVERIFY(!q.exec("ALTER TABLE test_ans ADD COLUMN x integer"));
+            QVERIFY(!q.exec("CREATE TABLE invoices (x integer)"));
+            QVERIFY(q.exec("DELETE FROM temp_q"));
+        }
+        QSqlDatabase::removeDatabase("clerk");
+
+        // The program as the clerk: opened, a number taken and a test stored.
+        DataModule data;
+        const OpeningOutcome outcome =
+            OpenDataFolder(data, options.dataFolder, QDir(options.dataFolder).filePath(InstallationFiles::Database));
+        QVERIFY2(outcome.opened(), qPrintable(outcome.message));
+        const int number = data.TakeUniqueNumber();
+        data.TestFile->open();
+        data.TestFile->append();
+        data.TestFile->fieldByName("SURNAME")->setAsString("CLERK");
+        data.TestFile->fieldByName("UNIQUE_NO")->setAsInteger(number);
+        data.TestFile->post();
+        QSqlQuery stored = existing.sql("SELECT count(*) FROM tests WHERE surname = 'CLERK'");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toInt(), 1);
+        data.TestFile->close();
+        data.CalveringDatabase.disconnect();
     }
 };
 
