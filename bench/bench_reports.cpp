@@ -241,7 +241,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-58s %10.3f ms  (%d pages)\n", "the whole question analysis to PDF", analysisReport, toFile.pages);
 
-    // One test's answers: Test_Ans has no index on TEST_NO, so every list reads the whole table.
+    // One test's answers, found through the index on Test_Ans(TEST_NO): goal under 20 ms.
     db::Table* testFile = dm.TestFile;
     testFile->open();
     const double answers = Bench::bestOf(3, [&] { PrintAnswers(*testFile, dm.CalveringDatabase); });
@@ -252,8 +252,8 @@ int main(int argc, char** argv)
         q.exec();
         while (q.next()) q.value(1).toString();
     });
-    std::printf("%-58s %10.3f ms  (its query alone %.3f ms)\n", "answers list of one test to PDF", answers,
-                answersQuery);
+    std::printf("%-58s %10.3f ms  (its query alone %.3f ms)  goal < 20 ms  %s\n", "answers list of one test to PDF",
+                answers, answersQuery, answers < 20 ? "ok" : "OVER");
     testFile->close();
     report::setDevice(nullptr);
     dmDriver = nullptr;

@@ -46,7 +46,7 @@ void Progress::step(int done)
         m_events.invalidate();
     }
     if (!m_events.isValid() || m_events.elapsed() >= EventIntervalMs) {
-        QString label = m_label.arg(done);
+        QString label = m_label.contains("%1") ? m_label.arg(done) : m_label;
         if (m_total > 0 && label.contains("%2")) label = label.arg(m_total);
         m_dialog->setLabelText(label);
         m_dialog->setValue(m_total > 0 ? std::min(done, m_total) : done);
