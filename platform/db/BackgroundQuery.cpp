@@ -83,23 +83,24 @@ void run(const ConnectionSettings& settings, const QString& sql, const QVariantL
         if (!connection.open()) {
             failure = connection.lastError().text();
         } else {
-            QSqlQuery query(connection);
-            query.setForwardOnly(true);
-            if (!query.prepare(sql)) {
-                failure = query.lastError().text();
-            } else {
-                for (const QVariant& value : binds) query.addBindValue(value);
-                if (!query.exec()) failure = query.lastError().text();
-                while (failure.isEmpty() && query.next()) {
-                    QVariantList row;
-                    const int columns = query.record().count();
-                    row.reserve(columns);
-                    for (int i = 0; i < columns; ++i) row << query.value(i);
-                    rows << row;
+            {  // the statement goes before its connection closes
+                QSqlQuery query(connection);
+                query.setForwardOnly(true);
+                if (!query.prepare(sql)) {
+                    failure = query.lastError().text();
+                } else {
+                    for (const QVariant& value : binds) query.addBindValue(value);
+                    if (!query.exec()) failure = query.lastError().text();
+                    while (failure.isEmpty() && query.next()) {
+                        QVariantList row;
+                        const int columns = query.record().count();
+                        row.reserve(columns);
+                        for (int i = 0; i < columns; ++i) row << query.value(i);
+                        rows << row;
+                    }
+                    if (failure.isEmpty() && query.lastError().isValid()) failure = query.lastError().text();
                 }
-                if (failure.isEmpty() && query.lastError().isValid()) failure = query.lastError().text();
             }
-            query.finish();
             connection.close();
         }
     }

@@ -117,7 +117,7 @@ private:
     QString createIndex(const TableDef& t, const IndexDef& i) const
     {
         QStringList keys;
-        for (const QString& k : i.keys) keys << "(" + orderKey(*t.column(k), i.noCase, {}) + ")";
+        for (const QString& k : i.keys) keys << (i.lookupOnly ? k : "(" + orderKey(*t.column(k), i.noCase, {}) + ")");
         keys << rowId();
         return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(i.name, t.name, keys.join(", "));
     }

@@ -78,7 +78,7 @@ QList<TableDef> buildSchema()
                  {"QUESTION", FieldType::Text, 254},
                  {"ANSWER", FieldType::Text, 150},
                  {"RESULT", FieldType::Text, 1}},
-                {{"TestNo", {"TEST_NO"}, false}}});
+                {{"TestNo", {"TEST_NO"}, false, true}}});
     all.append({"Questions",
                 {{"QUESTION_I", FieldType::Text, 100},
                  {"QUESTION", FieldType::Memo},

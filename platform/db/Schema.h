@@ -22,6 +22,9 @@ struct IndexDef {
     QString name;
     QStringList keys;     // key columns, first one is the search key
     bool noCase = false;  // text keys compared without regard to case
+    // Only for finding rows by an equal key (one test's answers), never the
+    // order of a cursor: on the server it indexes the plain columns.
+    bool lookupOnly = false;
 };
 
 struct TableDef {
