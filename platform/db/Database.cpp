@@ -98,7 +98,12 @@ QString errorText(const QSqlQuery& q)
             .arg(Database::StatementTimeoutMs / 1000);
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
-bool isRead(const QString& sql) { return sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive); }
+bool isRead(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    return QStringView(sql).mid(i).startsWith(u"SELECT", Qt::CaseInsensitive);
+}
 }  // namespace
 
 // A read outside a transaction whose server connection had broken (a server
