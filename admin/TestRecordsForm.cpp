@@ -2,13 +2,13 @@
 
 #include "admin/ChangePasswordForm.h"
 #include "admin/ConfigurationForm.h"
+#include "admin/IssuedDocumentsDialog.h"
 #include "admin/QuestionBankBrowser.h"
 #include "data/DataModule.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/FolderOpener.h"
 #include "platform/ui/Messages.h"
 #include "registration/TestDetailsForm.h"
 #include "reports/AnswersList.h"
@@ -19,7 +19,6 @@
 #include "reports/TestsByDateReport.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -240,15 +239,15 @@ void TestRecordsForm::IssuedDocuments1Click()
             "issued documents.");
         return;
     }
-    const QString folder = DocumentArchive::folderOfTest(DataFolder, number);
-    if (folder.isEmpty()) {
+    const QList<DocumentArchive::KeptDocument> documents =
+        DocumentArchive::documentsOfTest(DataFolder, DocumentArchive::identityOf(*dmDriver->TestFile));
+    if (documents.isEmpty()) {
         Messages::information(
             QString("No document of test %1 has been kept in the archive of issued documents.").arg(*number));
         return;
     }
-    if (!FolderOpener::open(folder))
-        Messages::error(QString("The folder %1 could not be shown: this desktop has no program to show folders.")
-                            .arg(QDir::toNativeSeparators(folder)));
+    IssuedDocumentsDialog dialog(*number, documents, this);
+    dialog.exec();
 }
 
 void TestRecordsForm::Button1Click()

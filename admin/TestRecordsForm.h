@@ -30,7 +30,7 @@ public:
     QPushButton* Button1;  // "Certificate"
     QPushButton* btnCancel;
     QAction* Questions1;
-    QAction* IssuedDocuments1;  // the archive folder of the current test's documents
+    QAction* IssuedDocuments1;  // the current test's documents in the archive
     QAction* Exit1;
     QAction* ByDate1;
     QAction* Question1;

@@ -22,11 +22,14 @@ void printFromCurrentTest(const CertificateContext& context, TCertificate&& docu
         values.failedCategories = "** You failed on " + GetFailedCategories(context.testFile);
     document.fill(values, CurrentInstallation(), context.dataFolder);
     document.deviceType = DeviceForPrintTarget(context.printTarget);
-    // The very pages printed are kept in the archive too.
-    document.beforeOutput = [&](const report::Document& pages) {
-        DocumentArchive::keepOrTell(pages,
-                                    {context.dataFolder, Clock::today(),
-                                     DocumentArchive::uniqueNumberOf(context.testFile), document.documentInWords()});
+    // The very pages issued are kept in the archive too: each time they reach
+    // a printer or a file, or the applicant's screen at the end of the test;
+    // never when printing failed, nor for a preview only looked at.
+    const DocumentArchive::TestIdentity test = DocumentArchive::identityOf(context.testFile);
+    document.onIssued = [&, test](const report::Document& pages, report::Issue how) {
+        if (how == report::Issue::Shown && !context.shownIsIssued) return;
+        DocumentArchive::keepOrTell(pages, {context.dataFolder, Clock::today(), test, document.documentInWords(),
+                                            report::issueInWords(how)});
     };
     document.print();
 }
@@ -42,6 +45,7 @@ CertificateContext CertificateContext::atMarking()
 {
     CertificateContext context = current();
     context.courseCount = CourseCount::EveryRecord;
+    context.shownIsIssued = true;
     return context;
 }
 

@@ -22,6 +22,9 @@ struct CertificateContext {
     QString printTarget;     // "S" previews on the screen; anything else prints
     QString dataFolder;      // where the pictures are
     CourseCount courseCount = CourseCount::UpToThePrintedTest;
+    // At the end of a test, a document shown on the screen has been issued to
+    // the applicant; on a re-print only one printed or saved has.
+    bool shownIsIssued = false;
 
     // The data module's cursors, PrintTarget and the data folder in use, for a re-print.
     static CertificateContext current();

@@ -11,10 +11,13 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 namespace DocumentArchive {
 namespace {
@@ -72,6 +75,61 @@ int moveWithoutReplacing(const QString& from, const QString& to)
     return 0;
 }
 
+// The DVLA number as a name may hold it: its letters and digits.
+QString dvlaText(const QString& dvlaNo)
+{
+    QString kept;
+    for (const QChar c : dvlaNo.toUpper())
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) kept += c;
+    return kept.isEmpty() ? QStringLiteral("no-dvla-number") : kept;
+}
+
+const QString RecordSuffix = QStringLiteral(".issued");
+
+// The record beside a kept file: which test row it belongs to, and how it
+// was issued. Written whole or not at all.
+void writeRecord(const QString& pdf, const IssuedDocument& document, const QDateTime& when)
+{
+    QSaveFile file(pdf + RecordSuffix);
+    QStringList lines{"test=" + (document.test.uniqueNo ? QString::number(*document.test.uniqueNo) : QString()),
+                      "dvla=" + document.test.dvlaNo,
+                      "surname=" + document.test.surname,
+                      "forename=" + document.test.forename,
+                      "test_date=" + document.test.testDate.toString(Qt::ISODate),
+                      "document=" + document.documentInWords,
+                      "issued=" + when.toString(Qt::ISODate),
+                      "how=" + document.how};
+    for (QString& line : lines) line.replace('\n', ' ').replace('\r', ' ');
+    const QByteArray text = lines.join('\n').toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw ArchiveError(QString("the record of %1 cannot be written (%2)").arg(pdf, file.errorString()));
+    QFile::setPermissions(pdf + RecordSuffix, FilePermissions);
+}
+
+QMap<QString, QString> readRecord(const QString& pdf)
+{
+    QMap<QString, QString> record;
+    QFile file(pdf + RecordSuffix);
+    if (!file.open(QIODevice::ReadOnly)) return record;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) record.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return record;
+}
+
+// The same number and test date, and either the same DVLA number or the
+// same name: a spelling put right after printing keeps its documents, while
+// a number handed out again after a restore is another test's.
+bool sameTestRow(const TestIdentity& recorded, const TestIdentity& test)
+{
+    if (recorded.uniqueNo != test.uniqueNo || recorded.testDate != test.testDate) return false;
+    const bool sameDvla = dvlaText(recorded.dvlaNo) == dvlaText(test.dvlaNo) && !test.dvlaNo.trimmed().isEmpty();
+    const bool sameName = recorded.surname.compare(test.surname, Qt::CaseInsensitive) == 0 &&
+                          recorded.forename.compare(test.forename, Qt::CaseInsensitive) == 0;
+    return sameDvla || sameName;
+}
+
 QString moveToFreeName(const QString& from, const QString& folder, const QString& base)
 {
     for (int issue = 1; issue <= MostIssuesADay; ++issue) {
@@ -94,12 +152,19 @@ std::optional<qint64> uniqueNumberOf(const db::Table& tests)
     return qRound64(number->asFloat());
 }
 
+TestIdentity identityOf(const db::Table& tests)
+{
+    return {uniqueNumberOf(tests), tests.fieldByName("DVLA_NO")->asString(),
+            tests.fieldByName("SURNAME")->asString(), tests.fieldByName("FORENAME")->asString(),
+            tests.fieldByName("TEST_DATE")->asDate()};
+}
+
 QString folder(const QString& dataFolder) { return QDir(dataFolder).filePath(QStringLiteral("archive")); }
 
 QString baseName(const IssuedDocument& document)
 {
-    return QStringList{document.issued.toString(Qt::ISODate), numberText(document.uniqueNo),
-                       wordsForFileName(document.documentInWords)}
+    return QStringList{document.issued.toString(Qt::ISODate), numberText(document.test.uniqueNo),
+                       dvlaText(document.test.dvlaNo), wordsForFileName(document.documentInWords)}
         .join('_');
 }
 
@@ -136,13 +201,20 @@ QString keep(const report::Document& pages, const IssuedDocument& document)
     file.close();
     // The hidden name is still removed when the file goes: gone already after
     // a rename, and a link whose old name could not be unlinked leaves none.
-    return moveToFreeName(file.fileName(), year, baseName(document));
+    const QString kept = moveToFreeName(file.fileName(), year, baseName(document));
+    try {
+        writeRecord(kept, document, QDateTime(document.issued, QTime::currentTime()));
+    } catch (const ArchiveError&) {
+        QFile::remove(kept);  // a file without its record could be taken for another test's
+        throw;
+    }
+    return kept;
 }
 
 QString notKeptMessage(const IssuedDocument& document, const QString& reason)
 {
-    const QString test =
-        document.uniqueNo ? QString("test %1").arg(*document.uniqueNo) : QStringLiteral("a test with no number");
+    const QString test = document.test.uniqueNo ? QString("test %1").arg(*document.test.uniqueNo)
+                                                : QStringLiteral("a test with no number");
     return QString(
                "The %1 of %2 could not be kept in the archive of issued documents: %3.\r"
                "It is printed all the same, and the test record is not affected.\r"
@@ -161,17 +233,34 @@ void keepOrTell(const report::Document& pages, const IssuedDocument& document)
     }
 }
 
-QString folderOfTest(const QString& dataFolder, std::optional<qint64> uniqueNo)
+QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentity& test)
 {
+    QList<KeptDocument> kept;
+    if (!test.uniqueNo) return kept;  // the documents of every test without a number share one name
     const QDir archive(folder(dataFolder));
     const QString year = "[0-9][0-9][0-9][0-9]";
-    const QStringList years = archive.entryList({year}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    const QString ofTheTest = year + "-[0-9][0-9]-[0-9][0-9]_" + numberText(uniqueNo) + "_*.pdf";
-    for (const QString& name : years) {
+    const QString number = numberText(test.uniqueNo);
+    for (const QString& name : archive.entryList({year}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir documents(archive.filePath(name));
-        if (!documents.entryList({ofTheTest}, QDir::Files).isEmpty()) return documents.path();
+        for (const QFileInfo& file : documents.entryInfoList({year + "-[0-9][0-9]-[0-9][0-9]_" + number + "_*.pdf"},
+                                                              QDir::Files)) {
+            const QMap<QString, QString> record = readRecord(file.filePath());
+            if (record.isEmpty()) {
+                kept << KeptDocument{file.filePath(), file.lastModified(), QString(), false};
+                continue;
+            }
+            const TestIdentity recorded{record.value("test").toLongLong(), record.value("dvla"),
+                                        record.value("surname"), record.value("forename"),
+                                        QDate::fromString(record.value("test_date"), Qt::ISODate)};
+            if (!sameTestRow(recorded, test)) continue;  // another test row under the same number
+            kept << KeptDocument{file.filePath(), QDateTime::fromString(record.value("issued"), Qt::ISODate),
+                                 record.value("how"), true};
+        }
     }
-    return {};
+    std::sort(kept.begin(), kept.end(), [](const KeptDocument& a, const KeptDocument& b) {
+        return a.issued != b.issued ? a.issued > b.issued : a.path > b.path;
+    });
+    return kept;
 }
 
 }  // namespace DocumentArchive

@@ -1,11 +1,17 @@
 #pragma once
-// Every certificate and letter that the system prints is also kept as a PDF
-// in the data folder, so that the section can show months later exactly what
-// an applicant was sent:
-//   archive/<year of issue>/<date of issue>_<unique number>_<document>.pdf
-// A kept file is never replaced (a re-print gets a name of its own), and only
-// its owner and group may read it.
+// Every certificate and letter that the system issues (prints, saves, or
+// shows to the applicant at the end of a test) is also kept as a PDF in the
+// data folder, so that the section can show months later exactly what an
+// applicant was sent:
+//   archive/<year of issue>/<date of issue>_<unique number>_<DVLA number>_<document>.pdf
+// Beside each one, "<that name>.issued" records the test row it belongs to
+// (number, DVLA number, name, test date) and how it was issued, so that a
+// file is never taken for another test's, even after unique numbers were
+// handed out again (a restore). A kept file is never replaced (a re-print
+// gets a name of its own), and only its owner and group may read it.
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -19,11 +25,24 @@ struct Document;
 
 namespace DocumentArchive {
 
+// The test row a document belongs to, as the archive tells it apart.
+struct TestIdentity {
+    std::optional<qint64> uniqueNo;  // none: the test has no number
+    QString dvlaNo;
+    QString surname;
+    QString forename;
+    QDate testDate;
+    bool operator==(const TestIdentity&) const = default;
+};
+// The current row of a tests cursor.
+TestIdentity identityOf(const db::Table& tests);
+
 struct IssuedDocument {
     QString dataFolder;
-    QDate issued;                    // the date of issue, not the test date
-    std::optional<qint64> uniqueNo;  // none: the test has no number
-    QString documentInWords;         // "Knowledge Second Failure Notice"
+    QDate issued;             // the date of issue, not the test date
+    TestIdentity test;
+    QString documentInWords;  // "Knowledge Second Failure Notice"
+    QString how;              // "printed", "shown on the screen", ...
 };
 
 class ArchiveError : public std::runtime_error {
@@ -36,8 +55,8 @@ std::optional<qint64> uniqueNumberOf(const db::Table& tests);
 
 // The archive folder of a data folder.
 QString folder(const QString& dataFolder);
-// "2026-03-12_0001234_knowledge-second-failure-notice": the file's name
-// before any number that tells a later issue on the same day apart.
+// "2026-03-12_0001234_SMITH801234J99AB_knowledge-second-failure-notice": the
+// file's name before any number that tells a later issue on the same day apart.
 QString baseName(const IssuedDocument& document);
 
 // Writes the pages as a new file and returns its path. Throws ArchiveError,
@@ -48,8 +67,17 @@ QString keep(const report::Document& pages, const IssuedDocument& document);
 void keepOrTell(const report::Document& pages, const IssuedDocument& document);
 QString notKeptMessage(const IssuedDocument& document, const QString& reason);
 
-// The year folder holding the latest document kept for a test; empty when
-// none was kept.
-QString folderOfTest(const QString& dataFolder, std::optional<qint64> uniqueNo);
+// One document kept for a test.
+struct KeptDocument {
+    QString path;
+    QDateTime issued;
+    QString how;     // as recorded; empty for a file kept before records were written
+    bool confirmed;  // its record names this very test row
+};
+// The documents kept for this test, newest first: those whose record names
+// this test row, and those kept before records were written whose name
+// carries its number (not confirmed: after a restore such a file may be
+// another applicant's). Never a file whose record names another test row.
+QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentity& test);
 
 }  // namespace DocumentArchive

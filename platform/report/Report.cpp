@@ -41,8 +41,8 @@ bool Report::print()
     Progress progress(displayTitle(documentTitle));
     try {
         const Document document = layout(&progress);
-        if (beforeOutput) beforeOutput(document);
         PrintJob job;
+        if (onIssued) job.issued = [&](Issue how) { onIssued(document, how); };
         job.type = deviceType;
         job.fileName = outputFileName;
         job.previewFormCreate = previewFormCreate;

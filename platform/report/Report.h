@@ -47,9 +47,10 @@ public:
     QString outputFileName;  // for DeviceType::File
     // Runs when the preview window has been made, before it shows.
     std::function<void(QWidget*)> previewFormCreate;
-    // Runs with the laid-out pages just before they go to the device, so
-    // that a copy of exactly what is printed can be kept.
-    std::function<void(const Document&)> beforeOutput;
+    // Runs with the laid-out pages each time they have reached a printer, a
+    // file or the screen (see Issue), so that a copy of exactly what was
+    // issued can be kept; never when the output failed.
+    std::function<void(const Document&, Issue)> onIssued;
 
     // With a progress, a cancel by the user throws PrintCancelled.
     Document layout(Progress* progress = nullptr);

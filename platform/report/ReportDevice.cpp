@@ -43,21 +43,24 @@ QString askSaveFileName(QWidget* parent, const QString& proposedPath)
                                         QStringLiteral("PDF files (*.pdf)"));
 }
 
-// The preview's own way to a PDF file, written whole or not at all.
-void saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
+// The preview's own way to a PDF file, written whole or not at all; true
+// when it was written.
+bool saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
 {
     QString fileName = askSaveFileName(parent, QDir(proposedPdfFolder()).filePath(document.proposedFileName()));
-    if (fileName.isEmpty()) return;
+    if (fileName.isEmpty()) return false;
     if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) fileName += QStringLiteral(".pdf");
     // A slot: nothing may leave it towards Qt.
     try {
         writePdf(document, fileName, progress);
+        return true;
     } catch (const PrintCancelled&) {
         Messages::information(
             QString("Saving \"%1\" was cancelled. No file was written.").arg(document.displayTitle()));
     } catch (const std::exception& e) {
         Messages::error(QString::fromStdString(e.what()));
     }
+    return false;
 }
 
 // The preview draws its pages through a recording engine of its own; its
@@ -147,8 +150,14 @@ void SystemDevice::output(const Document& document, const PrintJob& job)
 {
     switch (job.type) {
     case DeviceType::Screen: preview(document, job); break;
-    case DeviceType::Printer: print(document, job.progress); break;
-    case DeviceType::File: writePdf(document, job.fileName, job.progress); break;
+    case DeviceType::Printer:
+        print(document, job.progress);
+        if (job.issued) job.issued(Issue::Printed);
+        break;
+    case DeviceType::File:
+        writePdf(document, job.fileName, job.progress);
+        if (job.issued) job.issued(Issue::Saved);
+        break;
     }
 }
 
@@ -167,7 +176,9 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
             // The document's page is fixed: whatever a print dialog chose,
             // the pages printed are the pages laid out (and kept).
             setUp(*target, document);
-            render(document, *target, previewPurpose(*target), job.progress);
+            const RenderPurpose purpose = previewPurpose(*target);
+            render(document, *target, purpose, job.progress);
+            if (purpose == RenderPurpose::Printing && job.issued) job.issued(Issue::PrintedFromPreview);
         } catch (...) {
             failure = std::current_exception();
             close();
@@ -180,7 +191,9 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
         save->setObjectName("actSavePdf");
         save->setToolTip(QString("Save as %1").arg(document.proposedFileName()));
         save->setShortcut(QKeySequence::Save);
-        QObject::connect(save, &QAction::triggered, &dialog, [&] { saveAsPdf(document, &dialog, job.progress); });
+        QObject::connect(save, &QAction::triggered, &dialog, [&] {
+            if (saveAsPdf(document, &dialog, job.progress) && job.issued) job.issued(Issue::SavedFromPreview);
+        });
         QAction* read = toolBar->addAction(QStringLiteral("Read as text"));
         read->setObjectName("actReadAsText");
         read->setToolTip(QStringLiteral("Show the text of this page in a box a screen reader reads"));
@@ -198,6 +211,7 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
     if (job.previewFormCreate) job.previewFormCreate(&dialog);
     dialog.exec();
     if (failure) std::rethrow_exception(failure);
+    if (job.issued) job.issued(Issue::Shown);
 }
 
 void SystemDevice::print(const Document& document, Progress* progress)
@@ -235,6 +249,22 @@ void RecordingDevice::output(const Document& document, const PrintJob& job)
 {
     printed.append({document, job});
     printed.last().job.progress = nullptr;  // it lives only while the print runs
+    if (job.issued)
+        job.issued(issueAs.value_or(job.type == DeviceType::Printer ? Issue::Printed
+                                    : job.type == DeviceType::File  ? Issue::Saved
+                                                                    : Issue::Shown));
+}
+
+QString issueInWords(Issue how)
+{
+    switch (how) {
+    case Issue::Printed: return QStringLiteral("printed");
+    case Issue::PrintedFromPreview: return QStringLiteral("printed from the preview");
+    case Issue::SavedFromPreview: return QStringLiteral("saved as PDF from the preview");
+    case Issue::Saved: return QStringLiteral("saved as PDF");
+    case Issue::Shown: return QStringLiteral("shown on the screen");
+    }
+    return {};
 }
 
 const RecordingDevice::Printed& RecordingDevice::last() const

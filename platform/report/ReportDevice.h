@@ -8,6 +8,7 @@
 
 #include <QPrinterInfo>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -18,11 +19,25 @@ class Progress;
 
 enum class DeviceType { Screen, Printer, File };
 
+// How a document reached paper, a file or a screen: what an archive of
+// issued documents records, and keeps a copy for.
+enum class Issue {
+    Printed,             // on the default printer
+    PrintedFromPreview,  // "Print" in the preview window
+    SavedFromPreview,    // "Save as PDF" in the preview window
+    Saved,               // written to a PDF file
+    Shown,               // on the screen, in the preview window
+};
+QString issueInWords(Issue how);
+
 struct PrintJob {
     DeviceType type = DeviceType::Screen;
     QString fileName;  // DeviceType::File
     std::function<void(QWidget*)> previewFormCreate;
     Progress* progress = nullptr;  // shows long painting and lets the user stop it
+    // Told each time the pages have reached a printer, a file or the screen
+    // whole (after the output, never before it, and never when it failed).
+    std::function<void(Issue)> issued;
 };
 
 // A document that could not be printed; its text says why.
@@ -62,10 +77,13 @@ QString proposedPdfFolder();
 ReportDevice& currentDevice();
 void setDevice(ReportDevice* device);  // nullptr: the system's again
 
-// Installs itself while it lives and keeps every document handed to it.
+// Installs itself while it lives and keeps every document handed to it; each
+// counts as issued as `issueAs` says (by default: printed on a printer, shown
+// on the screen).
 class RecordingDevice : public ReportDevice {
 public:
     RecordingDevice();
+    std::optional<Issue> issueAs;
     ~RecordingDevice() override;
     struct Printed {
         Document document;

@@ -1,13 +1,13 @@
 #pragma once
-// Shows a folder in the desktop's file manager, as one seam: tests see the
-// request instead of a window.
+// Shows a folder in the desktop's file manager, or a file in its program,
+// as one seam: tests see the request instead of a window.
 #include <QString>
 #include <functional>
 
 namespace FolderOpener {
 // False when the desktop could not show it.
-bool open(const QString& folder);
-using Override = std::function<bool(const QString& folder)>;
+bool open(const QString& path);
+using Override = std::function<bool(const QString& path)>;
 void setOverride(Override opener);  // tests
 void clearOverride();
 }  // namespace FolderOpener

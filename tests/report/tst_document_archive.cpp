@@ -2,6 +2,7 @@
 // end of a test or on a re-print is also kept as a PDF of the same pages, under
 // a name of its own; a document that cannot be kept is reported each time and
 // stops neither the printing nor the recording.
+#include "admin/IssuedDocumentsDialog.h"
 #include "admin/TestRecordsForm.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
@@ -18,8 +19,11 @@
 #include <unistd.h>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace {
@@ -49,6 +53,20 @@ QStringList filesBelow(const QString& folder)
     files.sort();
     return files;
 }
+
+// The kept documents below a folder, without their records.
+QStringList pdfsBelow(const QString& folder) { return filesBelow(folder).filter(QRegularExpression("\\.pdf$")); }
+
+QString textOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("(cannot read %1)").arg(fileName);
+}
+
+class NoPrinterDevice : public report::SystemDevice {
+protected:
+    QPrinterInfo defaultPrinter() const override { return QPrinterInfo(); }
+};
 
 QString pdfText(const QString& fileName)
 {
@@ -86,7 +104,7 @@ class DocumentArchiveTest : public QObject {
 
     // A test as the marking leaves it: stored, with its unique number, current.
     qint64 recordTest(const QString& surname, const QString& type, const QString& result,
-                      const QMap<int, QString>& results = {})
+                      const QMap<int, QString>& results = {}, std::optional<int> givenNumber = {})
     {
         db::Table* tests = dm->TestFile;
         if (!tests->active()) tests->open();
@@ -100,7 +118,7 @@ class DocumentArchiveTest : public QObject {
         tests->fieldByName("RESULT")->setAsString(result);
         for (auto it = results.begin(); it != results.end(); ++it)
             tests->fieldByName(QString("RES_%1").arg(it.key()))->setAsString(it.value());
-        const int number = dm->TakeUniqueNumber();
+        const int number = givenNumber ? *givenNumber : dm->TakeUniqueNumber();
         tests->fieldByName("UNIQUE_NO")->setAsFloat(number);
         tests->post();
         return number;
@@ -111,7 +129,7 @@ class DocumentArchiveTest : public QObject {
     {
         bool done = false;
         QTimer::singleShot(0, dm, [&] {
-            PrintCertificate(CertificateContext::current());
+            PrintCertificate(CertificateContext::atMarking());
             done = true;
         });
         QTRY_VERIFY(done);
@@ -147,59 +165,82 @@ private slots:
         RandomSource::useClock();
     }
 
-    void nameTellsTheDayTheTestAndTheDocument_data()
+    void nameTellsTheDayTheTestTheApplicantAndTheDocument_data()
     {
         // clang-format off
         QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QString>("dvla");
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("name");
-        QTest::newRow("numbered") << QVariant(qint64(1234)) << "Knowledge Second Failure Notice"
-                                  << "2026-03-12_0001234_knowledge-second-failure-notice";
-        QTest::newRow("the first number, 0") << QVariant(qint64(0)) << "Suitability Pass Certificate"
-                                             << "2026-03-12_0000000_suitability-pass-certificate";
-        QTest::newRow("no number") << QVariant() << "Knowledge Pass Certificate"
-                                   << "2026-03-12_unnumbered_knowledge-pass-certificate";
+        QTest::newRow("numbered") << QVariant(qint64(1234)) << "SMITH801234J99AB" << "Knowledge Second Failure Notice"
+                                  << "2026-03-12_0001234_SMITH801234J99AB_knowledge-second-failure-notice";
+        QTest::newRow("the first number, 0") << QVariant(qint64(0)) << "ADAMS801234J99AB" << "Suitability Pass Certificate"
+                                             << "2026-03-12_0000000_ADAMS801234J99AB_suitability-pass-certificate";
+        QTest::newRow("no number") << QVariant() << "BAKER801234J99AB" << "Knowledge Pass Certificate"
+                                   << "2026-03-12_unnumbered_BAKER801234J99AB_knowledge-pass-certificate";
+        QTest::newRow("a DVLA number as typed") << QVariant(qint64(7)) << " smith/80 1234../" << "Knowledge Pass Certificate"
+                                                << "2026-03-12_0000007_SMITH801234_knowledge-pass-certificate";
+        QTest::newRow("no DVLA number") << QVariant(qint64(7)) << "" << "Knowledge Pass Certificate"
+                                        << "2026-03-12_0000007_no-dvla-number_knowledge-pass-certificate";
         // clang-format on
     }
-    void nameTellsTheDayTheTestAndTheDocument()
+    void nameTellsTheDayTheTestTheApplicantAndTheDocument()
     {
         QFETCH(QVariant, number);
+        QFETCH(QString, dvla);
         QFETCH(QString, words);
         QFETCH(QString, name);
-        const std::optional<qint64> uniqueNo = number.isValid() ? std::optional(number.toLongLong()) : std::nullopt;
-        QCOMPARE(DocumentArchive::baseName({inst->dataFolder(), TestDay, uniqueNo, words}), name);
+        DocumentArchive::TestIdentity test;
+        if (number.isValid()) test.uniqueNo = number.toLongLong();
+        test.dvlaNo = dvla;
+        QCOMPARE(DocumentArchive::baseName({inst->dataFolder(), TestDay, test, words, "printed"}), name);
     }
 
     // The end of a test, a re-print the same day and one a year later: three
-    // files, none replacing another, each holding the pages that were printed.
-    void everyPrintIsKeptUnderItsOwnName()
+    // files, none replacing another, each holding the pages that were issued,
+    // each with its record of the test row and of how it was issued.
+    void everyIssueIsKeptUnderItsOwnName()
     {
         const qint64 number = recordTest("SMITH", "K", "Fail", {{2, "Fail"}, {12, "Fail"}});
         report::RecordingDevice device;
         MessageLog log;
-        printAtTheEndOfTheTest();
-        const QString first = archive() + "/2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf";
+        printAtTheEndOfTheTest();  // shown to the applicant on the screen
+        const QString name = "2026-03-12_0000001_SMITH801234J99AB_knowledge-first-failure-notice";
+        const QString first = archive() + "/2026/" + name + ".pdf";
         QCOMPARE(number, qint64(1));
-        QCOMPARE(filesBelow(archive()), QStringList{"2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf"});
+        QCOMPARE(pdfsBelow(archive()), QStringList{"2026/" + name + ".pdf"});
         QFile firstFile(first);
         QVERIFY(firstFile.open(QIODevice::ReadOnly));
         const QByteArray firstBytes = firstFile.readAll();
         firstFile.close();
 
+        device.issueAs = report::Issue::PrintedFromPreview;
         reprintFromTheTestRecords("SMITH", log);
         Clock::setToday(QDate(2027, 1, 5));
+        device.issueAs = report::Issue::Printed;
         reprintFromTheTestRecords("SMITH", log);
         QCOMPARE(log.texts(), QStringList(2, "Do you want to re-print the certificate ?"));  // nothing else was said
-        QCOMPARE(filesBelow(archive()), QStringList({"2026/2026-03-12_0000001_knowledge-first-failure-notice.pdf",
-                                                     "2026/2026-03-12_0000001_knowledge-first-failure-notice_2.pdf",
-                                                     "2027/2027-01-05_0000001_knowledge-first-failure-notice.pdf"}));
+        const QStringList kept = {"2026/" + name + ".pdf", "2026/" + name + "_2.pdf",
+                                  "2027/2027-01-05_0000001_SMITH801234J99AB_knowledge-first-failure-notice.pdf"};
+        QCOMPARE(pdfsBelow(archive()), kept);
         QVERIFY(firstFile.open(QIODevice::ReadOnly));
         QCOMPARE(firstFile.readAll(), firstBytes);
 
+        // Each record names the test row and how the document was issued.
+        const QStringList how = {"how=shown on the screen", "how=printed from the preview", "how=printed"};
+        for (int i = 0; i < kept.size(); ++i) {
+            const QString record = textOf(archive() + "/" + kept.at(i) + ".issued");
+            for (const QString& line : {QString("test=1"), QString("dvla=SMITH801234J99AB"), QString("surname=SMITH"),
+                                        QString("test_date=2026-03-12"),
+                                        QString("document=Knowledge First Failure Notice"), how.at(i)})
+                QVERIFY2(record.split('\n').contains(line), qPrintable(kept.at(i) + ": " + record));
+        }
+
         // Readable by the owner and the group only; the group may add to the folders.
-        const QStringList kept = {first, archive() + "/2026/2026-03-12_0000001_knowledge-first-failure-notice_2.pdf",
-                                  archive() + "/2027/2027-01-05_0000001_knowledge-first-failure-notice.pdf"};
-        for (const QString& file : kept) QCOMPARE(modeOf(file), mode_t(0440));
+        for (const QString& file : kept) {
+            QCOMPARE(modeOf(archive() + "/" + file), mode_t(0440));
+            QCOMPARE(modeOf(archive() + "/" + file + ".issued"), mode_t(0440));
+        }
         for (const QString& folder : {archive(), archive() + "/2026", archive() + "/2027"})
             QCOMPARE(modeOf(folder), mode_t(0770));
 
@@ -208,73 +249,116 @@ private slots:
         for (int i = 0; i < kept.size(); ++i) {
             const QString printed = printedText(device.printed.at(i).document);
             QVERIFY(printed.contains("** You failed on Highway Code, Conditions, Law & Equality"));
-            QCOMPARE(pdfText(kept.at(i)), printed);
+            QCOMPARE(pdfText(archive() + "/" + kept.at(i)), printed);
         }
     }
 
-    // The test form's own ending prints through the same path: its document
-    // is kept, and a re-print of it gets a name of its own.
-    void aTestTakenOnTheTestFormKeepsItsDocument()
+    // Only what reached the applicant is kept: a re-print looked at in the
+    // preview and closed is not, nor one whose printing failed; one printed
+    // or saved from the preview is.
+    void onlyWhatWasIssuedIsKept_data()
     {
-        using namespace FormFixture;
-        RandomSource::setFixedSeed(11);
-        Clock::setMonotonicMs(0);
-        addQuestions(*inst, 'E', 3);
-        addQuestions(*inst, 'F', 2);
-        configureSmallPaper(*inst);
-        registerPendingTest();
-        report::RecordingDevice device;
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("how");  // empty: nothing kept
+        QTest::newRow("preview closed") << "close" << "";
+        QTest::newRow("saved from the preview") << "save" << "saved as PDF from the preview";
+        QTest::newRow("saving declined in the preview") << "decline" << "";
+        QTest::newRow("no printer") << "no printer" << "";
+    }
+    void onlyWhatWasIssuedIsKept()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, how);
+        recordTest("SMITH", "K", "Pass");
+        NoPrinterDevice noPrinter;
+        if (route == "no printer") {
+            PrintTarget = "P";
+            report::setDevice(&noPrinter);
+        }
+        const QString saved = QDir(inst->dataFolder()).filePath("../saved.pdf");
+        report::setSaveFileQuestion([&](QWidget*, const QString&) { return route == "save" ? saved : QString(); });
         MessageLog log;
-        QVERIFY(takeTest([&](TestForm* form) {
-            for (int i = 1; i <= 5; ++i) {
-                tick(form, correctAt(form, i));
-                if (i < 5) QTest::mouseClick(form->btnNext, Qt::LeftButton);
-            }
-            finish(form, log);
-        }));
-        QCOMPARE(device.printed.size(), 1);
-        QCOMPARE(filesBelow(archive()), QStringList{"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"});
+        if (route != "no printer")
+            onNextModal([&](QWidget* preview) {
+                if (route != "close") QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+                preview->close();
+            });
+        bool done = false;
+        QTimer::singleShot(0, dm, [&] {
+            const auto finished = qScopeGuard([&] { done = true; });  // a failure leaves by an exception
+            PrintCertificate(CertificateContext::current());          // a re-print
+        });
+        QTRY_VERIFY(done);
+        report::setSaveFileQuestion(nullptr);
+        report::setDevice(nullptr);
 
-        reprintFromTheTestRecords("Smith", log);
-        QCOMPARE(filesBelow(archive()), QStringList({"2026/2026-03-12_0000001_knowledge-pass-certificate.pdf",
-                                                     "2026/2026-03-12_0000001_knowledge-pass-certificate_2.pdf"}));
-        QVERIFY2(std::none_of(log.entries.begin(), log.entries.end(),
-                              [](const auto& entry) { return entry.kind == Messages::Kind::Error; }),
-                 qPrintable(log.texts().join(" | ")));
-
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
-        QCOMPARE(pdfText(archive() + "/2026/2026-03-12_0000001_knowledge-pass-certificate.pdf"),
-                 printedText(device.printed.at(0).document));
+        const QStringList kept = pdfsBelow(archive());
+        if (how.isEmpty()) {
+            QCOMPARE(kept, QStringList());
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(textOf(archive() + "/" + kept.first() + ".issued").split('\n').contains("how=" + how));
+        }
+        if (route == "no printer") QCOMPARE(log.texts(), QStringList{report::SystemDevice::noPrinterMessage()});
     }
 
-    void theMenuOpensTheFolderOfTheCurrentTestsLatestDocument()
+    // After a restore the unique numbers are handed out again: a second
+    // applicant's letter under the same number has a name of its own, and
+    // "Issued Documents" lists each test's documents only, in a list whose
+    // caption carries the test's number.
+    void issuedDocumentsListsTheDocumentsOfThatTestOnly()
     {
         report::RecordingDevice device;
         recordTest("ADAMS", "S", "Pass");
         printAtTheEndOfTheTest();
-        recordTest("BAKER", "S", "Fail");
+        inst->sql("DELETE FROM Tests");  // the database of the day before, restored
+        dm->TestFile->close();
+        recordTest("BAKER", "S", "Fail", {}, 1);
         printAtTheEndOfTheTest();
         Clock::setToday(QDate(2027, 2, 1));
         MessageLog log;
+        device.issueAs = report::Issue::Printed;
         reprintFromTheTestRecords("BAKER", log);
+        QCOMPARE(pdfsBelow(archive()),
+                 QStringList({"2026/2026-03-12_0000001_ADAMS801234J99AB_suitability-pass-certificate.pdf",
+                              "2026/2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf",
+                              "2027/2027-02-01_0000001_BAKER801234J99AB_suitability-failure-notice.pdf"}));
 
         QStringList opened;
-        FolderOpener::setOverride([&](const QString& folder) {
-            opened << QDir(archive()).relativeFilePath(folder);
+        FolderOpener::setOverride([&](const QString& path) {
+            opened << QDir(archive()).relativeFilePath(path);
             return true;
         });
         TestRecordsForm* form = TestRecordsForm::existing();
-        form->IssuedDocuments1->trigger();  // BAKER, re-printed in 2027
-        replaceText(form->teSurname, "ADAMS");
+        QString caption;
+        QStringList rows;
+        onNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<IssuedDocumentsDialog*>(w);
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            for (int i = 0; i < dialog->lvDocuments->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = dialog->lvDocuments->topLevelItem(i);
+                rows << item->text(0) + " | " + item->text(1).left(10) + " | " + item->text(2);
+            }
+            QTest::keyClick(dialog->lvDocuments, Qt::Key_Down);
+            QTest::mouseClick(dialog->btnOpen, Qt::LeftButton);
+            QTest::mouseClick(dialog->btnShowInFolder, Qt::LeftButton);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
         form->IssuedDocuments1->trigger();
-        QCOMPARE(opened, QStringList({"2027", "2026"}));
+        QCOMPARE(caption, QString("Issued Documents of Test 1"));
+        QCOMPARE(rows, QStringList({"2027-02-01_0000001_BAKER801234J99AB_suitability-failure-notice.pdf | "
+                                    "01/02/2027 | printed",
+                                    "2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf | "
+                                    "12/03/2026 | shown on the screen"}));
+        QCOMPARE(opened, QStringList({"2026/2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf",
+                                      "2026"}));
 
         recordTest("CLARK", "S", "Pass");  // recorded, never printed
         replaceText(form->teSurname, "CLARK");
         log.clear();
         form->IssuedDocuments1->trigger();
-        QCOMPARE(opened.size(), 2);
-        QCOMPARE(log.texts(), QStringList{"No document of test 3 has been kept in the archive of issued documents."});
+        QCOMPARE(log.texts(), QStringList{"No document of test 2 has been kept in the archive of issued documents."});
         QCOMPARE(log.lastKind(), Messages::Kind::Information);
 
         // A test without a number: the documents of every such test share a
@@ -282,14 +366,10 @@ private slots:
         inst->sql(
             "INSERT INTO Tests (SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) "
             "VALUES ('DAVIS', 'JOHN', 'DAVIS801234J99AB', 'S', 'Pass')");
-        QFile other(archive() + "/2027/2027-02-01_unnumbered_suitability-pass-certificate.pdf");
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.close();
         replaceText(form->teSurname, "DAVIS");
         QCOMPARE(dm->TestFile->fieldByName("SURNAME")->asString(), QString("DAVIS"));
         log.clear();
         form->IssuedDocuments1->trigger();
-        QCOMPARE(opened.size(), 2);
         QCOMPARE(log.texts(), QStringList{"This test has no number, so its documents cannot be told apart in the "
                                           "archive of issued documents."});
     }
