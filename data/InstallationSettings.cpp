@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QUuid>
 
 namespace {
 const QString MasterPasswordKey = QStringLiteral("security/master_password");
 const QString DatabaseServerKey = QStringLiteral("Database/PostgreSQL");
+const QString InstallationIdKey = QStringLiteral("installation/id");
 
 void syncOrThrow(QSettings& ini, const QString& dataFolder)
 {
@@ -48,6 +50,7 @@ InstallationSettings InstallationSettings::load(const QString& dataFolder)
     s.makerTelephone = ini.value("maker/telephone", s.makerTelephone).toString();
     s.makerEmail = ini.value("maker/email", s.makerEmail).toString();
     s.databaseServer = ini.value(DatabaseServerKey).toString();
+    s.installationId = ini.value(InstallationIdKey).toString();
     return s;
 }
 
@@ -66,6 +69,7 @@ void InstallationSettings::save(const QString& dataFolder) const
     ini.setValue("maker/company", makerCompany);
     ini.setValue("maker/telephone", makerTelephone);
     ini.setValue("maker/email", makerEmail);
+    if (!installationId.isEmpty()) ini.setValue(InstallationIdKey, installationId);
     syncOrThrow(ini, dataFolder);
 }
 
@@ -84,6 +88,17 @@ void InstallationSettings::saveDatabaseServer(const QString& dataFolder, const Q
     else
         ini.setValue(DatabaseServerKey, connectionString);
     syncOrThrow(ini, dataFolder);
+}
+
+QString InstallationSettings::ensureInstallationId(const QString& dataFolder)
+{
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    QString id = ini.value(InstallationIdKey).toString();
+    if (!id.isEmpty()) return id;
+    id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ini.setValue(InstallationIdKey, id);
+    syncOrThrow(ini, dataFolder);
+    return id;
 }
 
 InstallationSettings& CurrentInstallation()

@@ -26,6 +26,8 @@ struct InstallationSettings {
     // A libpq connection string (never with a password) when the database is
     // on a PostgreSQL server; empty for the database file in the data folder.
     QString databaseServer;
+    // Tells one installation's backups from another's; given at its first backup.
+    QString installationId;
 
     static InstallationSettings defaults();  // the fictional demo council
     static InstallationSettings load(const QString& dataFolder);
@@ -35,6 +37,8 @@ struct InstallationSettings {
     // Changes only where the database is: a server's connection string, or
     // none for the database file.
     static void saveDatabaseServer(const QString& dataFolder, const QString& connectionString);
+    // The installation's id, made and written (that key only) when it has none.
+    static QString ensureInstallationId(const QString& dataFolder);
 };
 
 // The settings of the running installation, loaded at start-up.

@@ -84,8 +84,6 @@ QString dvlaText(const QString& dvlaNo)
     return kept.isEmpty() ? QStringLiteral("no-dvla-number") : kept;
 }
 
-const QString RecordSuffix = QStringLiteral(".issued");
-
 // The record beside a kept file: which test row it belongs to, and how it
 // was issued. Written whole or not at all.
 void writeRecord(const QString& pdf, const IssuedDocument& document, const QDateTime& when)
@@ -118,18 +116,6 @@ QMap<QString, QString> readRecord(const QString& pdf)
     return record;
 }
 
-// The same number and test date, and either the same DVLA number or the
-// same name: a spelling put right after printing keeps its documents, while
-// a number handed out again after a restore is another test's.
-bool sameTestRow(const TestIdentity& recorded, const TestIdentity& test)
-{
-    if (recorded.uniqueNo != test.uniqueNo || recorded.testDate != test.testDate) return false;
-    const bool sameDvla = dvlaText(recorded.dvlaNo) == dvlaText(test.dvlaNo) && !test.dvlaNo.trimmed().isEmpty();
-    const bool sameName = recorded.surname.compare(test.surname, Qt::CaseInsensitive) == 0 &&
-                          recorded.forename.compare(test.forename, Qt::CaseInsensitive) == 0;
-    return sameDvla || sameName;
-}
-
 QString moveToFreeName(const QString& from, const QString& folder, const QString& base)
 {
     for (int issue = 1; issue <= MostIssuesADay; ++issue) {
@@ -144,6 +130,44 @@ QString moveToFreeName(const QString& from, const QString& folder, const QString
 }
 
 }  // namespace
+
+// A spelling put right after printing keeps its documents, while a number
+// handed out again after a restore is another test's.
+bool sameTestRow(const TestIdentity& recorded, const TestIdentity& test)
+{
+    if (recorded.uniqueNo != test.uniqueNo || recorded.testDate != test.testDate) return false;
+    const bool sameDvla = dvlaText(recorded.dvlaNo) == dvlaText(test.dvlaNo) && !test.dvlaNo.trimmed().isEmpty();
+    const bool sameName = recorded.surname.compare(test.surname, Qt::CaseInsensitive) == 0 &&
+                          recorded.forename.compare(test.forename, Qt::CaseInsensitive) == 0;
+    return sameDvla || sameName;
+}
+
+std::optional<ArchiveRecord> recordOf(const QString& pdf)
+{
+    const QMap<QString, QString> record = readRecord(pdf);
+    if (record.isEmpty()) return std::nullopt;
+    ArchiveRecord r;
+    if (!record.value("test").isEmpty()) r.test.uniqueNo = record.value("test").toLongLong();
+    r.test.dvlaNo = record.value("dvla");
+    r.test.surname = record.value("surname");
+    r.test.forename = record.value("forename");
+    r.test.testDate = QDate::fromString(record.value("test_date"), Qt::ISODate);
+    r.issued = QDateTime::fromString(record.value("issued"), Qt::ISODate);
+    r.how = record.value("how");
+    r.documentInWords = record.value("document");
+    return r;
+}
+
+QStringList keptFiles(const QString& dataFolder)
+{
+    QStringList files;
+    const QDir archive(folder(dataFolder));
+    for (const QString& year : archive.entryList({"[0-9][0-9][0-9][0-9]"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir documents(archive.filePath(year));
+        for (const QString& name : documents.entryList({"*.pdf"}, QDir::Files, QDir::Name)) files << documents.filePath(name);
+    }
+    return files;
+}
 
 std::optional<qint64> uniqueNumberOf(const db::Table& tests)
 {
@@ -244,17 +268,11 @@ QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentit
         const QDir documents(archive.filePath(name));
         for (const QFileInfo& file : documents.entryInfoList({year + "-[0-9][0-9]-[0-9][0-9]_" + number + "_*.pdf"},
                                                               QDir::Files)) {
-            const QMap<QString, QString> record = readRecord(file.filePath());
-            if (record.isEmpty()) {
+            const std::optional<ArchiveRecord> record = recordOf(file.filePath());
+            if (!record)
                 kept << KeptDocument{file.filePath(), file.lastModified(), QString(), false};
-                continue;
-            }
-            const TestIdentity recorded{record.value("test").toLongLong(), record.value("dvla"),
-                                        record.value("surname"), record.value("forename"),
-                                        QDate::fromString(record.value("test_date"), Qt::ISODate)};
-            if (!sameTestRow(recorded, test)) continue;  // another test row under the same number
-            kept << KeptDocument{file.filePath(), QDateTime::fromString(record.value("issued"), Qt::ISODate),
-                                 record.value("how"), true};
+            else if (sameTestRow(record->test, test))  // else another test row under the same number
+                kept << KeptDocument{file.filePath(), record->issued, record->how, true};
         }
     }
     std::sort(kept.begin(), kept.end(), [](const KeptDocument& a, const KeptDocument& b) {

@@ -67,6 +67,22 @@ QString keep(const report::Document& pages, const IssuedDocument& document);
 void keepOrTell(const report::Document& pages, const IssuedDocument& document);
 QString notKeptMessage(const IssuedDocument& document, const QString& reason);
 
+// What the record beside a kept file says; none for a file kept before
+// records were written.
+struct ArchiveRecord {
+    TestIdentity test;
+    QDateTime issued;
+    QString how;
+    QString documentInWords;
+};
+std::optional<ArchiveRecord> recordOf(const QString& pdf);
+// The same number and test date, and the same DVLA number or name: the
+// record names this test row.
+bool sameTestRow(const TestIdentity& recorded, const TestIdentity& test);
+// Every file kept in the archive of a data folder (the PDFs, not their records).
+QStringList keptFiles(const QString& dataFolder);
+inline const QString RecordSuffix = QStringLiteral(".issued");
+
 // One document kept for a test.
 struct KeptDocument {
     QString path;

@@ -82,7 +82,7 @@ TestInstallation::TestInstallation(bool sampleBank)
 TestInstallation::~TestInstallation()
 {
     stopDataModule();
-    if (!m_checkConnection.isEmpty()) QSqlDatabase::removeDatabase(m_checkConnection);
+    closeSql();
     if (!m_serverDatabase.isEmpty()) onTestServer(QString("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
 }
 
@@ -111,6 +111,13 @@ void TestInstallation::stopDataModule()
 {
     if (dmDriver == m_driver.get()) dmDriver = nullptr;
     m_driver.reset();
+}
+
+void TestInstallation::closeSql()
+{
+    if (m_checkConnection.isEmpty()) return;
+    QSqlDatabase::removeDatabase(m_checkConnection);
+    m_checkConnection.clear();
 }
 
 QSqlQuery TestInstallation::sql(const QString& statement, const QVariantList& binds)

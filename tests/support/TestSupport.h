@@ -62,6 +62,8 @@ public:
     // A plain SQL connection on the same database, to check what it holds.
     // On the server "rowid" names the hidden key that stands in for it.
     QSqlQuery sql(const QString& statement, const QVariantList& binds = {});
+    // Closes that connection, as a program that ends (the next sql() opens it again).
+    void closeSql();
     // Makes the database refuse a change with `message`, as a full disk
     // would: `event` as "BEFORE INSERT ON Tests", `condition` an SQL test of
     // NEW (empty: always). allowWrites() takes it away again.

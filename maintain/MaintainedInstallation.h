@@ -1,0 +1,25 @@
+#pragma once
+// The installation a maintenance command works on: named by its data folder,
+// or by the location file in the working directory, as the program finds it.
+#include "data/InstallationSettings.h"
+
+#include <QString>
+
+struct MaintainedInstallation {
+    QString dataFolder;    // absolute
+    QString databasePath;  // the database file (a file installation)
+    InstallationSettings settings;
+
+    bool onServer() const { return !settings.databaseServer.isEmpty(); }
+    // True when the folder holds an installation: its database file or a
+    // settings file naming a server.
+    bool exists() const;
+    QString archiveFolder() const;
+    // The pictures in the data folder that documents and questions use, by
+    // their path relative to it.
+    QStringList pictures() const;
+
+    // `dataFolder` empty: the folder the working directory's location file
+    // names. Throws InstallError when neither is there.
+    static MaintainedInstallation locate(const QString& dataFolder);
+};
