@@ -154,7 +154,6 @@ class BackupRestoreTest : public QObject {
 private slots:
     void init()
     {
-        if (TestInstallation::serverRun()) QSKIP("the file installation's backup; the server's is tried by hand");
         elsewhereDir = std::make_unique<QTemporaryDir>();
         inst = std::make_unique<TestInstallation>();
         addTest(1, "ADAMS");
@@ -167,6 +166,7 @@ private slots:
     // the pictures and every archived file.
     void aBackupTakenWhileADeskRecordsRestoresWhole()
     {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
         std::atomic<bool> stop = false;
         std::atomic<int> recorded = 0, failed = 0;
         std::thread desk([&] {
@@ -240,6 +240,7 @@ private slots:
     }
     void aBadBackupOrAnOpenInstallationChangesNothing()
     {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QString file = backup();
@@ -284,6 +285,7 @@ private slots:
     // A restore over the installation keeps what it replaces beside it.
     void aRestoreKeepsWhatItReplaces()
     {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
         const QString file = backup();
         addTest(3, "CLARK");
         inst->closeSql();  // every program closed
@@ -305,6 +307,7 @@ private slots:
     // The check's verdict and its exit status.
     void theCheckTellsSoundFromDamagedFromDiffering()
     {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
         QString said;
         QTextStream out(&said);
         QCOMPARE(checkInstallation(installation(), out).exitStatus(), 0);
@@ -339,6 +342,32 @@ private slots:
         const CheckResult damaged = checkInstallation(installation(), out);
         QCOMPARE(damaged.exitStatus(), 1);
         QVERIFY2(said.contains("restore it from a backup"), qPrintable(said));
+    }
+
+    // On the server: pg_dump of one snapshot, and pg_restore in one
+    // transaction once no desk is connected; what it replaces is kept.
+    void aServerBackupRestoresItsRows()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("needs the PostgreSQL server (CORVANE_TEST_POSTGRESQL)");
+        const QString file = backup();
+        const BackupManifest manifest = verifyBackup(file);
+        QCOMPARE(manifest.kind, BackupManifest::Kind::Server);
+        QCOMPARE(manifest.rowCounts.value("Tests"), 2);
+        addTest(3, "CLARK");
+        inst->sql("DELETE FROM Test_Ans");
+        inst->closeSql();
+        QCOMPARE(restore(file, inst->dataFolder()), QString());
+        QStringList surnames;
+        for (QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME"); q.next();) surnames << q.value(0).toString();
+        QCOMPARE(surnames, QStringList({"ADAMS", "BAKER"}));
+        QSqlQuery answers = inst->sql("SELECT COUNT(*) FROM Test_Ans");
+        QVERIFY(answers.next());
+        QCOMPARE(answers.value(0).toInt(), 2);
+        QCOMPARE(QDir(inst->dataFolder()).entryList({"*-before-restore-*.pgdump"}).size(), 1);
+        // The program opens the restored database as its own.
+        inst->closeSql();
+        QVERIFY(inst->startDataModule());
+        inst->stopDataModule();
     }
 
     // A backup that cannot be written leaves no file and says why.
