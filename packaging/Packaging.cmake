@@ -5,14 +5,14 @@ include(GNUInstallDirs)
 
 set(CORVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-install(TARGETS corvane-knowledge corvane-install RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS corvane-knowledge corvane-install corvane-admin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CORVANE_PACKAGING_DIR}/corvane-knowledge.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Man pages are shipped compressed; -n keeps the package the same from build to build.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
-foreach(page corvane-knowledge.1 corvane-install.1)
+foreach(page corvane-knowledge.1 corvane-install.1 corvane-admin.1)
   set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
@@ -33,7 +33,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The Corvane Knowledge System is the desktop program with which a council's licensing section
 registers applicants, delivers the knowledge and suitability tests on screen, marks them, prints
 the certificates and letters and keeps the test records. corvane-install creates an installation
-and its menu entry.")
+and its menu entry; corvane-admin backs an installation up, restores and checks it.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -48,5 +48,7 @@ set(CORVANE_RUNTIME_PACKAGES
     qt6-qpa-plugins   # the window system plug-ins (xcb, wayland)
 )
 list(JOIN CORVANE_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# pg_dump and pg_restore, for the backup of a server installation only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS postgresql-client)
 
 include(CPack)

@@ -15,9 +15,11 @@ fi
 deb="${debs[0]}"
 
 dpkg-deb -c "$deb"
-expected="./usr/bin/corvane-install
+expected="./usr/bin/corvane-admin
+./usr/bin/corvane-install
 ./usr/bin/corvane-knowledge
 ./usr/share/icons/hicolor/scalable/apps/corvane-knowledge.svg
+./usr/share/man/man1/corvane-admin.1.gz
 ./usr/share/man/man1/corvane-install.1.gz
 ./usr/share/man/man1/corvane-knowledge.1.gz"
 # Every entry that is not a folder, by its path (the sixth column).
