@@ -16,7 +16,7 @@ QByteArray BackupManifest::toText() const
     for (auto it = rowCounts.begin(); it != rowCounts.end(); ++it)
         lines << QString("rows.%1=%2").arg(it.key()).arg(it.value());
     // The name last: it is the only part that may hold blanks.
-    for (const Member& m : members) lines << QString("member=%1 %2 %3").arg(QString::fromLatin1(m.sha256)).arg(m.size).arg(m.name);
+    for (const Member& m : members) lines << QString("member=%1 %2 %3").arg(QString::fromLatin1(m.checksum)).arg(m.size).arg(m.name);
     return lines.join('\n').toUtf8() + '\n';
 }
 
@@ -56,7 +56,7 @@ BackupManifest BackupManifest::parse(const QByteArray& text)
             const QStringList parts = value.split(' ');
             if (parts.size() < 3) throw damaged("a member without its size or name");
             Member m{parts.mid(2).join(' '), parts.at(1).toLongLong(&ok), parts.at(0).toLatin1()};
-            if (m.sha256.size() != 64) ok = false;
+            if (m.checksum.size() != 64) ok = false;
             manifest.members << m;
         }
         // A key this version does not know is left alone: a later version may

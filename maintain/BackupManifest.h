@@ -1,7 +1,7 @@
 #pragma once
 // The small text at the end of every backup: what it holds and of what. A
 // restore reads it first and believes nothing it does not say: each member's
-// size and SHA-256, the layout of the database, the version that wrote it.
+// size and BLAKE2b checksum, the layout of the database, the version that wrote it.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -18,7 +18,7 @@ struct BackupManifest {
     struct Member {
         QString name;
         qint64 size = 0;
-        QByteArray sha256;  // hex
+        QByteArray checksum;  // hex
     };
 
     int format = CurrentFormat;

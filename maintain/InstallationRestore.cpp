@@ -223,7 +223,7 @@ BackupManifest verifyBackup(const QString& backupFile, const ByteProgress& progr
     for (const BackupManifest::Member& m : manifest->members) {
         const auto it = seen.constFind(m.name);
         if (it == seen.constEnd()) throw InstallError(damaged(backupFile, "it lacks " + m.name));
-        if (it->first != m.size || it->second != m.sha256)
+        if (it->first != m.size || it->second != m.checksum)
             throw InstallError(damaged(backupFile, m.name + " in it is damaged (it differs from its manifest)"));
         seen.remove(m.name);
     }

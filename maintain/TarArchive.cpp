@@ -1,9 +1,9 @@
 #include "maintain/TarArchive.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QIODevice>
+#include <sodium.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,26 @@ namespace Tar {
 namespace {
 
 constexpr qint64 Block = 512;
+
+// BLAKE2b-256 (libsodium): a checksum that keeps up with the disk.
+class Checksum {
+public:
+    Checksum() { crypto_generichash_init(&m_state, nullptr, 0, Bytes); }
+    void add(const char* data, qint64 size)
+    {
+        crypto_generichash_update(&m_state, reinterpret_cast<const unsigned char*>(data), size);
+    }
+    QByteArray hex()
+    {
+        unsigned char out[Bytes];
+        crypto_generichash_final(&m_state, out, Bytes);
+        return QByteArray(reinterpret_cast<const char*>(out), Bytes).toHex();
+    }
+
+private:
+    static constexpr size_t Bytes = 32;
+    crypto_generichash_state m_state;
+};
 constexpr qint64 Chunk = 1 << 20;
 
 void putOctal(char* field, int width, qint64 value)
@@ -102,19 +122,19 @@ QByteArray Writer::addFile(const QString& name, const QString& sourcePath, const
         throw Error(QString("%1 could not be read: %2").arg(sourcePath, source.errorString()));
     const qint64 size = source.size();
     writeHeader(name, size);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Checksum hash;
     QByteArray buffer(Chunk, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
         const qint64 got = source.read(buffer.data(), std::min(Chunk, size - done));
         if (got <= 0) throw Error(QString("%1 could not be read whole: %2").arg(sourcePath, source.errorString()));
         write(buffer.constData(), got);
-        hash.addData(QByteArrayView(buffer.constData(), got));
+        hash.add(buffer.constData(), got);
         done += got;
         if (progress) progress(got);
     }
     pad(size);
-    return hash.result().toHex();
+    return hash.hex();
 }
 
 QByteArray Writer::addData(const QString& name, const QByteArray& data)
@@ -122,7 +142,9 @@ QByteArray Writer::addData(const QString& name, const QByteArray& data)
     writeHeader(name, data.size());
     write(data.constData(), data.size());
     pad(data.size());
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    Checksum hash;
+    hash.add(data.constData(), data.size());
+    return hash.hex();
 }
 
 void Writer::finish()
@@ -149,13 +171,13 @@ bool Reader::next(Member& member)
 
 QByteArray Reader::read(const std::function<void(const char*, qint64)>& sink, const Progress& progress)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Checksum hash;
     QByteArray buffer(Chunk, Qt::Uninitialized);
     const qint64 size = m_left;
     while (m_left > 0) {
         const qint64 want = std::min(Chunk, m_left);
         if (m_in.read(buffer.data(), want) != want) throw Error("the backup is cut off");
-        hash.addData(QByteArrayView(buffer.constData(), want));
+        hash.add(buffer.constData(), want);
         if (sink) sink(buffer.constData(), want);
         m_left -= want;
         if (progress) progress(want);
@@ -164,7 +186,7 @@ QByteArray Reader::read(const std::function<void(const char*, qint64)>& sink, co
     if (const qint64 rest = size % Block) {
         if (m_in.read(buffer.data(), Block - rest) != Block - rest) throw Error("the backup is cut off");
     }
-    return hash.result().toHex();
+    return hash.hex();
 }
 
 }  // namespace Tar

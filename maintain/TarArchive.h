@@ -1,7 +1,7 @@
 #pragma once
 // A plain POSIX tar (ustar) stream: what a backup of an installation is, so
 // that any tar program can also list and unpack it by hand. Only regular
-// files; every member's SHA-256 is computed while it passes, so that the
+// files; every member's BLAKE2b checksum is computed while it passes, so that the
 // manifest can vouch for each one.
 #include <QByteArray>
 #include <QString>
@@ -23,7 +23,7 @@ using Progress = std::function<void(qint64 bytes)>;
 class Writer {
 public:
     explicit Writer(QIODevice& out) : m_out(out) {}
-    // Copies a file into the stream; returns its SHA-256 (hex).
+    // Copies a file into the stream; returns its BLAKE2b checksum (hex).
     QByteArray addFile(const QString& name, const QString& sourcePath, const Progress& progress = {});
     QByteArray addData(const QString& name, const QByteArray& data);
     // The end-of-archive blocks.
@@ -47,7 +47,7 @@ public:
     // The next member's header; false at the end of the archive. Throws on a
     // damaged or cut-off stream.
     bool next(Member& member);
-    // The current member's data, in pieces; returns its SHA-256 (hex).
+    // The current member's data, in pieces; returns its BLAKE2b checksum (hex).
     // Must be called once for every member (with no sink: skipped, still hashed).
     QByteArray read(const std::function<void(const char*, qint64)>& sink, const Progress& progress = {});
 
