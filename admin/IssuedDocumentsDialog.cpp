@@ -45,9 +45,9 @@ IssuedDocumentsDialog::IssuedDocumentsDialog(qint64 uniqueNo, const QList<Docume
     lvDocuments->setHeaderLabels({"File", "Issued", "How"});
     lvDocuments->setAccessibleName(windowTitle());
     for (const DocumentArchive::KeptDocument& document : documents) {
-        auto* item = new QTreeWidgetItem(lvDocuments, {QFileInfo(document.path).fileName(),
-                                                       document.issued.toString("dd/MM/yyyy HH:mm"),
-                                                       howInWords(document)});
+        auto* item =
+            new QTreeWidgetItem(lvDocuments, {QFileInfo(document.path).fileName(),
+                                              document.issued.toString("dd/MM/yyyy HH:mm"), howInWords(document)});
         item->setData(0, Qt::UserRole, document.path);
     }
     lvDocuments->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

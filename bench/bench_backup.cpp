@@ -11,9 +11,9 @@
 #include "platform/db/ServerAddress.h"
 #include "reports/DocumentArchive.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,7 +45,9 @@ void archive(const QString& dataFolder, int documents)
     const QString year = DocumentArchive::folder(dataFolder) + "/2026";
     QDir().mkpath(year);
     for (int i = 0; i < documents; ++i) {
-        QFile file(QString("%1/2026-03-12_%2_DVLA%2_knowledge-pass-certificate.pdf").arg(year).arg(i * 100, 7, 10, QChar('0')));
+        QFile file(QString("%1/2026-03-12_%2_DVLA%2_knowledge-pass-certificate.pdf")
+                       .arg(year)
+                       .arg(i * 100, 7, 10, QChar('0')));
         file.open(QIODevice::WriteOnly);
         file.write(pdf);
     }
@@ -66,8 +68,9 @@ double recordOne(QSqlDatabase& c, int number)
     t.start();
     c.transaction();
     QSqlQuery q(c);
-    q.prepare("INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) VALUES (?, 'DESK', 'J', "
-              "'DESK1', 'K', 'Pass')");
+    q.prepare(
+        "INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) VALUES (?, 'DESK', 'J', "
+        "'DESK1', 'K', 'Pass')");
     q.addBindValue(number);
     if (!q.exec()) qFatal("recording failed: %s", qPrintable(q.lastError().text()));
     for (int a = 0; a < 4; ++a) {
@@ -115,7 +118,9 @@ int main(int argc, char** argv)
                                      : "backup beside cp -a of the data folder",
                   system, floor, 1.5);
     // For scale: one tar file of the same folder, as a plain archiver writes it.
-    const double tarFloor = Bench::bestOf(3, [&] { run("tar", {"-cf", dir.filePath("plain.tar"), "-C", dataFolder, "."}); });
+    const double tarFloor = Bench::bestOf(3, [&] {
+        run("tar", {"-cf", dir.filePath("plain.tar"), "-C", dataFolder, "."});
+    });
     Bench::report("backup beside tar -cf of the data folder", system, tarFloor, 1.5);
     std::printf("backup file: %.1f MB\n", QFileInfo(target).size() / 1048576.0);
 
@@ -134,9 +139,10 @@ int main(int argc, char** argv)
     });
     while (backingUp) during << recordOne(desk, number++);
     backup.join();
-    std::printf("a recording (a test and 4 answers): median %.2f ms alone, %.2f ms during a backup "
-                "(%lld recorded during it, slowest %.2f ms)\n",
-                Bench::median(alone), Bench::median(during), qint64(during.size()),
-                during.isEmpty() ? 0.0 : *std::max_element(during.begin(), during.end()));
+    std::printf(
+        "a recording (a test and 4 answers): median %.2f ms alone, %.2f ms during a backup "
+        "(%lld recorded during it, slowest %.2f ms)\n",
+        Bench::median(alone), Bench::median(during), qint64(during.size()),
+        during.isEmpty() ? 0.0 : *std::max_element(during.begin(), during.end()));
     return 0;
 }

@@ -10,13 +10,14 @@ QString kindText(BackupManifest::Kind kind) { return kind == BackupManifest::Kin
 
 QByteArray BackupManifest::toText() const
 {
-    QStringList lines{"format=" + QString::number(format), "program=" + program,
+    QStringList lines{"format=" + QString::number(format),        "program=" + program,
                       "schema=" + QString::number(schemaVersion), "created=" + created.toString(Qt::ISODate),
-                      "installation=" + installationId, "kind=" + kindText(kind)};
+                      "installation=" + installationId,           "kind=" + kindText(kind)};
     for (auto it = rowCounts.begin(); it != rowCounts.end(); ++it)
         lines << QString("rows.%1=%2").arg(it.key()).arg(it.value());
     // The name last: it is the only part that may hold blanks.
-    for (const Member& m : members) lines << QString("member=%1 %2 %3").arg(QString::fromLatin1(m.checksum)).arg(m.size).arg(m.name);
+    for (const Member& m : members)
+        lines << QString("member=%1 %2 %3").arg(QString::fromLatin1(m.checksum)).arg(m.size).arg(m.name);
     return lines.join('\n').toUtf8() + '\n';
 }
 

@@ -59,7 +59,8 @@ void copyFile(const QString& databasePath, const QString& copyPath)
                         nullptr) != SQLITE_OK)
         throw InstallError(QString("The copy %1 cannot be made: %2").arg(copyPath, sqliteText(target.db)));
     sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", source.db, "main");
-    if (!backup) throw InstallError(QString("The database %1 cannot be copied: %2").arg(databasePath, sqliteText(target.db)));
+    if (!backup)
+        throw InstallError(QString("The database %1 cannot be copied: %2").arg(databasePath, sqliteText(target.db)));
     // All pages in one step: one read transaction, so one moment's database,
     // never restarted by a desk that records a test meanwhile.
     int rc;

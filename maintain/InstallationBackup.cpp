@@ -102,7 +102,8 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
     if (!work.isValid())
         throw InstallError(QString("Cannot write in %1: %2").arg(QFileInfo(target).absolutePath(), work.errorString()));
     QList<Source> sources{copyDatabase(installation, work.path(), manifest),
-                          {BackupMembers::Settings, QDir(installation.dataFolder).filePath(InstallationSettings::fileName())}};
+                          {BackupMembers::Settings,
+                           QDir(installation.dataFolder).filePath(InstallationSettings::fileName())}};
     for (const QString& picture : installation.pictures())
         sources << Source{BackupMembers::PicturesPrefix + picture, QDir(installation.dataFolder).filePath(picture)};
     const qsizetype pictures = sources.size() - 2;
@@ -131,8 +132,8 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
     if (!file.commit())
         throw InstallError(QString("The backup %1 was not written: %2").arg(target, file.errorString()));
     out << "Backed up " << installation.dataFolder << " to " << target << "\n";
-    out << "  database: " << (manifest.kind == BackupManifest::Kind::File ? "the file" : "the server's")
-        << ", layout " << manifest.schemaVersion << ", " << manifest.rowCounts.value("Tests") << " tests, "
+    out << "  database: " << (manifest.kind == BackupManifest::Kind::File ? "the file" : "the server's") << ", layout "
+        << manifest.schemaVersion << ", " << manifest.rowCounts.value("Tests") << " tests, "
         << manifest.rowCounts.value("Test_Ans") << " answer rows\n";
     out << "  pictures: " << filesInWords(pictures) << "\n";
     out << "  archive of issued documents: " << filesInWords(sources.size() - 2 - pictures) << "\n";

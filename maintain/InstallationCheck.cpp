@@ -36,8 +36,9 @@ QStringList columnsOf(InstallConnection& c, const db::TableDef& table, bool serv
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     if (server) {
-        q.prepare("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
-                  "lower(table_name) = lower(?)");
+        q.prepare(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
+            "lower(table_name) = lower(?)");
         q.addBindValue(table.name);
         q.exec();
     } else {
@@ -77,9 +78,10 @@ void checkDatabase(InstallConnection& c, bool server, CheckResult& result, QText
     const std::optional<db::SchemaGap> gap =
         db::findSchemaGap([&](const db::TableDef& table) { return columnsOf(c, table, server); });
     if (gap)
-        result.damage << (gap->column.isEmpty()
-                              ? QString("The database lacks the table %1").arg(gap->table)
-                              : QString("The table %1 of the database lacks the column %2").arg(gap->table, gap->column));
+        result.damage
+            << (gap->column.isEmpty()
+                    ? QString("The database lacks the table %1").arg(gap->table)
+                    : QString("The table %1 of the database lacks the column %2").arg(gap->table, gap->column));
     else
         out << "The database has every table and column of layout " << version << ".\n";
 }
@@ -89,8 +91,9 @@ void checkDatabase(InstallConnection& c, bool server, CheckResult& result, QText
 QMultiHash<qint64, TestIdentity> numberedTests(InstallConnection& c)
 {
     QMultiHash<qint64, TestIdentity> tests;
-    QSqlQuery q = c.exec("SELECT UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE UNIQUE_NO IS NOT NULL",
-                         "Reading the tests failed");
+    QSqlQuery q =
+        c.exec("SELECT UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE UNIQUE_NO IS NOT NULL",
+               "Reading the tests failed");
     while (q.next()) {
         const qint64 number = qRound64(q.value(0).toDouble());
         tests.insert(number, TestIdentity{number, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),

@@ -17,9 +17,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-#include <algorithm>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -130,9 +130,9 @@ void restrictArchive(const QString& folder)
 // No desk of a server installation may be connected while its tables are replaced.
 void refuseWhileServerInUse(InstallConnection& c, const db::ServerAddress& server)
 {
-    QSqlQuery q = c.exec(
-        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()",
-        "Checking who uses the " + server.description() + " failed");
+    QSqlQuery q =
+        c.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()",
+               "Checking who uses the " + server.description() + " failed");
     if (q.next() && q.value(0).toLongLong() > 0)
         throw InstallError(QString("The %1 is in use by %2 other connection(s): close the program on every "
                                    "workstation and try again. Nothing was changed.")
@@ -168,7 +168,8 @@ int placePictures(const QString& unpacked, const QString& dataFolder)
         if (QFileInfo::exists(to)) {
             if (sameBytes(from, to)) continue;
             const QFileInfo info(to);
-            const QString aside = info.dir().filePath(info.completeBaseName() + "-before-restore-" + when + "." + info.suffix());
+            const QString aside =
+                info.dir().filePath(info.completeBaseName() + "-before-restore-" + when + "." + info.suffix());
             if (!QFile::rename(to, aside)) throw InstallError("Cannot set the picture " + to + " aside");
             ++kept;
         }
@@ -208,12 +209,14 @@ BackupManifest verifyBackup(const QString& backupFile, const ByteProgress& progr
                 seen.insert(member.name, {member.size, hash});
         }
     } catch (const Tar::Error& e) {
-        throw InstallError(damaged(backupFile, QString("it is damaged or cut off (%1)").arg(QString::fromUtf8(e.what()))));
+        throw InstallError(
+            damaged(backupFile, QString("it is damaged or cut off (%1)").arg(QString::fromUtf8(e.what()))));
     } catch (const InstallError& e) {
         if (QString::fromUtf8(e.what()).startsWith("The backup")) throw;
         throw InstallError(damaged(backupFile, QString::fromUtf8(e.what())));
     }
-    if (!manifest) throw InstallError(damaged(backupFile, "it is cut off or not a backup of this system (no manifest)"));
+    if (!manifest)
+        throw InstallError(damaged(backupFile, "it is cut off or not a backup of this system (no manifest)"));
     if (manifest->format > BackupManifest::CurrentFormat || manifest->schemaVersion > db::SchemaVersion)
         throw InstallError(damaged(backupFile, QString("it was made by a newer version (%1, database layout %2); this "
                                                        "program reads layout %3: restore it with that version or later")
@@ -258,41 +261,49 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
 
     // Everything unpacked and checked before anything of the installation changes.
     QTemporaryDir staging(QDir(target.dataFolder).filePath(".restoring-XXXXXX"));
-    if (!staging.isValid()) throw InstallError("Cannot write in the data folder " + target.dataFolder);
+    if (!staging.isValid())
+        throw InstallError("Cannot write in the data folder " + target.dataFolder + ". Nothing was changed.");
     std::optional<DatabaseSwap::NewFile> fresh;
-    if (!toServer) fresh.emplace(target.databasePath);
     const QString dump = QDir(staging.path()).filePath("server.pgdump");
     // In a folder of its own, so that it reads as any installation's settings.
     const QString settingsFolder = QDir(staging.path()).filePath("settings");
     const QString settings = QDir(settingsFolder).filePath(InstallationSettings::fileName());
     const QString archive = QDir(staging.path()).filePath("archive");
     const QString pictures = QDir(staging.path()).filePath("pictures");
-    QDir().mkpath(archive);
-    unpack(backupFile,
-           [&](const QString& member) -> QString {
-               if (member == BackupMembers::DatabaseFile) return fresh->path();
-               if (member == BackupMembers::ServerDump) return dump;
-               if (member == BackupMembers::Settings) return settings;
-               if (member.startsWith(BackupMembers::PicturesPrefix))
-                   return QDir(pictures).filePath(member.mid(BackupMembers::PicturesPrefix.size()));
-               if (member.startsWith(BackupMembers::ArchivePrefix))
-                   return QDir(archive).filePath(member.mid(BackupMembers::ArchivePrefix.size()));
-               return {};
-           },
-           progress, QFileInfo(backupFile).size());
-
     std::optional<db::ServerAddress> server;
-    if (toServer) {
-        QString why;
-        if (!DatabaseCopy::serverDumpReadable(dump, &why)) throw InstallError(damaged(backupFile, why));
-        const QString named = options.postgresql.value_or(
-            target.onServer() ? target.settings.databaseServer
-                              : InstallationSettings::load(settingsFolder).databaseServer);
-        server = db::ServerAddress::parse(named);
-    } else {
-        checkDatabaseCopy(fresh->path(), manifest, backupFile);
+    try {
+        if (!toServer) fresh.emplace(target.databasePath);
+        QDir().mkpath(archive);
+        unpack(
+            backupFile,
+            [&](const QString& member) -> QString {
+                if (member == BackupMembers::DatabaseFile) return fresh->path();
+                if (member == BackupMembers::ServerDump) return dump;
+                if (member == BackupMembers::Settings) return settings;
+                if (member.startsWith(BackupMembers::PicturesPrefix))
+                    return QDir(pictures).filePath(member.mid(BackupMembers::PicturesPrefix.size()));
+                if (member.startsWith(BackupMembers::ArchivePrefix))
+                    return QDir(archive).filePath(member.mid(BackupMembers::ArchivePrefix.size()));
+                return {};
+            },
+            progress, QFileInfo(backupFile).size());
+
+        if (toServer) {
+            QString why;
+            if (!DatabaseCopy::serverDumpReadable(dump, &why)) throw InstallError(damaged(backupFile, why));
+            const QString named = options.postgresql.value_or(
+                target.onServer() ? target.settings.databaseServer
+                                  : InstallationSettings::load(settingsFolder).databaseServer);
+            server = db::ServerAddress::parse(named);
+        } else {
+            checkDatabaseCopy(fresh->path(), manifest, backupFile);
+        }
+        restrictArchive(archive);
+    } catch (const std::exception& e) {
+        // A full disk, a folder that cannot be written: the staging goes, the installation stays.
+        const QString why = QString::fromUtf8(e.what());
+        throw InstallError(why.contains("Nothing was changed") ? why : why + ". Nothing was changed.");
     }
-    restrictArchive(archive);
 
     // The database first: what the desks see. What it replaces is kept.
     if (toServer) {
@@ -326,9 +337,11 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
     }
 
     const QString settingsPath = QDir(target.dataFolder).filePath(InstallationSettings::fileName());
-    if (QFileInfo::exists(settingsPath)) out << "  the settings it replaced are kept as " << DatabaseSwap::keepCopy(settingsPath) << "\n";
+    if (QFileInfo::exists(settingsPath))
+        out << "  the settings it replaced are kept as " << DatabaseSwap::keepCopy(settingsPath) << "\n";
     writeSettings(settingsPath, settings);
-    if (toServer && options.postgresql) InstallationSettings::saveDatabaseServer(target.dataFolder, *options.postgresql);
+    if (toServer && options.postgresql)
+        InstallationSettings::saveDatabaseServer(target.dataFolder, *options.postgresql);
     out << "Restored the settings " << settingsPath << "\n";
 
     const int replacedPictures = placePictures(pictures, target.dataFolder);
@@ -337,7 +350,8 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
     out << "\n";
 
     const QString keptArchive = swapArchive(QDir(target.dataFolder).filePath("archive"), archive);
-    out << "Restored the archive of issued documents (" << filesInWords(countMembers(manifest, BackupMembers::ArchivePrefix)) << ")\n";
+    out << "Restored the archive of issued documents ("
+        << filesInWords(countMembers(manifest, BackupMembers::ArchivePrefix)) << ")\n";
     if (!keptArchive.isEmpty()) out << "  the archive it replaced is kept as " << keptArchive << "\n";
     out << "The installation is as it was on " << manifest.created.toString("dd/MM/yyyy HH:mm") << ": "
         << manifest.rowCounts.value("Tests") << " tests.\n";

@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 bool MaintainedInstallation::exists() const { return onServer() || QFileInfo(databasePath).isFile(); }
 
@@ -18,9 +18,9 @@ QStringList MaintainedInstallation::pictures() const
 {
     const QDir folder(dataFolder);
     QStringList found;
-    for (const QString& name : {InstallationFiles::Letterhead, InstallationFiles::SmallLetterhead,
-                                InstallationFiles::IssuingOfficerSignature, InstallationFiles::LicensingOfficerSignature,
-                                InstallationFiles::Seal})
+    for (const QString& name :
+         {InstallationFiles::Letterhead, InstallationFiles::SmallLetterhead, InstallationFiles::IssuingOfficerSignature,
+          InstallationFiles::LicensingOfficerSignature, InstallationFiles::Seal})
         if (QFileInfo(folder.filePath(name)).isFile()) found << name;
     QDirIterator signs(folder.filePath("signs"), QDir::Files, QDirIterator::Subdirectories);
     while (signs.hasNext()) found << folder.relativeFilePath(signs.next());

@@ -1,9 +1,9 @@
 #include "maintain/TarArchive.h"
 
+#include <sodium.h>
 #include <QDateTime>
 #include <QFile>
 #include <QIODevice>
-#include <sodium.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,8 +54,7 @@ qint64 getOctal(const char* field, int width)
 unsigned headerChecksum(const char* header)
 {
     unsigned sum = 0;
-    for (int i = 0; i < Block; ++i)
-        sum += (i >= 148 && i < 156) ? ' ' : static_cast<unsigned char>(header[i]);
+    for (int i = 0; i < Block; ++i) sum += (i >= 148 && i < 156) ? ' ' : static_cast<unsigned char>(header[i]);
     return sum;
 }
 
@@ -78,10 +77,7 @@ void putName(char* header, const QString& name)
     throw Error(QString("The name %1 is too long for the backup").arg(name));
 }
 
-QString field(const char* data, int width)
-{
-    return QString::fromUtf8(data, qstrnlen(data, width));
-}
+QString field(const char* data, int width) { return QString::fromUtf8(data, qstrnlen(data, width)); }
 
 }  // namespace
 

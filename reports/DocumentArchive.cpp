@@ -14,10 +14,10 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
 namespace DocumentArchive {
 namespace {
@@ -162,9 +162,11 @@ QStringList keptFiles(const QString& dataFolder)
 {
     QStringList files;
     const QDir archive(folder(dataFolder));
-    for (const QString& year : archive.entryList({"[0-9][0-9][0-9][0-9]"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& year :
+         archive.entryList({"[0-9][0-9][0-9][0-9]"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir documents(archive.filePath(year));
-        for (const QString& name : documents.entryList({"*.pdf"}, QDir::Files, QDir::Name)) files << documents.filePath(name);
+        for (const QString& name : documents.entryList({"*.pdf"}, QDir::Files, QDir::Name))
+            files << documents.filePath(name);
     }
     return files;
 }
@@ -178,9 +180,8 @@ std::optional<qint64> uniqueNumberOf(const db::Table& tests)
 
 TestIdentity identityOf(const db::Table& tests)
 {
-    return {uniqueNumberOf(tests), tests.fieldByName("DVLA_NO")->asString(),
-            tests.fieldByName("SURNAME")->asString(), tests.fieldByName("FORENAME")->asString(),
-            tests.fieldByName("TEST_DATE")->asDate()};
+    return {uniqueNumberOf(tests), tests.fieldByName("DVLA_NO")->asString(), tests.fieldByName("SURNAME")->asString(),
+            tests.fieldByName("FORENAME")->asString(), tests.fieldByName("TEST_DATE")->asDate()};
 }
 
 QString folder(const QString& dataFolder) { return QDir(dataFolder).filePath(QStringLiteral("archive")); }
@@ -266,8 +267,8 @@ QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentit
     const QString number = numberText(test.uniqueNo);
     for (const QString& name : archive.entryList({year}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir documents(archive.filePath(name));
-        for (const QFileInfo& file : documents.entryInfoList({year + "-[0-9][0-9]-[0-9][0-9]_" + number + "_*.pdf"},
-                                                              QDir::Files)) {
+        for (const QFileInfo& file :
+             documents.entryInfoList({year + "-[0-9][0-9]-[0-9][0-9]_" + number + "_*.pdf"}, QDir::Files)) {
             const std::optional<ArchiveRecord> record = recordOf(file.filePath());
             if (!record)
                 kept << KeptDocument{file.filePath(), file.lastModified(), QString(), false};

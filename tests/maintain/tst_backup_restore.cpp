@@ -4,13 +4,13 @@
 // has the installation open, changes nothing; the check tells a sound
 // installation from a damaged one and from an archive that differs.
 #include "data/InstallationFiles.h"
+#include "install/InstallError.h"
 #include "maintain/BackupManifest.h"
 #include "maintain/InstallationBackup.h"
 #include "maintain/InstallationCheck.h"
 #include "maintain/InstallationRestore.h"
 #include "maintain/MaintainedInstallation.h"
 #include "maintain/TarArchive.h"
-#include "install/InstallError.h"
 #include "platform/db/DataFolderLock.h"
 #include "reports/DocumentArchive.h"
 #include "tests/support/TestSupport.h"
@@ -113,9 +113,10 @@ class BackupRestoreTest : public QObject {
 
     void addTest(qint64 number, const QString& surname)
     {
-        inst->sql("INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) "
-                  "VALUES (?, ?, 'JOHN', ?, 'K', '2026-03-12', 'Pass')",
-                  {number, surname, surname + "801234J99AB"});
+        inst->sql(
+            "INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) "
+            "VALUES (?, ?, 'JOHN', ?, 'K', '2026-03-12', 'Pass')",
+            {number, surname, surname + "801234J99AB"});
         inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, 'A question', 'An answer', 'C')",
                   {number});
         keepDocument(inst->dataFolder(), number, surname + "801234J99AB", surname);
@@ -177,8 +178,9 @@ private slots:
                 c.open();
                 for (int n = 100; !stop || recorded < 20; ++n) {
                     QSqlQuery q(c);
-                    q.prepare("INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) "
-                              "VALUES (?, 'DESK', 'JOHN', 'DESK801234J99AB', 'K', 'Pass')");
+                    q.prepare(
+                        "INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, RESULT) "
+                        "VALUES (?, 'DESK', 'JOHN', 'DESK801234J99AB', 'K', 'Pass')");
                     q.addBindValue(n);
                     (q.exec() ? recorded : failed)++;
                 }
@@ -214,7 +216,8 @@ private slots:
             if (name.startsWith(InstallationFiles::Database)) before.remove(name);  // the live file's log
         QCOMPARE(after.keys(), before.keys());
         QCOMPARE(after, before);
-        QVERIFY(after.contains("archive/2026/2026-03-12_0000002_BAKER801234J99AB_knowledge-pass-certificate.pdf.issued"));
+        QVERIFY(
+            after.contains("archive/2026/2026-03-12_0000002_BAKER801234J99AB_knowledge-pass-certificate.pdf.issued"));
         QVERIFY(after.contains(InstallationFiles::Letterhead));
 
         // The restored installation is sound and its archive matches its tests.
@@ -230,13 +233,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a byte changed") << "damaged" << "in it is damaged (it differs from its manifest)";
-        QTest::newRow("cut off") << "truncated" << "damaged or cut off";
-        QTest::newRow("not a backup") << "not a backup" << "damaged or cut off";
-        QTest::newRow("from a newer version") << "newer" << "it was made by a newer version";
-        QTest::newRow("of another installation") << "other" << "is of another installation";
-        QTest::newRow("a program has it open") << "open" << "is in use by a running program";
-        QTest::newRow("a name outside its folders") << "escape" << "named outside its folders";
+        QTest::newRow("a byte changed") << "damaged"
+                                        << "in it is damaged (it differs from its manifest)";
+        QTest::newRow("cut off") << "truncated"
+                                 << "damaged or cut off";
+        QTest::newRow("not a backup") << "not a backup"
+                                      << "damaged or cut off";
+        QTest::newRow("from a newer version") << "newer"
+                                              << "it was made by a newer version";
+        QTest::newRow("of another installation") << "other"
+                                                 << "is of another installation";
+        QTest::newRow("a program has it open") << "open"
+                                               << "is in use by a running program";
+        QTest::newRow("a name outside its folders") << "escape"
+                                                    << "named outside its folders";
     }
     void aBadBackupOrAnOpenInstallationChangesNothing()
     {
@@ -257,8 +267,9 @@ private slots:
             BackupManifest later = manifest;
             later.members.clear();
             if (kind == "newer") later.schemaVersion = 99;
-            writeBackup(file, {{kind == "escape" ? "archive/../../evil" : BackupMembers::DatabaseFile, "x"},
-                               {BackupMembers::Settings, "y"}},
+            writeBackup(file,
+                        {{kind == "escape" ? "archive/../../evil" : BackupMembers::DatabaseFile, "x"},
+                         {BackupMembers::Settings, "y"}},
                         later);
             bytes = bytesOf(file);
         } else if (kind == "other") {
@@ -294,12 +305,15 @@ private slots:
                  QStringList({"ADAMS", "BAKER"}));
         const QStringList kept = QDir(inst->dataFolder()).entryList({"Calvering_Knowledge_Data-backup-*.tdbd"});
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(rowsOf(QDir(inst->dataFolder()).filePath(kept.first()), "k", "SELECT SURNAME FROM Tests ORDER BY rowid"),
+        QCOMPARE(rowsOf(QDir(inst->dataFolder()).filePath(kept.first()), "k",
+                        "SELECT SURNAME FROM Tests ORDER BY rowid"),
                  QStringList({"ADAMS", "BAKER", "CLARK"}));
         const QStringList archives = QDir(inst->dataFolder()).entryList({"archive-before-restore-*"}, QDir::Dirs);
         QCOMPARE(archives.size(), 1);
-        QVERIFY(QFileInfo::exists(QDir(inst->dataFolder()).filePath(
-            archives.first() + "/2026/2026-03-12_0000003_CLARK801234J99AB_knowledge-pass-certificate.pdf")));
+        QVERIFY(QFileInfo::exists(
+            QDir(inst->dataFolder())
+                .filePath(archives.first() +
+                          "/2026/2026-03-12_0000003_CLARK801234J99AB_knowledge-pass-certificate.pdf")));
         QVERIFY(!QFileInfo::exists(DocumentArchive::folder(inst->dataFolder()) +
                                    "/2026/2026-03-12_0000003_CLARK801234J99AB_knowledge-pass-certificate.pdf"));
     }
@@ -358,7 +372,8 @@ private slots:
         inst->closeSql();
         QCOMPARE(restore(file, inst->dataFolder()), QString());
         QStringList surnames;
-        for (QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME"); q.next();) surnames << q.value(0).toString();
+        for (QSqlQuery q = inst->sql("SELECT SURNAME FROM Tests ORDER BY SURNAME"); q.next();)
+            surnames << q.value(0).toString();
         QCOMPARE(surnames, QStringList({"ADAMS", "BAKER"}));
         QSqlQuery answers = inst->sql("SELECT COUNT(*) FROM Test_Ans");
         QVERIFY(answers.next());
