@@ -107,21 +107,31 @@ int main(int argc, char** argv)
     QString said;
     QTextStream out(&said);
     const double system = Bench::bestOf(3, [&] { backupInstallation(installation, target, out); });
-    const double floor = Bench::bestOf(3, [&] {
-        QDir(dir.filePath("copy")).removeRecursively();
+    // The floor copies the same files into one file, as the backup does, and
+    // waits until it is on the disk (a backup only in the page cache is none):
+    // tar -cf and sync of that file; on a server, with pg_dump -Fc beside it.
+    const auto copyToOneFile = [&](bool durable) {
         if (backend.onServer())
             run("pg_dump", {"--format=custom", "--file=" + dir.filePath("plain.pgdump"),
                             "--dbname=" + installation.settings.databaseServer});
-        run("cp", {"-a", dataFolder, dir.filePath("copy")});
-    });
-    Bench::report(backend.onServer() ? "backup beside pg_dump -Fc and cp -a of the data folder"
-                                     : "backup beside cp -a of the data folder",
-                  system, floor, 1.5);
-    // For scale: one tar file of the same folder, as a plain archiver writes it.
-    const double tarFloor = Bench::bestOf(3, [&] {
         run("tar", {"-cf", dir.filePath("plain.tar"), "-C", dataFolder, "."});
-    });
-    Bench::report("backup beside tar -cf of the data folder", system, tarFloor, 1.5);
+        if (durable) run("sync", {dir.filePath("plain.tar")});
+    };
+    Bench::report(backend.onServer() ? "backup beside pg_dump -Fc, tar -cf of the folder, sync"
+                                     : "backup beside tar -cf of the data folder and sync",
+                  system, Bench::bestOf(3, [&] { copyToOneFile(true); }), 1.5);
+    if (!backend.onServer()) {
+        // For scale: the same copies left in the page cache.
+        Bench::report("backup beside tar -cf alone (not yet on the disk)", system,
+                      Bench::bestOf(3, [&] { copyToOneFile(false); }), 1.5);
+        Bench::report("backup beside cp -a of the data folder (not on the disk)", system,
+                      Bench::bestOf(3,
+                                    [&] {
+                                        QDir(dir.filePath("copy")).removeRecursively();
+                                        run("cp", {"-a", dataFolder, dir.filePath("copy")});
+                                    }),
+                      1.5);
+    }
     std::printf("backup file: %.1f MB\n", QFileInfo(target).size() / 1048576.0);
 
     // A desk recording tests, first alone, then during a backup.
