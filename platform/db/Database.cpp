@@ -282,9 +282,10 @@ void Database::connectFile()
     }
     m_lock = std::move(lock);
     try {
+        const bool outOfDate = checkSchema();
         prepareConnection(alone);
         if (alone) m_lock->settle();
-        checkSchema(alone);
+        if (outOfDate && alone) upgradeSchema();
     } catch (...) {
         c = QSqlDatabase();
         disconnect();

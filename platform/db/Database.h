@@ -118,8 +118,9 @@ private:
     void connect();
     void connectFile();
     void connectServer();
+    bool checkSchema();
     void prepareConnection(bool alone);
-    void checkSchema(bool alone);
+    void upgradeSchema();
     void prepareServerConnection();
     void checkServerSchema();
     void upgradeServerSchema(int version);

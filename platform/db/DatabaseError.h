@@ -2,6 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
 // Every failure of the data layer: the engine's text, and the table or field
@@ -34,5 +36,11 @@ class ConnectionLost : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
+
+// The engine found the database file damaged (cut short, overwritten).
+bool isDamage(const QSqlError& error);
+// What every program of this system says of a damaged database, with the
+// engine's own words in brackets: what it is and how to get it back.
+QString damagedMessage(const QString& location, const QString& engineText);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 // The checks a new connection makes before anything is read or written: the
-// file is a database, it is journalled as its folder allows, writes reach
-// the disk, and its tables are the ones this program knows.
+// file is a database and its tables are the ones this program knows (read
+// only, so that a file that is not ours is refused exactly as it was), it is
+// journalled as its folder allows, and writes reach the disk.
 #include "platform/db/Database.h"
 
 #include "platform/db/DataFolderLock.h"
@@ -34,7 +35,7 @@ QString openFailure(const QString& location, const QSqlError& error)
     case ReadOnly:
         return QString("The database \"%1\" cannot be written (%2): the file or the folder \"%3\" is read-only")
             .arg(location, text, QDir::toNativeSeparators(QFileInfo(location).absolutePath()));
-    case Corrupt: return QString("The database \"%1\" is damaged (%2); restore it from a backup").arg(location, text);
+    case Corrupt: return damagedMessage(location, text);
     case NotADatabase: return QString("The file \"%1\" is not a database of this system (%2)").arg(location, text);
     default: return QString("The database \"%1\" cannot be opened: %2").arg(location, text);
     }
@@ -64,6 +65,14 @@ QStringList columnNames(const QSqlDatabase& c, const QString& location, const QS
 
 }  // namespace
 
+bool isDamage(const QSqlError& error) { return (error.nativeErrorCode().toInt() & 0xff) == Corrupt; }
+
+QString damagedMessage(const QString& location, const QString& engineText)
+{
+    return QString("The database \"%1\" is damaged (%2); restore it from a backup (corvane-admin restore)")
+        .arg(location, engineText);
+}
+
 void throwSchemaMismatch(const QString& database, const SchemaGap& gap)
 {
     if (gap.column.isEmpty())
@@ -77,10 +86,6 @@ void throwSchemaMismatch(const QString& database, const SchemaGap& gap)
 void Database::prepareConnection(bool alone)
 {
     const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
-    // The first read shows whether the file is a database at all; it must be
-    // finished before the journal mode can change.
-    scalar(c, m_location, "SELECT count(*) FROM sqlite_master");
-
     scalar(c, m_location, "PRAGMA synchronous = FULL");
     if (scalar(c, m_location, "PRAGMA synchronous").toInt() != 2)
         throw DatabaseError(
@@ -101,9 +106,11 @@ void Database::prepareConnection(bool alone)
                                 .arg(m_location));
 }
 
-void Database::checkSchema(bool alone)
+bool Database::checkSchema()
 {
     const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
+    // The first read shows whether the file is a database at all.
+    scalar(c, m_location, "SELECT count(*) FROM sqlite_master");
     const qint32 applicationId = scalar(c, m_location, "PRAGMA application_id").toInt();
     const int version = scalar(c, m_location, "PRAGMA user_version").toInt();
     if (applicationId != 0 && applicationId != ApplicationId)
@@ -127,11 +134,16 @@ void Database::checkSchema(bool alone)
 
     // Every table and column is there: a file installed before the file was
     // marked, or reloaded from a dump (which keeps no mark), is ours; one of
-    // an earlier layout works as it is. Marked and brought to this layout (its
-    // new indexes) by a program that has it to itself; shared, it is left for
-    // later, as making an index holds the write lock.
-    if (applicationId == ApplicationId && version == SchemaVersion) return;
-    if (!alone) return;
+    // an earlier layout works as it is. Either is to be marked and brought to
+    // this layout.
+    return applicationId != ApplicationId || version != SchemaVersion;
+}
+
+// Done by a program that has the database to itself; shared, it is left for
+// later, as making an index holds the write lock.
+void Database::upgradeSchema()
+{
+    const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
     // One transaction; on failure the connection is closed, which rolls it back.
     for (const QString& sql :
          QStringList{"BEGIN IMMEDIATE"} + dialect().upgradeStatements() + stampStatements() + QStringList{"COMMIT"})

@@ -9,6 +9,7 @@
 #include "platform/db/Schema.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -478,6 +479,9 @@ private slots:
         QCOMPARE(t->recordCount(), 5);
     }
 
+    // Each is refused with what it is, before anything writes to it: a file
+    // that is not ours is not switched to WAL, an empty one not made a
+    // database; every file stays byte for byte as it was.
     void badDatabaseFilesAreReportedAndLeftAlone_data()
     {
         // clang-format off
@@ -485,6 +489,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << "missing" << "does not exist";
         QTest::newRow("not a database") << "garbage" << "is not a database of this system";
+        QTest::newRow("empty") << "empty" << "is not a database of this system";
+        QTest::newRow("another program's database") << "foreign" << "is not a database of this system";
+        QTest::newRow("cut short") << "cut" << "is damaged (database disk image is malformed); restore it from a backup";
         QTest::newRow("read-only") << "readonly" << "is read-only";
         // clang-format on
     }
@@ -495,15 +502,38 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath("Calvering_Knowledge_Data.tdbd");
-        const QByteArray garbage = "This is a letter, not a database.\n";
-        if (kind == "garbage") {
+        const auto write = [&](const QByteArray& bytes) {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(garbage);
-        } else if (kind == "readonly") {
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        };
+        if (kind == "garbage") write("This is a letter, not a database.\n");
+        if (kind == "empty") write({});
+        if (kind == "foreign") {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+            c.setDatabaseName(path);
+            QVERIFY(c.open());
+            QSqlQuery q(c);
+            QVERIFY(q.exec("PRAGMA journal_mode = DELETE") && q.exec("CREATE TABLE invoices (x)"));
+            q = QSqlQuery();
+            c.close();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase("foreign");
+        }
+        if (kind == "cut") {
+            QVERIFY(QFile::copy(inst->databasePath(), path));
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        if (kind == "readonly") {
             QVERIFY(QFile::copy(inst->databasePath(), path));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         }
+        const auto state = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? qMakePair(f.readAll(), QFileInfo(path).lastModified())
+                                               : qMakePair(QByteArray(), QDateTime());
+        };
+        const auto before = state();
         DataModule other;
         other.CalveringDatabase.setLocation(path);
         try {
@@ -513,11 +543,8 @@ private slots:
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
         QCOMPARE(QFile::exists(path), kind != "missing");
-        if (kind == "garbage") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), garbage);
-        }
+        QCOMPARE(state(), before);
+        QCOMPARE(QDir(dir.path()).entryList({"*-wal", "*-shm", "*-journal"}, QDir::Files | QDir::Hidden), QStringList{});
     }
 
     // A database reloaded from a dump comes in rollback-journal mode: it opens
