@@ -3,6 +3,7 @@
 #include "platform/report/DataPipeline.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 
@@ -134,11 +135,15 @@ Picture::Picture(const QString& name, double topMm, double leftMm, double width,
 
 std::optional<PlacedItem> Picture::lay(const DataPipeline*) const
 {
+    m_unreadable.clear();
     if (path.isEmpty()) return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
+    if (image.isNull()) {
+        if (QFileInfo::exists(path)) m_unreadable = reader.errorString();
+        return std::nullopt;
+    }
     PlacedItem item;
     item.kind = PlacedItem::Kind::Picture;
     item.name = name;

@@ -108,6 +108,12 @@ public:
     double widthMm;
     double heightMm;
     std::optional<PlacedItem> lay(const DataPipeline* row) const override;
+    // Why the file was there but could not be read when last laid out (cut
+    // short, not a picture); empty when it was read, or when there is none.
+    QString unreadable() const { return m_unreadable; }
+
+private:
+    mutable QString m_unreadable;
 };
 
 class Line : public Element {

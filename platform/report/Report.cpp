@@ -4,6 +4,8 @@
 #include "platform/report/Progress.h"
 #include "platform/ui/Messages.h"
 
+#include <QDir>
+
 namespace report {
 
 QString Report::cancelledMessage(const QString& title, const PrintCancelled& cancelled, DeviceType device)
@@ -41,6 +43,7 @@ bool Report::print()
     Progress progress(displayTitle(documentTitle));
     try {
         const Document document = layout(&progress);
+        tellUnreadablePictures();
         PrintJob job;
         if (onIssued) job.issued = [&](Issue how) { onIssued(document, how); };
         job.type = deviceType;
@@ -54,6 +57,17 @@ bool Report::print()
         Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled, deviceType));
         return false;
     }
+}
+
+void Report::tellUnreadablePictures() const
+{
+    for (const Band* band : {&pageHeader, &title, &detail, &summary})
+        for (const auto& element : band->elements())
+            if (const auto* picture = dynamic_cast<const Picture*>(element.get()); picture && !picture->unreadable().isEmpty())
+                Messages::error(QString("The picture \"%1\" cannot be read (%2), so \"%3\" is made without it. Replace "
+                                        "the file with a good copy of the picture.")
+                                    .arg(QDir::toNativeSeparators(picture->path), picture->unreadable(),
+                                         displayTitle(documentTitle)));
 }
 
 Element* Report::find(const QString& name) const

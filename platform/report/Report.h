@@ -70,6 +70,10 @@ public:
     }
 
 private:
+    // A picture whose file is there but cannot be read is left out, and the
+    // user is told which and why: a missing one may be meant, a broken one
+    // never is.
+    void tellUnreadablePictures() const;
     QString m_name;
     std::unique_ptr<DataPipeline> m_data;
 };

@@ -269,6 +269,7 @@ private slots:
     void eachDocumentIsTitledForItsApplicant();
     void theInstallationSuppliesThePicturesAndKeepsACouncilsOwn();
     void aMissingPicturePrintsTheRest();
+    void anUnreadablePictureIsToldAndTheRestPrints();
 
 private:
     qint64 insert(const TestRow& row);
@@ -970,6 +971,7 @@ void CertificatesTest::aMissingPicturePrintsTheRest()
     row.result = "Pass";
     makeCurrent(insert(row));
     report::RecordingDevice device;
+    MessageLog log;
     PrintKnowPass(CertificateContext::current());
     QVERIFY(QFile::rename(kept, seal));
 
@@ -978,6 +980,38 @@ void CertificatesTest::aMissingPicturePrintsTheRest()
     QVERIFY(page.findName("imgLetterhead"));
     QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));
     QCOMPARE(countText(page, Date), 3);
+    QCOMPARE(log.texts(), QStringList{});  // a council may leave a picture out
+}
+
+// A picture that is there but cannot be read (cut short by a full disk) is
+// left out as a missing one is, and the user is told which and why.
+void CertificatesTest::anUnreadablePictureIsToldAndTheRestPrints()
+{
+    const QString letterhead = QDir(m_installation->dataFolder()).filePath(InstallationFiles::SmallLetterhead);
+    const QString kept = letterhead + ".kept";
+    QVERIFY(QFile::copy(letterhead, kept));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(letterhead);
+        QFile::rename(kept, letterhead);
+    });
+    QVERIFY(QFile(letterhead).resize(QFileInfo(kept).size() / 2));
+    TestRow row;
+    row.result = "Pass";
+    makeCurrent(insert(row));
+    report::RecordingDevice device;
+    MessageLog log;
+    PrintKnowPass(CertificateContext::current());
+
+    const report::Page page = printedPage(device);
+    QVERIFY(!page.findName("imgSmallLetterhead"));
+    QVERIFY(page.findName("imgSeal"));
+    QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));
+    QCOMPARE(log.entries.size(), 1);
+    QCOMPARE(log.lastKind(), Messages::Kind::Error);
+    QVERIFY2(log.lastText().startsWith(QString("The picture \"%1\" cannot be read (").arg(letterhead)) &&
+                 log.lastText().contains("Knowledge Pass Certificate") &&
+                 log.lastText().contains("Replace the file with a good copy of the picture."),
+             qPrintable(log.lastText()));
 }
 
 CORVANE_TEST_MAIN(CertificatesTest)
