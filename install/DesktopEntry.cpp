@@ -144,7 +144,12 @@ void write(const Plan& p)
     if (!QDir().mkpath(folder)) throw InstallError("Cannot create the folder of the menu entry " + folder);
     QSaveFile file(p.file);
     const QByteArray bytes = text(p).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Readable by everyone, whatever the installer's umask: a menu entry holds
+    // no personal data, and one in a shared folder serves every user.
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(readable) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw InstallError(QString("Cannot write the menu entry %1: %2").arg(p.file, file.errorString()));
 }
 

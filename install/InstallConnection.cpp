@@ -1,20 +1,37 @@
 #include "install/InstallConnection.h"
 
 #include "install/InstallError.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/ServerAddress.h"
 
+#include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 InstallConnection::InstallConnection(const QString& connectionName, const QString& path, Access access)
-    : m_name(connectionName)
+    : m_name(connectionName), m_file(path)
 {
     m_database = QSqlDatabase::addDatabase("QSQLITE", m_name);
-    m_database.setDatabaseName(path);
-    m_database.setConnectOptions(access == Access::ReadOnly ? "QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY"
-                                                            : "QSQLITE_BUSY_TIMEOUT=2000");
+    switch (access) {
+    case Access::ReadWrite:
+        m_database.setDatabaseName(path);
+        m_database.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
+        break;
+    case Access::ReadOnly:
+        m_database.setDatabaseName(path);
+        m_database.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY");
+        break;
+    case Access::Inspect: {
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        uri.setQuery("immutable=1");
+        m_database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        m_database.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+        break;
+    }
+    }
     if (!m_database.open()) {
-        const QString text = m_database.lastError().text();
+        const QString text = describe(m_database.lastError());
         m_database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw InstallError(QString("The database %1 cannot be opened: %2").arg(path, text));
@@ -53,11 +70,14 @@ QSqlQuery InstallConnection::exec(const QString& sql, const QString& failure, co
     bool ok = binds.isEmpty() ? q.exec(sql) : q.prepare(sql);
     for (const QVariant& b : binds) q.addBindValue(b);
     ok = ok && (binds.isEmpty() || q.exec());
-    if (!ok)
-        throw InstallError(
-            failure + ": " +
-            (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
+    if (!ok) throw InstallError(failure + ": " + describe(q.lastError()));
     return q;
+}
+
+QString InstallConnection::describe(const QSqlError& error) const
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return !m_file.isEmpty() && db::isDamage(error) ? db::damagedMessage(m_file, text) : text;
 }
 
 void InstallConnection::createSchema(const db::Dialect& dialect, const QString& failure)

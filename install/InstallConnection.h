@@ -4,6 +4,7 @@
 // the work ends, so that no file stays open when the installer moves or
 // deletes it.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -15,8 +16,11 @@ class ServerAddress;
 
 class InstallConnection {
 public:
-    enum class Access { ReadWrite, ReadOnly };
-    // A database file; read-only never writes to it, not even its journal mode.
+    // ReadOnly never writes to the file, not even its journal mode. Inspect
+    // reads the main file as it lies on the disk and makes nothing beside
+    // it (no lock, no journal): to look at a file that may not be ours.
+    enum class Access { ReadWrite, ReadOnly, Inspect };
+    // A database file.
     InstallConnection(const QString& connectionName, const QString& path,
                       Access access = Access::ReadWrite);  // throws InstallError
     // A database on a PostgreSQL server; throws InstallError naming the
@@ -29,10 +33,14 @@ public:
     QSqlDatabase database() const { return m_database; }
     // Runs one statement; a failure throws InstallError: what failed, then the engine's text.
     QSqlQuery exec(const QString& sql, const QString& failure, const QVariantList& binds = {});
+    // The engine's text of a failure; for a damaged file, what the programs
+    // say of it: that it is damaged and how to get it back.
+    QString describe(const QSqlError& error) const;
     // Every table and index of this system and its mark, as the engine wants them.
     void createSchema(const db::Dialect& dialect, const QString& failure);
 
 private:
     QString m_name;
+    QString m_file;  // the database file; empty on a server
     QSqlDatabase m_database;
 };

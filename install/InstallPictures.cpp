@@ -5,26 +5,32 @@
 #include "install/InstallError.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+#include <QTextStream>
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-void save(const QImage& image, const QString& path, const char* format)
+void InstallPictures::keepOrDraw(const QString& path, const char* format, const std::function<QImage()>& draw,
+                                 QTextStream& out)
 {
-    if (!image.save(path, format, 92)) throw InstallError("Cannot write the picture " + path);
+    const bool there = QFileInfo::exists(path);
+    if (there && !QImageReader(path).read().isNull()) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !draw().save(&file, format, 92) || !file.commit())
+        throw InstallError(QString("Cannot write the picture %1: %2").arg(path, file.errorString()));
+    if (there) out << "Replaced the picture " << path << ", which could not be read, with the installer's own\n";
 }
 
-}  // namespace
+namespace {
 
-void InstallPictures::writeHelicopter(const QString& path)
+QImage helicopter()
 {
-    if (QFile::exists(path)) return;  // a picture already there is kept
     // Drawn on a grid of 150 by 132 and scaled to stand whole in the demo's
     // picture frame, 113 pixels high.
     constexpr double Scale = 113.0 / 132.0;
@@ -58,10 +64,8 @@ void InstallPictures::writeHelicopter(const QString& path)
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(56, 76, 12, 9));  // window
     p.end();
-    save(image, path, "JPG");
+    return image;
 }
-
-namespace {
 
 constexpr double PicturesDpi = 300;
 const QColor CouncilBlue(31, 58, 110);
@@ -219,48 +223,49 @@ QImage seal(double widthMm, double heightMm)
     return image;
 }
 
-void saveUnlessPresent(const QImage& image, const QString& path)
-{
-    if (QFile::exists(path)) return;
-    save(image, path, "PNG");
-}
-
 }  // namespace
 
-void InstallPictures::writeReportPictures(const QString& dataFolder)
+void InstallPictures::writeHelicopter(const QString& path, QTextStream& out) { keepOrDraw(path, "JPG", helicopter, out); }
+
+void InstallPictures::writeReportPictures(const QString& dataFolder, QTextStream& out)
 {
     const QDir folder(dataFolder);
     const QString council = InstallationSettings::defaults().councilName;
-    saveUnlessPresent(letterhead(119.3, 30.2, council), folder.filePath(InstallationFiles::Letterhead));
-    saveUnlessPresent(letterhead(69.8, 21.2, council), folder.filePath(InstallationFiles::SmallLetterhead));
-    saveUnlessPresent(signature(19.3, 13.2,
-                                {{0.06, 0.62},
-                                 {0.18, 0.22},
-                                 {0.24, 0.7},
-                                 {0.36, 0.4},
-                                 {0.46, 0.66},
-                                 {0.58, 0.3},
-                                 {0.66, 0.64},
-                                 {0.8, 0.46},
-                                 {0.94, 0.58},
-                                 {0.5, 0.84},
-                                 {0.1, 0.8}}),
-                      folder.filePath(InstallationFiles::IssuingOfficerSignature));
-    saveUnlessPresent(signature(28.8, 13.2,
-                                {{0.04, 0.7},
-                                 {0.1, 0.2},
-                                 {0.16, 0.72},
-                                 {0.22, 0.3},
-                                 {0.3, 0.68},
-                                 {0.4, 0.45},
-                                 {0.5, 0.62},
-                                 {0.6, 0.38},
-                                 {0.68, 0.6},
-                                 {0.78, 0.42},
-                                 {0.9, 0.56},
-                                 {0.97, 0.3},
-                                 {0.6, 0.85},
-                                 {0.2, 0.82}}),
-                      folder.filePath(InstallationFiles::LicensingOfficerSignature));
-    saveUnlessPresent(seal(27.0, 26.2), folder.filePath(InstallationFiles::Seal));
+    const auto png = [&](const QString& file, const std::function<QImage()>& draw) {
+        keepOrDraw(folder.filePath(file), "PNG", draw, out);
+    };
+    png(InstallationFiles::Letterhead, [&] { return letterhead(119.3, 30.2, council); });
+    png(InstallationFiles::SmallLetterhead, [&] { return letterhead(69.8, 21.2, council); });
+    png(InstallationFiles::IssuingOfficerSignature, [] {
+        return signature(19.3, 13.2,
+                         {{0.06, 0.62},
+                          {0.18, 0.22},
+                          {0.24, 0.7},
+                          {0.36, 0.4},
+                          {0.46, 0.66},
+                          {0.58, 0.3},
+                          {0.66, 0.64},
+                          {0.8, 0.46},
+                          {0.94, 0.58},
+                          {0.5, 0.84},
+                          {0.1, 0.8}});
+    });
+    png(InstallationFiles::LicensingOfficerSignature, [] {
+        return signature(28.8, 13.2,
+                         {{0.04, 0.7},
+                          {0.1, 0.2},
+                          {0.16, 0.72},
+                          {0.22, 0.3},
+                          {0.3, 0.68},
+                          {0.4, 0.45},
+                          {0.5, 0.62},
+                          {0.6, 0.38},
+                          {0.68, 0.6},
+                          {0.78, 0.42},
+                          {0.9, 0.56},
+                          {0.97, 0.3},
+                          {0.6, 0.85},
+                          {0.2, 0.82}});
+    });
+    png(InstallationFiles::Seal, [] { return seal(27.0, 26.2); });
 }

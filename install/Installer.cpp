@@ -151,6 +151,27 @@ void writeSettings(const QString& dataFolder, const std::optional<QString>& mast
     DatabaseSwap::restrictPermissions(path, DatabaseSwap::GroupReadable);
 }
 
+// The location file names the data folder on its first line: a name with a
+// line break in it would be read as another folder.
+void checkFolderName(const QString& dataFolder)
+{
+    if (dataFolder.contains('\n') || dataFolder.contains('\r'))
+        throw InstallError(
+            "The name of the data folder has a line break in it, which the location file cannot hold. Nothing was "
+            "changed; choose a name without one.");
+}
+
+// A file where a folder (or a folder on its way) should be would stop the
+// installation half-way, after the other folder was made.
+void checkFolderCanBeMade(const QString& folder, const QString& what)
+{
+    QFileInfo closest(folder);
+    while (!closest.exists() && !closest.isRoot()) closest = QFileInfo(closest.absolutePath());
+    if (!closest.isDir())
+        throw InstallError(QString("The %1 %2 cannot be made: %3 is a file, not a folder. Nothing was changed.")
+                               .arg(what, folder, closest.absoluteFilePath()));
+}
+
 void writeLocationFile(const QString& path, const QString& dataFolder)
 {
     QSaveFile file(path);
@@ -207,9 +228,12 @@ void installFile(const QString& dataFolder, const QString& workingDir, const Cho
     if (replacing && !options.force)
         throw InstallError(
             QString("The database %1 already exists; nothing was changed. Use --force to replace it.").arg(dbPath));
+    // Before anything writes to it: a file that is not ours stays as it is.
+    if (replacing) DatabaseSwap::checkIsOurs(dbPath);
     refuseOverServerInstallation(dataFolder, options, out);
     // Made only once nothing refuses, so that a refusal changes nothing.
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
+    DatabaseSwap::removeLeftovers(dbPath, &out);
 
     // The whole new database under a temporary name; the old one stays as it is.
     DatabaseSwap::NewFile fresh(dbPath);
@@ -220,10 +244,10 @@ void installFile(const QString& dataFolder, const QString& workingDir, const Cho
     QString backup;
     if (replacing) {
         DatabaseSwap::checkpoint(dbPath);
-        backup = DatabaseSwap::keepAsBackup(dbPath);
+        backup = fresh.replace();
+    } else {
+        fresh.moveInto();
     }
-    fresh.moveInto(dbPath);
-    if (replacing) DatabaseSwap::restrictPermissions(backup, DatabaseSwap::GroupReadable);
     out << "Installed the database " << dbPath << "\n";
     if (replacing) out << "The database it replaced is kept as " << backup << "\n";
     for (const QString& line : passwords.madeUp) out << line << "\n";  // they are in the database now
@@ -255,7 +279,7 @@ void installOnServer(const QString& connectionString, const QString& dataFolder,
 
     makeDataFolder(dataFolder, options);
     if (!QDir().mkpath(workingDir)) throw InstallError("Cannot create the working directory " + options.workingDir);
-    if (options.sampleBank) SampleBank::drawPictures(dataFolder);
+    if (options.sampleBank) SampleBank::drawPictures(dataFolder, out);
 
     const QString failure = "Creating the database on the server failed; nothing of it was stored";
     c.exec("BEGIN", failure);
@@ -326,7 +350,7 @@ void joinDesk(const QString& dataFolder, const QString& workingDir, const Instal
     const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
     writeLocationFile(location, dataFolder);
     out << "Wrote " << location << "\n";
-    InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
+    InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture), out);
     out << "Joined this workstation to the installation in " << dataFolder << "; nothing in it was changed\n";
 }
 
@@ -357,6 +381,9 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         throw InstallError("Both the data folder and the working directory must be given");
     const QString dataFolder = QDir(options.dataFolder).absolutePath();
     const QString workingDir = QDir(options.workingDir).absolutePath();
+    checkFolderName(dataFolder);
+    checkFolderCanBeMade(dataFolder, "data folder");
+    checkFolderCanBeMade(workingDir, "working directory");
     if (options.join) {
         joinDesk(dataFolder, workingDir, options, out);
         return;
@@ -378,8 +405,8 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         const QString location = QDir(workingDir).filePath(InstallationFiles::LocationFile);
         writeLocationFile(location, dataFolder);
         out << "Wrote " << location << "\n";
-        InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture));
-        InstallPictures::writeReportPictures(dataFolder);
+        InstallPictures::writeHelicopter(QDir(workingDir).filePath(InstallationFiles::DemoPicture), out);
+        InstallPictures::writeReportPictures(dataFolder, out);
     };
     if (options.postgresql) {
         installOnServer(*options.postgresql, dataFolder, workingDir, passwords, options, out, rest);

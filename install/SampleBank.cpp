@@ -3,11 +3,11 @@
 #include "data/PictureDescriptions.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
+#include "install/InstallPictures.h"
 #include "install/SignPictures.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -36,7 +36,7 @@ const QString& fitted(const QString& value, const char* column)
     return value;
 }
 
-void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder)
+void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder, QTextStream& out)
 {
     if (!QDir().mkpath(SampleBank::signFolder(dataFolder)))
         throw InstallError("Cannot create the folder " + SampleBank::signFolder(dataFolder));
@@ -45,8 +45,7 @@ void drawSigns(const QList<SampleBank::Entry>& bank, const QString& dataFolder)
         if (e.sign.isEmpty() || drawn.contains(e.sign)) continue;
         const QString path = SampleBank::signPath(dataFolder, e.sign);
         // A picture already there may be the council's own: it is kept.
-        if (!QFile::exists(path) && !SignPictures::draw(e.sign).save(path, "PNG"))
-            throw InstallError("Cannot write the picture " + path);
+        InstallPictures::keepOrDraw(path, "PNG", [&] { return SignPictures::draw(e.sign); }, out);
         // Its description, for applicants who cannot see it; a council's own is kept.
         if (PictureDescriptions::read(path).isEmpty()) {
             try {
@@ -92,10 +91,10 @@ void SampleBank::checkDataFolder(const QString& dataFolder)
     }
 }
 
-void SampleBank::drawPictures(const QString& dataFolder)
+void SampleBank::drawPictures(const QString& dataFolder, QTextStream& out)
 {
     checkDataFolder(dataFolder);
-    drawSigns(entries(), dataFolder);
+    drawSigns(entries(), dataFolder, out);
 }
 
 int SampleBank::addQuestions(InstallConnection& c, const QString& dataFolder)
@@ -123,7 +122,7 @@ void SampleBank::reportLoaded(int questions, const QString& dataFolder, QTextStr
 
 void SampleBank::install(const QString& databasePath, const QString& dataFolder, QTextStream& out)
 {
-    drawPictures(dataFolder);
+    drawPictures(dataFolder, out);
     int questions = 0;
     {
         InstallConnection c("corvane-sample-bank", databasePath);

@@ -69,7 +69,7 @@ void install(const QString& databasePath, const QString& dataFolder, QTextStream
 // The same in steps, for a database filled in one transaction: the pictures
 // (a picture already there is kept), then the questions on a connection
 // inside its transaction (returns how many), then the line that says so.
-void drawPictures(const QString& dataFolder);
+void drawPictures(const QString& dataFolder, QTextStream& out);
 int addQuestions(InstallConnection& connection, const QString& dataFolder);
 void reportLoaded(int questions, const QString& dataFolder, QTextStream& out);
 

@@ -107,7 +107,7 @@ qint64 copyTable(InstallConnection& file, InstallConnection& server, const db::T
         if (pending.size() == perStatement * table.columns.size()) send(full);
     }
     // A read that ends in an error ends as if the rows were all read.
-    if (read.lastError().isValid()) throw InstallError(failure + ": " + read.lastError().text());
+    if (read.lastError().isValid()) throw InstallError(failure + ": " + file.describe(read.lastError()));
     if (!pending.isEmpty()) {
         QSqlQuery rest(server.database());
         if (!rest.prepare(insertRows(table, pending.size() / table.columns.size())))

@@ -4,6 +4,7 @@
 #include "install/InstallError.h"
 #include "tests/support/TestSupport.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,11 @@ private slots:
         const QString named = dir.filePath("menu/licensing.desktop");
         QVERIFY(install(dir, "a", {"--desktop-entry", named}).exitCode == 0);
         QVERIFY(QFileInfo(named).isFile());
+        // The installer's umask keeps the data files from others; the menu
+        // entry, in a folder every user's menu reads, is readable by all.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(named).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0644));
         QVERIFY(install(dir, "b", {"--no-desktop-entry"}).exitCode == 0);
         QCOMPARE(entriesIn(dir.filePath("xdg/applications")), QStringList());
         QCOMPARE(entriesIn(dir.filePath("menu")), QStringList{"licensing.desktop"});

@@ -11,6 +11,9 @@
 #include "platform/db/ServerAddress.h"
 #include "tests/support/TestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -35,6 +38,83 @@ QMap<QString, QByteArray> folderState(const QString& folder)
             f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : "?";
     }
     return state;
+}
+
+// A file installation with given passwords in a folder of its own.
+InstallOptions fileInstallation(const QTemporaryDir& dir)
+{
+    InstallOptions options;
+    options.dataFolder = dir.filePath("data");
+    options.workingDir = dir.filePath("work");
+    options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+    return options;
+}
+
+QString install(const InstallOptions& options)
+{
+    QString log;
+    QTextStream out(&log);
+    RunInstall(options, out);
+    return log;
+}
+
+QString databaseIn(const InstallOptions& options)
+{
+    return QDir(options.dataFolder).filePath(InstallationFiles::Database);
+}
+
+// Runs statements on a database file on a connection of its own; returns
+// the first column of the last statement's rows.
+QStringList onFile(const QString& path, const QStringList& statements)
+{
+    QStringList values;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "on-file");
+        c.setDatabaseName(path);
+        if (!c.open()) qFatal("cannot open %s", qPrintable(path));
+        QSqlQuery q(c);
+        for (const QString& sql : statements)
+            if (!q.exec(sql)) qFatal("%s failed: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        while (q.next()) values << q.value(0).toString();
+        q = QSqlQuery();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase("on-file");
+    return values;
+}
+
+QStringList surnamesIn(const QString& path) { return onFile(path, {"SELECT SURNAME FROM Tests ORDER BY SURNAME"}); }
+
+// What a file holds and when it was last written, to see that nothing touched it.
+QPair<QByteArray, QDateTime> fileState(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {"(unreadable)", {}};
+    return {QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), QFileInfo(path).lastModified()};
+}
+
+bool present(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A valid picture cut short, as a full disk leaves one.
+QByteArray picturePartly(const QString& format)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, qPrintable(format));
+    return bytes.left(bytes.size() / 2);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
 }
 
 }  // namespace
@@ -555,6 +635,231 @@ private slots:
         QCOMPARE(stored.value(0).toInt(), 1);
         data.TestFile->close();
         data.CalveringDatabase.disconnect();
+    }
+    // What a --force killed at each point leaves is cleared by the next run:
+    // the half-built database with its journals, and the old database's
+    // temporary second name while it was never replaced; once it was
+    // replaced, that name becomes the dated backup it was meant to get. The
+    // database, the backups and every file of another name stay as they are.
+    void leftoversOfAKilledForceAreClearedByTheNextRun_data()
+    {
+        QTest::addColumn<QString>("killed");
+        QTest::addColumn<QList<QStringList>>("backups");  // the surnames each backup holds
+        const QStringList kept{"Kept"};
+        // clang-format off
+        QTest::newRow("while building the new database") << "building" << QList<QStringList>{kept};
+        QTest::newRow("between the backup link and the swap") << "linked" << QList<QStringList>{kept};
+        QTest::newRow("copying the old one, where there are no links") << "copied" << QList<QStringList>{kept};
+        QTest::newRow("after the swap, before the backup was named") << "swapped" << QList<QStringList>{kept, {"Swapped"}};
+        // clang-format on
+    }
+    void leftoversOfAKilledForceAreClearedByTheNextRun()
+    {
+        SKIP_ON_SERVER();
+        QFETCH(QString, killed);
+        QFETCH(QList<QStringList>, backups);
+        QTemporaryDir dir;
+        InstallOptions options = fileInstallation(dir);
+        install(options);
+        const QString db = databaseIn(options);
+        onFile(db, {"INSERT INTO Tests (SURNAME) VALUES ('Kept')"});
+        const QDir data(options.dataFolder);
+        const QString earlierBackup = data.filePath("Calvering_Knowledge_Data-backup-20200101-000000.tdbd");
+        QVERIFY(QFile::copy(db, earlierBackup));
+
+        const QString fresh = db + ".new-AbC123", old = db + ".old-AbC123";
+        QStringList leftovers{fresh};
+        if (killed == "building") {
+            writeFile(fresh, "half a database");
+            for (const char* journal : {"-journal", "-wal", "-shm"}) {
+                writeFile(fresh + journal, "its journal");
+                leftovers << fresh + journal;
+            }
+        } else if (killed == "linked") {
+            writeFile(fresh, "a whole new database");
+            QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(old).constData()), 0);
+        } else if (killed == "copied") {
+            writeFile(fresh, "a whole new database");
+            writeFile(old, "the start of a copy");
+        } else {  // the new one has taken the database's name; the old one has only its second name
+            QVERIFY(QFile::copy(db, old));
+            onFile(db, {"DELETE FROM Tests", "INSERT INTO Tests (SURNAME) VALUES ('Swapped')"});
+            leftovers.clear();
+        }
+        leftovers << old;
+        const QStringList others{db + ".new-AbC12", db + ".new-AbC123.txt", data.filePath("Other.tdbd.new-AbC123"),
+                                 earlierBackup};
+        for (const QString& other : others)
+            if (!QFile::exists(other)) writeFile(other, "not the installer's");
+        QMap<QString, QPair<QByteArray, QDateTime>> before;
+        for (const QString& other : others) before[other] = fileState(other);
+
+        options.force = true;
+        const QString log = install(options);
+        for (const QString& leftover : leftovers) QVERIFY2(!present(leftover), qPrintable(leftover));
+        for (const QString& other : others) QCOMPARE(fileState(other), before[other]);
+        QCOMPARE(surnamesIn(db), QStringList{});
+        QList<QStringList> found;
+        for (const QString& name : data.entryList({"Calvering_Knowledge_Data-backup-*.tdbd"}, QDir::Files))
+            if (data.filePath(name) != earlierBackup) found << surnamesIn(data.filePath(name));
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, backups);
+        QVERIFY2(log.contains(killed == "swapped" ? "The database replaced by an installation that did not finish is kept as"
+                                                  : "left behind by an installation that did not finish"),
+                 qPrintable(log));
+    }
+
+    // A database reached through a link: --force puts the new database at the
+    // link's name and keeps the link as the backup. No permission is changed
+    // through the link: the file it points to stays writable by the group.
+    void forceOverALinkedDatabaseLeavesTheLinkedFileAsItWas()
+    {
+        SKIP_ON_SERVER();
+        QTemporaryDir dir;
+        InstallOptions options = fileInstallation(dir);
+        install(options);
+        const QString db = databaseIn(options);
+        onFile(db, {"INSERT INTO Tests (SURNAME) VALUES ('Kept')"});
+        const QString target = dir.filePath("elsewhere/shared.tdbd");
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")) && QFile::rename(db, target));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0660), 0);
+        QVERIFY(QFile::link(target, db));
+
+        options.force = true;
+        install(options);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0660));
+        QVERIFY(!QFileInfo(db).isSymLink());
+        QCOMPARE(surnamesIn(db), QStringList{});
+        const QStringList backups =
+            QDir(options.dataFolder).entryList({"Calvering_Knowledge_Data-backup-*.tdbd"}, QDir::System | QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(QFileInfo(QDir(options.dataFolder).filePath(backups.first())).symLinkTarget(), target);
+        QCOMPARE(surnamesIn(target), QStringList{"Kept"});
+    }
+
+    // --force replaces this system's database only. Anything else at its name
+    // is checked before any statement writes to it, refused, and left byte
+    // for byte as it was; so is a database of ours that is damaged.
+    void forceRefusesAFileItMustNotReplaceAndLeavesItAsItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        const QString notOurs = "not a database of this system";
+        // clang-format off
+        QTest::newRow("an empty file") << "empty" << notOurs;
+        QTest::newRow("a letter") << "letter" << notOurs;
+        QTest::newRow("another program's database, in WAL mode") << "foreign-wal" << notOurs;
+        QTest::newRow("another program's database, unmarked") << "foreign-unmarked" << notOurs;
+        QTest::newRow("ours, cut short") << "cut" << "is damaged (";
+        // clang-format on
+    }
+    void forceRefusesAFileItMustNotReplaceAndLeavesItAsItWas()
+    {
+        SKIP_ON_SERVER();
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        InstallOptions options = fileInstallation(dir);
+        install(options);
+        const QString db = databaseIn(options);
+        if (kind == "cut") {
+            onFile(db, {"CREATE TABLE bulk (x)", "INSERT INTO bulk VALUES (randomblob(100000))",
+                        "INSERT INTO Tests (SURNAME) VALUES ('Kept')"});
+            QFile file(db);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(QFile::remove(db));
+            if (kind == "empty") writeFile(db, {});
+            if (kind == "letter") writeFile(db, "Dear Sir, this is not a database.\n");
+            if (kind == "foreign-wal")
+                onFile(db, {"PRAGMA application_id = 1234", "PRAGMA journal_mode = WAL", "CREATE TABLE invoices (x)",
+                            "INSERT INTO invoices VALUES (1)"});
+            if (kind == "foreign-unmarked") onFile(db, {"CREATE TABLE invoices (x)"});
+        }
+        const auto before = folderState(options.dataFolder);
+        const auto file = fileState(db);
+
+        options.force = true;
+        options.workingDir = dir.filePath("other-work");
+        try {
+            install(options);
+            QFAIL("replaced it");
+        } catch (const InstallError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(says) && message.contains("Nothing was changed"), qPrintable(message));
+            if (kind == "cut") QVERIFY2(message.contains("restore it from a backup"), qPrintable(message));
+        }
+        QCOMPARE(fileState(db), file);
+        QCOMPARE(folderState(options.dataFolder), before);
+        QVERIFY(!QFileInfo::exists(options.workingDir));
+    }
+
+    // A folder that cannot be used is refused before either folder or the
+    // lock is made.
+    void foldersThatCannotBeUsedAreRefusedBeforeAnythingIsMade_data()
+    {
+        QTest::addColumn<QString>("dataFolder");
+        QTest::addColumn<QString>("workingDir");
+        QTest::addColumn<QString>("says");
+        // clang-format off
+        QTest::newRow("a line break in the data folder's name") << "da\nta" << "work" << "has a line break in it";
+        QTest::newRow("a carriage return ending it") << "data\r" << "work" << "has a line break in it";
+        QTest::newRow("the working directory is a file") << "data" << "file" << "is a file, not a folder";
+        QTest::newRow("the working directory inside a file") << "data" << "file/work" << "is a file, not a folder";
+        QTest::newRow("the data folder inside a file") << "file/data" << "work" << "is a file, not a folder";
+        // clang-format on
+    }
+    void foldersThatCannotBeUsedAreRefusedBeforeAnythingIsMade()
+    {
+        QFETCH(QString, dataFolder);
+        QFETCH(QString, workingDir);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("file"), "a file");
+        InstallOptions options = fileInstallation(dir);
+        options.dataFolder = dir.filePath(dataFolder);
+        options.workingDir = dir.filePath(workingDir);
+        try {
+            install(options);
+            QFAIL("installed");
+        } catch (const InstallError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(says) && message.contains("Nothing was changed"), qPrintable(message));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"file"});
+    }
+
+    // A picture cut short (by a full disk) is drawn anew and the user told; a
+    // council's own picture that loads is kept as it is; nothing is left
+    // half-written under a picture's name or beside it.
+    void anUnreadablePictureIsDrawnAnewAndAGoodOneKept()
+    {
+        QTemporaryDir dir;
+        const InstallOptions options = fileInstallation(dir);
+        const QDir data(options.dataFolder), work(options.workingDir);
+        QVERIFY(QDir().mkpath(options.dataFolder) && QDir().mkpath(options.workingDir));
+        const QString letterhead = data.filePath(InstallationFiles::Letterhead);
+        const QString demo = work.filePath(InstallationFiles::DemoPicture);
+        const QString seal = data.filePath(InstallationFiles::Seal);
+        writeFile(letterhead, picturePartly("PNG"));
+        writeFile(demo, {});
+        QImage own(10, 10, QImage::Format_RGB32);
+        own.fill(Qt::red);
+        QVERIFY(own.save(seal));
+        const auto ownSeal = fileState(seal);
+
+        const QString log = install(options);
+        for (const QString& picture : {letterhead, demo}) {
+            QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
+            QVERIFY2(log.contains("Replaced the picture " + picture + ", which could not be read"), qPrintable(log));
+        }
+        QCOMPARE(fileState(seal), ownSeal);
+        QVERIFY(!log.contains(seal));
+        QCOMPARE(data.entryList({"*.png*"}, QDir::Files | QDir::Hidden).size(), 5);
+        QCOMPARE(work.entryList({"*.jpg*"}, QDir::Files | QDir::Hidden), QStringList{InstallationFiles::DemoPicture});
     }
 };
 
