@@ -9,7 +9,6 @@
 
 struct InstallationSettings {
     static QString fileName() { return InstallationFiles::Settings; }
-    static inline const QString DefaultMasterPassword = QStringLiteral("7 3 8 K P ");
 
     QString masterPasswordVerifier;
     QString councilName = "Calvering District Council";

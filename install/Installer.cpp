@@ -53,9 +53,15 @@ QString checkedPassword(const QString& what, const QString& password, bool allow
     return password;
 }
 
+// Said once, when the password is stored; never again.
+QString madeUpLine(const QString& what, const QString& password)
+{
+    return QString("The %1 is %2 (write it down; it is not stored in the clear)").arg(what, password);
+}
+
 struct ChosenPasswords {
     QString access, fourth, suitability;
-    std::optional<QString> master;  // none: the settings keep theirs, or get the default
+    std::optional<QString> master;  // none: the settings keep theirs, or new ones get one made up
     QStringList madeUp;             // what to tell the user
 };
 
@@ -65,7 +71,7 @@ ChosenPasswords choosePasswords(const InstallOptions& options)
     auto choose = [&](const std::optional<QString>& given, const QString& what) {
         if (given) return checkedPassword(what, *given, options.allowEmptyPassword);
         const QString made = makePassword();
-        chosen.madeUp << QString("The %1 is %2 (write it down; it is not stored in the clear)").arg(what, made);
+        chosen.madeUp << madeUpLine(what, made);
         return made;
     };
     chosen.access = choose(options.accessPassword, "access password");
@@ -131,9 +137,13 @@ void setJournal(const QString& path, const QString& dataFolder)
 
 // An existing settings file holds the council's own texts: it is kept unless
 // its replacement is asked for; a master password given changes only that.
+// New settings without one get a master password made up, as the others are:
+// a published one would let anyone who can open the administration reset
+// the others.
 void writeSettings(const QString& dataFolder, const std::optional<QString>& master, bool replace, QTextStream& out)
 {
     const QString path = QDir(dataFolder).filePath(InstallationSettings::fileName());
+    QString madeUp;
     if (QFile::exists(path) && !replace) {
         if (!master) {
             out << "Kept the installation settings " << path << "\n";
@@ -142,13 +152,14 @@ void writeSettings(const QString& dataFolder, const std::optional<QString>& mast
         InstallationSettings::saveMasterPasswordVerifier(dataFolder, Passwords::makeVerifier(*master));
         out << "Changed the master password in " << path << "\n";
     } else {
+        if (!master) madeUp = makePassword();
         InstallationSettings settings = InstallationSettings::defaults();
-        settings.masterPasswordVerifier =
-            Passwords::makeVerifier(master.value_or(InstallationSettings::DefaultMasterPassword));
+        settings.masterPasswordVerifier = Passwords::makeVerifier(master.value_or(madeUp));
         settings.save(dataFolder);
         out << "Wrote the installation settings " << path << "\n";
     }
     DatabaseSwap::restrictPermissions(path, DatabaseSwap::GroupReadable);
+    if (!madeUp.isEmpty()) out << madeUpLine("master password", madeUp) << "\n";  // it is in the settings now
 }
 
 // The location file names the data folder on its first line: a name with a

@@ -14,7 +14,8 @@ fi
 demo="${XDG_DATA_HOME:-$HOME/.local/share}/corvane-knowledge-demo"
 if [ ! -f "$demo/data/Calvering_Knowledge_Data.tdbd" ]; then
   ./build/corvane-install --data-folder "$demo/data" --working-dir "$demo/work" \
-    --access-password ADMIN --fourth-test-password FOURTH --suitability-password SUIT --sample-bank \
+    --access-password ADMIN --fourth-test-password FOURTH --suitability-password SUIT \
+    --master-password "7 3 8 K P " --sample-bank \
     --no-desktop-entry
   echo "Demo installation created in $demo"
 fi

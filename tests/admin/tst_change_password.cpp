@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString Master = "7 3 8 K P ";
+const QString Master = TestPasswords::Master;
 
 // One of the three forms: how it opens, what it changes and its current password.
 struct PasswordForm {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -186,7 +187,7 @@ private slots:
             QVERIFY(Passwords::matches(stored, clear[i]));
         }
         const InstallationSettings settings = InstallationSettings::load(inst.dataFolder());
-        QVERIFY(Passwords::matches(settings.masterPasswordVerifier, "7 3 8 K P "));
+        QVERIFY(Passwords::matches(settings.masterPasswordVerifier, TestPasswords::Master));
         QCOMPARE(settings.sectionAddress.size(), 4);
         // A server installation makes no database file; the settings name the server.
         QCOMPARE(settings.databaseServer, inst.server());
@@ -636,6 +637,41 @@ private slots:
         data.TestFile->close();
         data.CalveringDatabase.disconnect();
     }
+    // Without --master-password new settings get a master password made up
+    // and told once, as the other three are; kept settings keep theirs.
+    void theMasterPasswordIsMadeUpUnlessGivenOrKept()
+    {
+        QTemporaryDir dir;
+        InstallOptions options = fileInstallation(dir);
+        const QRegularExpression madeUp("The master password is ([A-Z2-9]{8}) \\(write it down");
+        const auto verifier = [&] { return InstallationSettings::load(options.dataFolder).masterPasswordVerifier; };
+
+        QString log = install(options);
+        QCOMPARE(log.count(madeUp), 1);
+        const QString first = madeUp.match(log).captured(1);
+        QVERIFY(Passwords::matches(verifier(), first));
+        QVERIFY(!Passwords::matches(verifier(), "7 3 8 K P "));
+
+        options.force = true;
+        const QString kept = verifier();
+        log = install(options);
+        QCOMPARE(verifier(), kept);
+        QVERIFY2(!log.contains(madeUp) && log.contains("Kept the installation settings"), qPrintable(log));
+
+        options.replaceSettings = true;
+        log = install(options);
+        const QString second = madeUp.match(log).captured(1);
+        QVERIFY2(!second.isEmpty(), qPrintable(log));
+        QVERIFY(Passwords::matches(verifier(), second));
+        QVERIFY(!Passwords::matches(verifier(), first));
+
+        options.replaceSettings = false;
+        options.masterPassword = QString("GIVEN 1");
+        log = install(options);
+        QVERIFY(!log.contains(madeUp));
+        QVERIFY(Passwords::matches(verifier(), "GIVEN 1"));
+    }
+
     // What a --force killed at each point leaves is cleared by the next run:
     // the half-built database with its journals, and the old database's
     // temporary second name while it was never replaced; once it was

@@ -73,6 +73,7 @@ TestInstallation::TestInstallation(bool sampleBank)
     options.accessPassword = TestPasswords::Access;
     options.fourthTestPassword = TestPasswords::Fourth;
     options.suitabilityPassword = TestPasswords::Suitability;
+    options.masterPassword = TestPasswords::Master;
     options.sampleBank = sampleBank;
     QString log;
     QTextStream out(&log);

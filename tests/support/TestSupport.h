@@ -37,6 +37,7 @@ namespace TestPasswords {
 inline const QString Access = "ACCESS1";
 inline const QString Fourth = "FOURTH4";
 inline const QString Suitability = "SUIT5";
+inline const QString Master = "7 3 8 K P ";  // the demo's, with its blanks
 }  // namespace TestPasswords
 
 // On the database file, or, when CORVANE_TEST_POSTGRESQL holds the connection
