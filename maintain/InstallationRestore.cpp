@@ -328,9 +328,10 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
         QString kept;
         if (replacing) {
             DatabaseSwap::checkpoint(target.databasePath);
-            kept = DatabaseSwap::keepAsBackup(target.databasePath);
+            kept = fresh->replace();
+        } else {
+            fresh->moveInto();
         }
-        fresh->moveInto(target.databasePath);
         DatabaseSwap::restrictPermissions(target.databasePath, DatabaseSwap::SharedData);
         out << "Restored the database " << target.databasePath << "\n";
         if (replacing) out << "  the database it replaced is kept as " << kept << "\n";
