@@ -199,23 +199,22 @@ void DatabaseSwap::NewFile::moveInto()
     if (::rename(nativeName(m_path).constData(), nativeName(m_databasePath).constData()) != 0)
         throw InstallError(QString("Cannot move the new database to %1: %2").arg(m_databasePath, systemError()));
     m_path.clear();
+    m_old.clear();  // the old database, if any, now lives under that name only
     syncFolderOf(m_databasePath);
 }
 
 QString DatabaseSwap::NewFile::replace()
 {
     const QString old = tempName("old");
-    m_old = old;  // removed with the new file, however this ends before the swap
     // A second name for the same file is made at once and copies nothing;
     // where the file system has no such names, the file is copied.
-    if (::link(nativeName(m_databasePath).constData(), nativeName(old).constData()) != 0) {
-        if (!QFile::copy(m_databasePath, old))
-            throw InstallError(QString("Cannot keep the existing database as %1; nothing was changed").arg(old));
-        syncToDisk(old, false);
-    }
+    const bool linked = ::link(nativeName(m_databasePath).constData(), nativeName(old).constData()) == 0;
+    if (!linked && (errno == EEXIST || !QFile::copy(m_databasePath, old)))
+        throw InstallError(QString("Cannot keep the existing database as %1; nothing was changed").arg(old));
+    m_old = old;  // removed with the new file, however this ends before the swap
+    if (!linked) syncToDisk(old, false);
     syncFolderOf(old);
     moveInto();
-    m_old.clear();  // the old database now lives under that name only
     return nameAsBackup(old, m_databasePath);
 }
 
