@@ -278,6 +278,8 @@ private:
     qint64 insertHistory(const QStringList& history);
     void makeCurrent(qint64 rowId);
     report::Page printedPage(const report::RecordingDevice& device);
+    // The pass certificate of a new row, as printed.
+    report::Page printedPassCertificate();
 
     std::unique_ptr<TestInstallation> m_installation;
     DataModule* m_dm = nullptr;
@@ -338,6 +340,16 @@ report::Page CertificatesTest::printedPage(const report::RecordingDevice& device
     const report::Document& d = device.last().document;
     if (d.pages.size() != 1) qFatal("a certificate must be one page, got %d", int(d.pages.size()));
     return d.pages.first();
+}
+
+report::Page CertificatesTest::printedPassCertificate()
+{
+    TestRow row;
+    row.result = "Pass";
+    makeCurrent(insert(row));
+    report::RecordingDevice device;
+    PrintKnowPass(CertificateContext::current());
+    return printedPage(device);
 }
 
 void CertificatesTest::everyTemplateShowsEachElementWhereItBelongs_data()
@@ -967,15 +979,10 @@ void CertificatesTest::aMissingPicturePrintsTheRest()
     const QString seal = QDir(m_installation->dataFolder()).filePath(InstallationFiles::Seal);
     const QString kept = seal + ".kept";
     QVERIFY(QFile::rename(seal, kept));
-    TestRow row;
-    row.result = "Pass";
-    makeCurrent(insert(row));
-    report::RecordingDevice device;
     MessageLog log;
-    PrintKnowPass(CertificateContext::current());
+    const report::Page page = printedPassCertificate();
     QVERIFY(QFile::rename(kept, seal));
 
-    const report::Page page = printedPage(device);
     QVERIFY(!page.findName("imgSeal"));
     QVERIFY(page.findName("imgLetterhead"));
     QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));
@@ -995,14 +1002,9 @@ void CertificatesTest::anUnreadablePictureIsToldAndTheRestPrints()
         QFile::rename(kept, letterhead);
     });
     QVERIFY(QFile(letterhead).resize(QFileInfo(kept).size() / 2));
-    TestRow row;
-    row.result = "Pass";
-    makeCurrent(insert(row));
-    report::RecordingDevice device;
     MessageLog log;
-    PrintKnowPass(CertificateContext::current());
+    const report::Page page = printedPassCertificate();
 
-    const report::Page page = printedPage(device);
     QVERIFY(!page.findName("imgSmallLetterhead"));
     QVERIFY(page.findName("imgSeal"));
     QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));
