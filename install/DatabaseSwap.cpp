@@ -83,9 +83,9 @@ QString datedName(const QString& path, const QString& label)
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     QString name;
     for (int n = 1; name.isEmpty() || present(name); ++n)
-        name = info.dir().filePath(QString("%1-%2-%3%4.%5")
-                                       .arg(info.completeBaseName(), label, stamp,
-                                            n > 1 ? QString("-%1").arg(n) : QString(), info.suffix()));
+        name = info.dir().filePath(
+            QString("%1-%2-%3%4.%5")
+                .arg(info.completeBaseName(), label, stamp, n > 1 ? QString("-%1").arg(n) : QString(), info.suffix()));
     return name;
 }
 
@@ -140,7 +140,7 @@ bool holdsOurTables(const QString& databasePath)
         !q.next()) {
         const QSqlError e = q.lastError();
         if (db::isDamage(e))
-            throw InstallError(db::damagedMessage(databasePath, e.databaseText()) + ". Nothing was changed.");
+            throw DamagedDatabaseError(db::damagedMessage(databasePath, e.databaseText()) + ". Nothing was changed.");
         throw InstallError(QString("The existing database %1 cannot be read (%2); nothing was changed")
                                .arg(databasePath, c.describe(e)));
     }
@@ -222,8 +222,8 @@ void DatabaseSwap::checkIsOurs(const QString& databasePath)
 {
     QFile file(databasePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw InstallError(
-            QString("The existing database %1 cannot be read (%2); nothing was changed").arg(databasePath, file.errorString()));
+        throw InstallError(QString("The existing database %1 cannot be read (%2); nothing was changed")
+                               .arg(databasePath, file.errorString()));
     const QByteArray header = file.read(100);
     file.close();
     const auto refuse = [&](const QString& what) {
@@ -236,7 +236,8 @@ void DatabaseSwap::checkIsOurs(const QString& databasePath)
     if (header.isEmpty()) refuse("is empty");
     if (!header.startsWith(magic)) refuse("is not a database");
     if (header.size() < 100)
-        throw InstallError(db::damagedMessage(databasePath, "its header is cut short") + ". Nothing was changed.");
+        throw DamagedDatabaseError(db::damagedMessage(databasePath, "its header is cut short") +
+                                   ". Nothing was changed.");
     // The header's application id (PRAGMA application_id), read without the
     // engine; none on a database of this system made before files were marked.
     const qint32 applicationId = qFromBigEndian<qint32>(header.constData() + 68);
@@ -253,7 +254,8 @@ void DatabaseSwap::checkpoint(const QString& databasePath)
         if (!q.exec("PRAGMA wal_checkpoint(TRUNCATE)")) {
             const QSqlError e = q.lastError();
             if (db::isDamage(e))
-                throw InstallError(db::damagedMessage(databasePath, e.databaseText()) + ". Nothing was changed.");
+                throw DamagedDatabaseError(db::damagedMessage(databasePath, e.databaseText()) +
+                                           ". Nothing was changed.");
             throw InstallError(
                 QString("The existing database %1 cannot be prepared for its backup (%2); nothing was changed")
                     .arg(databasePath, e.databaseText()));
@@ -310,9 +312,27 @@ void DatabaseSwap::removeLeftovers(const QString& databasePath, QTextStream* out
 QString DatabaseSwap::keepCopy(const QString& path)
 {
     const QString copy = datedName(path, "backup");
-    if (!QFile::copy(path, copy)) throw InstallError(QString("Cannot keep %1 as %2; nothing was changed").arg(path, copy));
+    if (!QFile::copy(path, copy))
+        throw InstallError(QString("Cannot keep %1 as %2; nothing was changed").arg(path, copy));
     syncToDisk(copy, false);
     return copy;
+}
+
+QString DatabaseSwap::setAsideDamaged(const QString& databasePath)
+{
+    const QString aside = datedName(databasePath, "damaged");
+    // Its journal files go with it: left beside the database's name, they
+    // would be read into the database that takes it.
+    for (const char* suffix : CompanionSuffixes) {
+        const QString companion = databasePath + suffix;
+        if (QFileInfo::exists(companion) &&
+            ::rename(nativeName(companion).constData(), nativeName(aside + suffix).constData()) != 0)
+            throw InstallError(QString("Cannot set %1 aside (%2); nothing was changed").arg(companion, systemError()));
+    }
+    if (::rename(nativeName(databasePath).constData(), nativeName(aside).constData()) != 0)
+        throw InstallError(QString("Cannot set the damaged database %1 aside (%2)").arg(databasePath, systemError()));
+    syncFolderOf(databasePath);
+    return aside;
 }
 
 QString DatabaseSwap::setAsideMoved(const QString& databasePath)

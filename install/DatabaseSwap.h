@@ -71,6 +71,10 @@ void removeLeftovers(const QString& databasePath, QTextStream* out);
 
 // Keeps a copy of a file (the settings) under a dated name beside it.
 QString keepCopy(const QString& path);
+// A damaged database (see DamagedDatabaseError) is renamed as it is, with
+// its journal files, "...-damaged-<date>-<time>", for a restore to take its
+// place; returns the new name. Only under the installer's lock.
+QString setAsideDamaged(const QString& databasePath);
 // A database file whose installation has moved to a server is folded into its
 // main file and renamed "...-moved-to-server-<date>-<time>", so that no
 // program and no person takes it for the database; returns the new name.

@@ -84,6 +84,7 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
     if (target.startsWith(installation.dataFolder + '/'))
         throw InstallError("The backup would be inside the data folder it backs up; write it elsewhere");
 
+    installation.clearLeftoversIfAlone(out);
     // No installer replaces the database while it is copied.
     std::optional<db::DataFolderLock> lock;
     if (!installation.onServer()) {

@@ -151,6 +151,7 @@ CheckResult checkInstallation(const MaintainedInstallation& installation, QTextS
         throw InstallError(QString("%1 holds no installation of this system").arg(installation.dataFolder));
     std::unique_ptr<InstallConnection> c;
     try {
+        installation.clearLeftoversIfAlone(out);
         if (installation.onServer())
             c = std::make_unique<InstallConnection>("corvane-admin-check",
                                                     db::ServerAddress::parse(installation.settings.databaseServer));

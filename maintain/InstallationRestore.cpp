@@ -179,6 +179,16 @@ int placePictures(const QString& unpacked, const QString& dataFolder)
     return kept;
 }
 
+// The staging folder of a restore that was killed: nothing in it was put in place.
+void removeStaleStaging(const QString& dataFolder, QTextStream& out)
+{
+    const QDir folder(dataFolder);
+    for (const QString& name : folder.entryList({".restoring-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (QDir(folder.filePath(name)).removeRecursively())
+            out << "Removed " << folder.filePath(name) << ", left by a restore that did not finish\n";
+    }
+}
+
 }  // namespace
 
 BackupManifest verifyBackup(const QString& backupFile, const ByteProgress& progress)
@@ -259,6 +269,20 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
                                    "on every workstation and try again. Nothing was changed.")
                                .arg(target.dataFolder));
 
+    // What a restore or an installer killed earlier left behind goes first.
+    DatabaseSwap::removeLeftovers(target.databasePath, &out);
+    removeStaleStaging(target.dataFolder, out);
+    // A file that is not this system's database is never replaced; a damaged
+    // one is what a restore is for.
+    bool damagedDatabase = false;
+    if (!toServer && QFileInfo::exists(target.databasePath)) {
+        try {
+            DatabaseSwap::checkIsOurs(target.databasePath);
+        } catch (const DamagedDatabaseError&) {
+            damagedDatabase = true;
+        }
+    }
+
     // Everything unpacked and checked before anything of the installation changes.
     QTemporaryDir staging(QDir(target.dataFolder).filePath(".restoring-XXXXXX"));
     if (!staging.isValid())
@@ -326,8 +350,17 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
     } else {
         const bool replacing = QFileInfo::exists(target.databasePath);
         QString kept;
-        if (replacing) {
-            DatabaseSwap::checkpoint(target.databasePath);
+        if (replacing && !damagedDatabase) {
+            try {
+                DatabaseSwap::checkpoint(target.databasePath);
+            } catch (const DamagedDatabaseError&) {
+                damagedDatabase = true;
+            }
+        }
+        if (replacing && damagedDatabase) {
+            kept = DatabaseSwap::setAsideDamaged(target.databasePath);
+            fresh->moveInto();
+        } else if (replacing) {
             kept = fresh->replace();
         } else {
             fresh->moveInto();

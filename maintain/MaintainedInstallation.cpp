@@ -1,7 +1,9 @@
 #include "maintain/MaintainedInstallation.h"
 
 #include "data/InstallationFiles.h"
+#include "install/DatabaseSwap.h"
 #include "install/InstallError.h"
+#include "platform/db/DataFolderLock.h"
 #include "reports/DocumentArchive.h"
 
 #include <QDir>
@@ -26,6 +28,13 @@ QStringList MaintainedInstallation::pictures() const
     while (signs.hasNext()) found << folder.relativeFilePath(signs.next());
     std::sort(found.begin(), found.end());
     return found;
+}
+
+void MaintainedInstallation::clearLeftoversIfAlone(QTextStream& out) const
+{
+    if (onServer() || !QFileInfo(databasePath).isFile()) return;
+    db::DataFolderLock lock(databasePath);
+    if (lock.tryInstall()) DatabaseSwap::removeLeftovers(databasePath, &out);
 }
 
 MaintainedInstallation MaintainedInstallation::locate(const QString& dataFolder)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QTextStream;
+
 struct MaintainedInstallation {
     QString dataFolder;    // absolute
     QString databasePath;  // the database file (a file installation)
@@ -18,6 +20,11 @@ struct MaintainedInstallation {
     // The pictures in the data folder that documents and questions use, by
     // their path relative to it.
     QStringList pictures() const;
+
+    // Clears what a killed installer or restore left beside the database,
+    // when no program has the installation open (else it waits for a run
+    // that finds it alone).
+    void clearLeftoversIfAlone(QTextStream& out) const;
 
     // `dataFolder` empty: the folder the working directory's location file
     // names. Throws InstallError when neither is there.

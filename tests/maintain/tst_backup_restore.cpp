@@ -247,6 +247,8 @@ private slots:
                                                << "is in use by a running program";
         QTest::newRow("a name outside its folders") << "escape"
                                                     << "named outside its folders";
+        QTest::newRow("a file not ours at the database's name") << "foreign"
+                                                                << "is not a database";
     }
     void aBadBackupOrAnOpenInstallationChangesNothing()
     {
@@ -275,6 +277,12 @@ private slots:
         } else if (kind == "other") {
             QSettings ini(QDir(inst->dataFolder()).filePath(InstallationFiles::Settings), QSettings::IniFormat);
             ini.setValue("installation/id", "another");
+        } else if (kind == "foreign") {
+            inst->closeSql();
+            for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(inst->databasePath() + suffix);
+            QFile foreign(inst->databasePath());
+            QVERIFY(foreign.open(QIODevice::WriteOnly));
+            foreign.write("the council's notes, not a database\n");
         } else if (kind == "open") {
             program.emplace(inst->databasePath());
             QVERIFY(program->tryUse());
@@ -316,6 +324,35 @@ private slots:
                           "/2026/2026-03-12_0000003_CLARK801234J99AB_knowledge-pass-certificate.pdf")));
         QVERIFY(!QFileInfo::exists(DocumentArchive::folder(inst->dataFolder()) +
                                    "/2026/2026-03-12_0000003_CLARK801234J99AB_knowledge-pass-certificate.pdf"));
+    }
+
+    // A damaged database is what a restore is for: it is set aside as it
+    // is, with its log, and the backup's takes its place; what a killed
+    // restore left behind is cleared first.
+    void aRestoreReplacesADamagedDatabase()
+    {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
+        const QString file = backup();
+        inst->closeSql();
+        QDir().mkpath(QDir(inst->dataFolder()).filePath(".restoring-abc123/archive"));
+        const QByteArray whole = bytesOf(inst->databasePath());
+        QFile cut(inst->databasePath());
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.left(whole.size() / 2));
+        cut.close();
+        QFile wal(inst->databasePath() + "-wal");
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write(QByteArray(4096, 'w'));
+        wal.close();
+
+        QCOMPARE(restore(file, inst->dataFolder()), QString());
+        QCOMPARE(rowsOf(inst->databasePath(), "r", "SELECT SURNAME FROM Tests ORDER BY rowid"),
+                 QStringList({"ADAMS", "BAKER"}));
+        QVERIFY(!QFileInfo::exists(inst->databasePath() + "-wal"));
+        const QStringList aside = QDir(inst->dataFolder()).entryList({"Calvering_Knowledge_Data-damaged-*"});
+        QCOMPARE(aside.size(), 2);  // the file and its log, as they were
+        QCOMPARE(bytesOf(QDir(inst->dataFolder()).filePath(aside.first())), whole.left(whole.size() / 2));
+        QVERIFY(!QFileInfo::exists(QDir(inst->dataFolder()).filePath(".restoring-abc123")));
     }
 
     // The check's verdict and its exit status.
