@@ -1,10 +1,7 @@
 #include "delivery/Marking.h"
 
 #include "data/Categories.h"
-#include "platform/db/Characters.h"
-#include "platform/db/Schema.h"
-
-#include <stdexcept>
+#include "data/PosedTexts.h"
 
 namespace Marking {
 
@@ -12,21 +9,11 @@ namespace {
 
 const QChar CR(13);
 
-int answerColumnWidth(const QString& column)
-{
-    const db::TableDef* table = db::findTable("Test_Ans");
-    const db::ColumnDef* def = table ? table->column(column) : nullptr;
-    if (!def) throw std::logic_error("Test_Ans has no column " + column.toStdString());
-    return def->width;
-}
-
 AnswerRow answerRow(const PaperQuestion& q)
 {
-    static const int questionWidth = answerColumnWidth("QUESTION");
-    static const int answerWidth = answerColumnWidth("ANSWER");
     AnswerRow row;
-    row.QUESTION = cutToWidth(q.PictureFile.isEmpty() ? q.QuestionText : "Sign " + q.PictureFile, questionWidth);
-    if (q.ChosenAnswer >= 1 && q.ChosenAnswer <= 4) row.ANSWER = cutToWidth(q.AnswerText[q.ChosenAnswer], answerWidth);
+    row.QUESTION = PosedTexts::question(q.QuestionText, q.PictureFile);
+    if (q.ChosenAnswer >= 1 && q.ChosenAnswer <= 4) row.ANSWER = PosedTexts::answer(q.AnswerText[q.ChosenAnswer]);
     row.RESULT = q.isCorrect() ? "C" : "W";
     return row;
 }
@@ -51,8 +38,6 @@ int slotOfPosition(const PaperPlan& plan, int i)
         if (i <= plan.slotEnd(n)) return n;
     return last;
 }
-
-QString cutToWidth(const QString& text, int width) { return Characters::left(text, width); }
 
 Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse)
 {

@@ -47,8 +47,4 @@ Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse);
 // tested, and any later position counts for the last slot.
 int slotOfPosition(const PaperPlan& plan, int i);
 
-// The first width characters of text, whole: a character outside the basic
-// plane counts one, as the column counts it, and is never split.
-QString cutToWidth(const QString& text, int width);
-
 }  // namespace Marking
