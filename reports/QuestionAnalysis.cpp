@@ -53,11 +53,7 @@ QList<QuestionFigures> count(db::Database& database, const QDate& start, const Q
                                     "order by a.Question"}
                             .join('\n');
     db::BackgroundQuery counting(database, sql, {start.toString(Qt::ISODate), end.toString(Qt::ISODate)});
-    if (progress) progress->begin(QStringLiteral("Counting the answers of the period ..."));
-    do {
-        if (progress) progress->step(0);
-    } while (!counting.wait(50));
-    if (progress) progress->end();
+    ReportParts::awaitCount(counting, progress);
     QList<QuestionFigures> figures;
     for (const QVariantList& row : counting.takeRows()) {
         QuestionFigures group;

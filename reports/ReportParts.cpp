@@ -1,5 +1,7 @@
 #include "reports/ReportParts.h"
 
+#include "platform/db/BackgroundQuery.h"
+#include "platform/report/Progress.h"
 #include "reports/Certificate.h"
 
 #include <QWidget>
@@ -35,6 +37,16 @@ report::Label* shrinkingSlot(report::Band& band, const QString& name, double top
     label->alignment = alignment;
     label->fit = report::Fit::Shrink;
     return label;
+}
+
+void awaitCount(db::BackgroundQuery& count, report::Progress* progress)
+{
+    if (progress) progress->begin(QStringLiteral("Counting the answers of the period ..."));
+    do {
+        if (progress) progress->step(0);
+    } while (!count.wait(50));
+    if (progress) progress->end();
+    count.finish();
 }
 
 }  // namespace ReportParts

@@ -10,7 +10,11 @@
 class QWidget;
 
 namespace db {
+class BackgroundQuery;
 class Table;
+}  // namespace db
+namespace report {
+class Progress;
 }
 
 namespace ReportParts {
@@ -31,5 +35,10 @@ report::Label* rightAligned(report::Band& band, const QString& name, double topM
 // that holds a person's name.
 report::Label* shrinkingSlot(report::Band& band, const QString& name, double topMm, double leftMm, double widthMm,
                              const report::TextStyle& style, report::Alignment alignment = report::Alignment::Left);
+
+// Waits for a count running on a connection of its own while the progress
+// window (when there is one) answers; its Cancel throws report::PrintCancelled.
+// Then throws the count's failure, if it failed.
+void awaitCount(db::BackgroundQuery& count, report::Progress* progress);
 
 }  // namespace ReportParts

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Dialect.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -22,6 +23,7 @@ struct BackgroundQuery::State {
     bool done = false;
     QList<QVariantList> rows;
     QString failure;
+    std::atomic<bool> stopRequested{false};
 };
 
 namespace {
@@ -70,8 +72,32 @@ QString nextConnectionName()
     return QString("background-%1").arg(++counter);
 }
 
-void run(const ConnectionSettings& settings, const QString& sql, const QVariantList& binds,
-         const std::shared_ptr<BackgroundQuery::State>& state)
+// Runs one statement, handing each row to its reader or keeping it; the
+// engine's text when it failed.
+QString readAll(QSqlDatabase& connection, const BackgroundQuery::Statement& statement, BackgroundQuery::State& state,
+                QList<QVariantList>& kept)
+{
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.sql)) return query.lastError().text();
+    for (const QVariant& value : statement.binds) query.addBindValue(value);
+    if (!query.exec()) return query.lastError().text();
+    while (!state.stopRequested.load(std::memory_order_relaxed) && query.next()) {
+        if (statement.read) {
+            statement.read(query);
+            continue;
+        }
+        QVariantList row;
+        const int columns = query.record().count();
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row << query.value(i);
+        kept << row;
+    }
+    return query.lastError().isValid() ? query.lastError().text() : QString();
+}
+
+void run(const ConnectionSettings& settings, const QString& beginRead,
+         const QList<BackgroundQuery::Statement>& statements, const std::shared_ptr<BackgroundQuery::State>& state)
 {
     QList<QVariantList> rows;
     QString failure;
@@ -83,23 +109,16 @@ void run(const ConnectionSettings& settings, const QString& sql, const QVariantL
         if (!connection.open()) {
             failure = connection.lastError().text();
         } else {
-            {  // the statement goes before its connection closes
-                QSqlQuery query(connection);
-                query.setForwardOnly(true);
-                if (!query.prepare(sql)) {
-                    failure = query.lastError().text();
-                } else {
-                    for (const QVariant& value : binds) query.addBindValue(value);
-                    if (!query.exec()) failure = query.lastError().text();
-                    while (failure.isEmpty() && query.next()) {
-                        QVariantList row;
-                        const int columns = query.record().count();
-                        row.reserve(columns);
-                        for (int i = 0; i < columns; ++i) row << query.value(i);
-                        rows << row;
-                    }
-                    if (failure.isEmpty() && query.lastError().isValid()) failure = query.lastError().text();
+            {  // the statements go before their connection closes
+                QSqlQuery transaction(connection);
+                const bool several = statements.size() > 1;
+                if (several && !transaction.exec(beginRead)) failure = transaction.lastError().text();
+                for (const auto& statement : statements) {
+                    if (!failure.isEmpty() || state->stopRequested) break;
+                    failure = readAll(connection, statement, *state, rows);
                 }
+                // Only read: the end of the transaction keeps nothing and changes nothing.
+                if (several) transaction.exec("ROLLBACK");
             }
             connection.close();
         }
@@ -115,17 +134,22 @@ void run(const ConnectionSettings& settings, const QString& sql, const QVariantL
 }  // namespace
 
 BackgroundQuery::BackgroundQuery(Database& database, const QString& sql, const QVariantList& binds)
-    : m_state(std::make_shared<State>())
+    : BackgroundQuery(database, QList<Statement>{{sql, binds, {}}})
+{
+}
+
+BackgroundQuery::BackgroundQuery(Database& database, QList<Statement> statements) : m_state(std::make_shared<State>())
 {
     const ConnectionSettings settings = database.readOnlySettings();
+    const QString beginRead = database.dialect().beginRead();
     static std::once_flag registered;
     std::call_once(registered, [] { qAddPostRoutine(joinAllWorkers); });
     const std::lock_guard lock(g_workersMutex);
     joinFinishedWorkers();
-    g_workers.push_back({m_state, std::thread(run, settings, sql, binds, m_state)});
+    g_workers.push_back({m_state, std::thread(run, settings, beginRead, std::move(statements), m_state)});
 }
 
-BackgroundQuery::~BackgroundQuery() = default;
+BackgroundQuery::~BackgroundQuery() { m_state->stopRequested = true; }
 
 bool BackgroundQuery::wait(int milliseconds)
 {
@@ -133,11 +157,17 @@ bool BackgroundQuery::wait(int milliseconds)
     return m_state->finished.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return m_state->done; });
 }
 
-QList<QVariantList> BackgroundQuery::takeRows()
+void BackgroundQuery::finish()
 {
     std::unique_lock lock(m_state->mutex);
     m_state->finished.wait(lock, [&] { return m_state->done; });
     if (!m_state->failure.isEmpty()) throw DatabaseError(m_state->failure);
+}
+
+QList<QVariantList> BackgroundQuery::takeRows()
+{
+    finish();
+    const std::lock_guard lock(m_state->mutex);
     return std::move(m_state->rows);
 }
 

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+
+class QSqlQuery;
 
 namespace db {
 
@@ -15,19 +18,37 @@ class Database;
 
 class BackgroundQuery {
 public:
+    // Called on the reading thread with each row as it is read, so that rows
+    // more than memory should hold are folded as they come. What it fills is
+    // the caller's to read once finish() has returned; it shares it with the
+    // reader (a shared pointer), since a reader told to stop may still be at
+    // its last row when the caller has gone. It must not throw.
+    using RowReader = std::function<void(const QSqlQuery& row)>;
+    struct Statement {
+        QString sql;
+        QVariantList binds;  // positional
+        RowReader read;      // none: the rows are kept for takeRows()
+    };
+
     // Starts `sql` with positional binds. Throws DatabaseError when the
     // database cannot be reached.
     BackgroundQuery(Database& database, const QString& sql, const QVariantList& binds = {});
-    // A statement still running is left to finish on its own; its rows are
-    // dropped. The program waits for it when it ends.
+    // Starts the statements one after the other in one read transaction: all
+    // of them read the same state of the database.
+    BackgroundQuery(Database& database, QList<Statement> statements);
+    // A reader is told to stop after the row it is at; a statement still
+    // running is left to finish on its own and its rows are dropped. The
+    // program waits for it when it ends.
     ~BackgroundQuery();
     BackgroundQuery(const BackgroundQuery&) = delete;
     BackgroundQuery& operator=(const BackgroundQuery&) = delete;
 
-    // Waits at most `milliseconds`; true once the statement has finished.
+    // Waits at most `milliseconds`; true once the statements have finished.
     bool wait(int milliseconds);
-    // The rows, once finished; throws DatabaseError with the engine's text
-    // when the statement failed.
+    // Waits until they have; throws DatabaseError with the engine's text when
+    // one failed.
+    void finish();
+    // finish(), then the rows kept.
     QList<QVariantList> takeRows();
 
     struct State;  // shared with the thread
