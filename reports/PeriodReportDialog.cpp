@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectName, const QString& caption,
                                        const QString& heading, const QSize& clientArea)
@@ -33,11 +34,10 @@ PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectNam
     BitBtn1 = FormKit::makeButton("&Cancel", "BitBtn1", this);
 
     // Pixel places in the client area: the heading, the line of dates, the buttons on the right.
-    const int buttonLeft = clientArea.width() - 83;
     Label1->setGeometry(8, 8, 230, 17);
-    btnReport->setGeometry(buttonLeft, 8, 75, 25);
-    BitBtn1->setGeometry(buttonLeft, 44, 75, 25);
-    layDateLine(buttonLeft - 8);
+    m_buttons = {btnReport, BitBtn1};
+    layButtons();
+    layDateLine(btnReport->x() - 8);
 
     FormKit::enterPressesFocusedButtonOnly(this);
     FormKit::setTabChain({teStartDate, teEndDate, btnReport, BitBtn1});
@@ -73,6 +73,24 @@ void PeriodReportDialog::layDateLine(int rightEdge)
             w->setGeometry(x, 36, width, 21);
         x += width + Gap;
     }
+}
+
+void PeriodReportDialog::addButton(QPushButton* button)
+{
+    m_buttons.insert(m_buttons.size() - 1, button);
+    layButtons();
+    layDateLine(btnReport->x() - 8);  // the column may have grown wider
+}
+
+// 36 pixels apart from the top right corner, 75 pixels wide, or as wide as
+// the longest caption needs.
+void PeriodReportDialog::layButtons()
+{
+    int buttonWidth = 75;
+    for (const QPushButton* b : m_buttons)
+        buttonWidth = std::max(buttonWidth, b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 16);
+    const int left = width() - 8 - buttonWidth;
+    for (int i = 0; i < m_buttons.size(); ++i) m_buttons.at(i)->setGeometry(left, 8 + 36 * i, buttonWidth, 25);
 }
 
 void PeriodReportDialog::FormShow()

@@ -4,6 +4,7 @@
 // and "&Cancel" buttons on the right.
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <optional>
 
 class QLabel;
@@ -38,6 +39,12 @@ protected:
     // the boxes keep what was typed.
     std::optional<Period> typedPeriod() const;
 
+    // A further button in the column on the right, under those before it;
+    // "&Cancel" stays the last.
+    void addButton(QPushButton* button);
+
 private:
     void layDateLine(int rightEdge);
+    void layButtons();
+    QList<QPushButton*> m_buttons;  // from the top, "&Cancel" last
 };

@@ -12,5 +12,12 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
+QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
+                                    const QString& filter)
+{
+    if (g_override) return g_override(caption, filter);
+    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+}
+
 void FileDialog::setOverride(Override answer) { g_override = std::move(answer); }
 void FileDialog::clearOverride() { g_override = nullptr; }

@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog, as one seam: tests answer it without a window.
+// The open-file and save-file dialogs, as one seam: tests answer them without a window.
 #include <QString>
 #include <functional>
 
@@ -8,6 +8,8 @@ class QWidget;
 namespace FileDialog {
 // filter in Qt's form, e.g. "Images (*.jpg);;All Files (*.*)". Empty: cancelled.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
+// Proposes `proposedPath`; a file that exists is replaced only when the user agrees. Empty: cancelled.
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter);
 using Override = std::function<QString(const QString& caption, const QString& filter)>;
 void setOverride(Override answer);  // tests
 void clearOverride();
