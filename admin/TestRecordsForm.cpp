@@ -15,6 +15,7 @@
 #include "reports/CertificatePrinting.h"
 #include "reports/DocumentArchive.h"
 #include "reports/QuestionAnalysis.h"
+#include "reports/QuestionStatisticsForm.h"
 #include "reports/ScoreSummary.h"
 #include "reports/TestsByDateReport.h"
 
@@ -89,6 +90,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     QMenu* reports = menuBar()->addMenu("Reports");
     ByDate1 = reports->addAction("By Date");
     Question1 = reports->addAction("By Question");
+    QuestionStatistics1 = reports->addAction("Question Statistics");
     QMenu* utilities = menuBar()->addMenu("&Utilities");
     Knowledge1 = utilities->addAction("Configure");
     utilities->addSeparator();
@@ -131,6 +133,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(Exit1, &QAction::triggered, this, &TestRecordsForm::Exit1Click);
     connect(ByDate1, &QAction::triggered, this, &TestRecordsForm::ByDate1Click);
     connect(Question1, &QAction::triggered, this, &TestRecordsForm::Question1Click);
+    connect(QuestionStatistics1, &QAction::triggered, this, &TestRecordsForm::QuestionStatistics1Click);
     connect(Knowledge1, &QAction::triggered, this, &TestRecordsForm::Knowledge1Click);
     connect(ChangeAccessPassword1, &QAction::triggered, this, &TestRecordsForm::ChangeAccessPassword1Click);
     connect(Change4thTestPassword1, &QAction::triggered, this, &TestRecordsForm::Change4thTestPassword1Click);
@@ -271,6 +274,7 @@ void TestRecordsForm::btnCancelClick() { close(); }
 void TestRecordsForm::Exit1Click() { close(); }
 void TestRecordsForm::ByDate1Click() { OpenTestsByDateReport(this); }
 void TestRecordsForm::Question1Click() { OpenQuestionAnalysisReport(this); }
+void TestRecordsForm::QuestionStatistics1Click() { OpenQuestionStatisticsReport(this); }
 void TestRecordsForm::Knowledge1Click() { OpenConfiguration(this); }
 void TestRecordsForm::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
 void TestRecordsForm::Change4thTestPassword1Click() { OpenChange4thPassword(this); }

@@ -34,6 +34,7 @@ public:
     QAction* Exit1;
     QAction* ByDate1;
     QAction* Question1;
+    QAction* QuestionStatistics1;
     QAction* Knowledge1;
     QAction* ChangeAccessPassword1;
     QAction* Change4thTestPassword1;
@@ -56,6 +57,7 @@ public:
     void Exit1Click();
     void ByDate1Click();
     void Question1Click();
+    void QuestionStatistics1Click();
     void Knowledge1Click();
     void ChangeAccessPassword1Click();
     void Change4thTestPassword1Click();
