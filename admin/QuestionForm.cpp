@@ -3,10 +3,15 @@
 #include "data/Categories.h"
 #include "data/DataModule.h"
 #include "data/PictureDescriptions.h"
+#include "data/PosedTexts.h"
 #include "data/SharedValues.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/report/Progress.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "reports/QuestionStatistics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +38,26 @@ DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidget* 
     memo->setFixedHeight(memo->fontMetrics().lineSpacing() * lines + 12);
     memo->setMinimumWidth(380);
     return memo;
+}
+
+// The facility and discrimination of the current bank row over the last
+// year, in words. A count that cannot be made says so in their place: the
+// form opens all the same.
+QString lastYearFigures(const db::Table& questions)
+{
+    const QString posed = PosedTexts::question(questions.fieldByName("QUESTION")->asString(),
+                                               questions.fieldByName("FILE_NAME")->asString());
+    try {
+        report::Progress progress("Question Form");
+        const StatisticsRun run =
+            CountQuestionStatistics(dmDriver->CalveringDatabase, StatisticsRequest::lastYear(Clock::today(), posed),
+                                    &progress);
+        return StatisticsText::lastYear(run.questions.value(0));
+    } catch (const report::PrintCancelled&) {
+        return QStringLiteral("Last year: not counted");
+    } catch (const db::DatabaseError& e) {
+        return "Last year: could not be counted. " + QString::fromStdString(e.what());
+    }
 }
 
 }  // namespace
@@ -66,6 +91,11 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
         new DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
     rgCategory->setObjectName("rgCategory");
     rgCategory->setAccessibleName("Question Category");
+
+    lblLastYear = new QLabel(this);
+    lblLastYear->setObjectName("lblLastYear");
+    lblLastYear->setWordWrap(true);
+    lblLastYear->setAccessibleName("Last year");
 
     imgPicture = new QLabel(this);
     imgPicture->setObjectName("imgPicture");
@@ -108,6 +138,7 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
         }
         ++row;
     }
+    fields->addWidget(lblLastYear, row++, 1);
     fields->setRowStretch(row, 1);
 
     auto* right = new QVBoxLayout;
@@ -155,6 +186,9 @@ void QuestionForm::FormShow()
         btnCancel->setFocus();
     else
         MemQuestion->setFocus();
+
+    lblLastYear->setVisible(FormMode != "New");
+    if (FormMode != "New") lblLastYear->setText(lastYearFigures(*questions));
 
     const QString file = questions->fieldByName("FILE_NAME")->asString();
     tePictureDescription->setText(PictureDescriptions::read(file));

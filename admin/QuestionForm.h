@@ -27,6 +27,8 @@ public:
     DBMemo* MemBadAns2;
     DBMemo* MemBadAns3;
     DBRadioGroup* rgCategory;
+    // How the question has done in the last year's tests, read when the form opens.
+    QLabel* lblLastYear;
     QLabel* imgPicture;  // 313 by 273, the picture at its own size from the top left
     QPushButton* btnDelete;
     QPushButton* btnUpdate;

@@ -1,6 +1,9 @@
 // The question statistics: the figures of a small fixture computed by hand,
-// the report, the CSV file with the same figures and the dialog.
+// the report, the CSV file with the same figures, the dialog, and the
+// question form's figures of the last year.
+#include "admin/QuestionForm.h"
 #include "admin/TestRecordsForm.h"
+#include "data/SharedValues.h"
 #include "platform/db/Clock.h"
 #include "platform/report/Progress.h"
 #include "platform/report/ReportDevice.h"
@@ -293,6 +296,7 @@ private slots:
     {
         delete QuestionStatisticsForm::existing();
         delete TestRecordsForm::existing();
+        delete QuestionForm::existing();
         QCoreApplication::processEvents();
         report::Progress::setMinimumDurationMs(1000);
         inst.reset();
@@ -680,6 +684,51 @@ private slots:
         QString where;
         QVERIFY2(standsAt(*words, "Question statistics of tests taken", 2.4, 0, &where), qPrintable(where));
         QVERIFY2(standsAt(*words, "Knowledge: Signage", 21.0 + 2.0, 0, &where), qPrintable(where));
+    }
+
+    void theQuestionFormShowsTheLastYear_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("flagged") << Misleading
+                                 << "Last year: posed 30 times; facility 33.33 %; discrimination 0.71\n"
+                                    "Review: wrong answer 1 chosen more often than the right one";
+        QTest::newRow("a picture posed too few times")
+            << "What does this sign mean?"
+            << "Last year: posed 29 times; facility too few; discrimination too few";
+        QTest::newRow("never posed") << "A question nobody was asked"
+                                     << "Last year: posed 0 times; facility too few; discrimination too few";
+    }
+    void theQuestionFormShowsTheLastYear()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, shown);
+        addHandFixture();
+        addBankQuestion("F", "A question nobody was asked");
+        // Tests of more than a year ago count no more.
+        addTest("2025-03-17", "K", {{Misleading, BankAnswers[0], "C"}});
+        db::Table* questions = dm->QuestionFile;
+        questions->open();
+        questions->first();
+        while (!questions->eof() && questions->fieldByName("QUESTION")->asString() != question) questions->next();
+        QVERIFY(!questions->eof());
+        FormMode = "Edit";
+        auto* form = new QuestionForm;
+        form->show();
+        QCoreApplication::processEvents();
+        QVERIFY(form->lblLastYear->isVisible());
+        QCOMPARE(form->lblLastYear->text(), shown);
+        form->close();
+        flushDeletions();
+
+        FormMode = "New";
+        form = new QuestionForm;
+        form->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!form->lblLastYear->isVisible());
+        form->close();
+        flushDeletions();
+        questions->close();
     }
 };
 
