@@ -1,11 +1,13 @@
 // The period reports over a large installation (by default 100,000 tests and
 // 2,000,000 answer rows; the number of tests may be given, twenty answers
-// each). The tests-by-date report of one year, laid out and written to PDF,
-// beside QPainter writing the same texts straight to PDF from a plain query;
-// temp_q built for the same year beside one SQL GROUP BY filling it with the
-// same figures. Times are the best of three, by the clock and in processor
-// time; also the memory the list takes, the whole analysis report and the
-// answers list of one test.
+// each, to questions of a bank of 2,000). The tests-by-date report of one
+// year, laid out and written to PDF, beside QPainter writing the same texts
+// straight to PDF from a plain query; temp_q built for the same year beside
+// one SQL GROUP BY filling it with the same figures; the question statistics
+// of the same year beside one SQL pass reading the same answer rows grouped
+// by test (and, for comparison, one GROUP BY giving each test's score). Times are the best of three, by the clock and
+// in processor time; also the memory the list and the statistics take, the whole analysis report and the answers list
+// of one test.
 #include "BenchSupport.h"
 #include "data/DataModule.h"
 #include "install/Installer.h"
@@ -17,8 +19,10 @@
 #include "platform/ui/Messages.h"
 #include "reports/AnswersList.h"
 #include "reports/QuestionAnalysis.h"
+#include "reports/QuestionStatistics.h"
 #include "reports/TestsByDateReport.h"
 
+#include <malloc.h>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -52,10 +56,15 @@ void fill(QSqlDatabase& c, qint64 tests)
             "'N'",
         QString("JOIN Surnames s ON s.id = i % %1 JOIN Days d ON d.id = i * 7919 % %2").arg(Surnames.size()).arg(Days),
         tests);
+    Bench::fillQuestionBank(c, BankSize);
+    // The bank's questions and answers as the marking writes them; now and
+    // then an answer the bank no longer holds, or none.
     Bench::fillByCounter(
         c, "Test_Ans", "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT)",
-        QString("i / %1, 'Question ' || (i * 104729 % %2) || ': which of these describes the route or rule asked "
-                "about in the bank', 'An answer given', CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END")
+        QString("i / %1, 'Question number ' || (i * 104729 % %2) || ' of the bank, with a realistic length of text "
+                "to read', CASE WHEN i % 3 <> 0 THEN 'The right answer' WHEN i % 7 = 0 THEN '' WHEN i % 11 = 0 "
+                "THEN 'An answer since reworded' WHEN i % 2 = 0 THEN 'A wrong answer' ELSE 'Another wrong answer' "
+                "END, CASE WHEN i % 3 <> 0 THEN 'C' ELSE 'W' END")
             .arg(AnswersPerTest)
             .arg(BankSize),
         "", tests * AnswersPerTest);
@@ -162,6 +171,46 @@ void groupBySql(QSqlDatabase& plain, const Bench::Backend& backend)
     q.exec("COMMIT");
 }
 
+// The floor of the statistics: one plain statement reads the year's answer
+// rows grouped by test (each test's rows together), every value of them;
+// returns the number of tests.
+int answerRowsByTest(QSqlDatabase& plain, const Bench::Backend& backend)
+{
+    QSqlQuery q(plain);
+    q.setForwardOnly(true);
+    q.prepare(QString("SELECT t.%1, a.Question, a.Answer, a.Result "
+                      "FROM Tests t JOIN Test_Ans a ON a.Test_No = t.Unique_No "
+                      "WHERE t.Test_Date >= ? AND t.Test_Date <= ? ORDER BY t.Test_Date, t.%1")
+                  .arg(backend.rowId()));
+    q.addBindValue(YearStart.toString(Qt::ISODate));
+    q.addBindValue(YearEnd.toString(Qt::ISODate));
+    q.exec();
+    int tests = 0;
+    qint64 test = -1;
+    while (q.next()) {
+        tests += q.value(0).toLongLong() != test;
+        test = q.value(0).toLongLong();
+        q.value(1).toString(), q.value(2).toString(), q.value(3).toString();
+    }
+    return tests;
+}
+
+// Less than the floor, for comparison: the database alone works out each
+// test's score and hands over only those.
+void scoresByTest(QSqlDatabase& plain)
+{
+    QSqlQuery q(plain);
+    q.setForwardOnly(true);
+    q.prepare(
+        "SELECT a.Test_No, sum(CASE WHEN a.Result = 'C' THEN 1 ELSE 0 END) "
+        "FROM Tests t JOIN Test_Ans a ON a.Test_No = t.Unique_No "
+        "WHERE t.Test_Date >= ? AND t.Test_Date <= ? GROUP BY a.Test_No");
+    q.addBindValue(YearStart.toString(Qt::ISODate));
+    q.addBindValue(YearEnd.toString(Qt::ISODate));
+    q.exec();
+    while (q.next()) q.value(1).toInt();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -230,6 +279,32 @@ int main(int argc, char** argv)
     const auto groupBy = [&] { groupBySql(plain, backend); };
     Bench::report("temp_q for the same year", Bench::bestOf(3, analyse), Bench::bestOf(3, groupBy), 2.0);
     inProcessorTime(analyse, groupBy, 2.0);
+
+    // Measured from what is resident once the freed memory of the work before has gone back.
+    malloc_trim(0);
+    const long beforeStatistics = Bench::residentKilobytes();
+    Bench::resetPeak();
+    const StatisticsRequest year{YearStart, YearEnd, TestTypeChoice::Both, {}};
+    const StatisticsRun run = CountQuestionStatistics(dm.CalveringDatabase, year);
+    const long statisticsGrowth = Bench::peakResidentKilobytes() - beforeStatistics;
+    const auto statistics = [&] { CountQuestionStatistics(dm.CalveringDatabase, year); };
+    int testsByFloor = 0;
+    const auto byTest = [&] { testsByFloor = answerRowsByTest(plain, backend); };
+    const double statisticsMs = Bench::bestOf(3, statistics);
+    Bench::report("question statistics for the same year", statisticsMs, Bench::bestOf(3, byTest), 2.0);
+    inProcessorTime(statistics, byTest, 2.0);
+    std::printf("  (%d questions of %d tests; the floor read %d tests)\n", int(run.questions.size()), run.testsCounted,
+                testsByFloor);
+    const double scoresMs = Bench::bestOf(3, [&] { scoresByTest(plain); });
+    std::printf("  (one GROUP BY of the tests' scores alone %.3f ms: the statistics take %.2f times that)\n", scoresMs,
+                statisticsMs / scoresMs);
+    std::printf("%-58s %10.1f MB  goal < 100 MB  %s\n", "  memory taken while the statistics are counted",
+                statisticsGrowth / 1024.0, statisticsGrowth < 100 * 1024 ? "ok" : "OVER");
+    const double oneQuestion = Bench::bestOf(3, [&] {
+        CountQuestionStatistics(dm.CalveringDatabase,
+                                StatisticsRequest::lastYear(YearEnd, run.questions.value(0).question));
+    });
+    std::printf("%-58s %10.3f ms\n", "one question's last year (the question form)", oneQuestion);
 
     const double analysisReport = Bench::bestOf(1, [&] {
         auto* form = new QuestionAnalysisReportForm;
