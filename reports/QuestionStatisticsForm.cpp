@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +34,9 @@ QuestionStatisticsForm::QuestionStatisticsForm(QWidget* parent)
     rgTestType->setItemIndex(int(TestTypeChoice::Both));
     btnExportCsv = FormKit::makeButton("Export CSV…", "btnExportCsv", this);
     addButton(btnExportCsv);
-    rgTestType->setGeometry(8, 64, btnReport->x() - 16, 44);
+    // Under the dates, as tall as its items need; the dialog grows to hold it.
+    rgTestType->setGeometry(8, 64, btnReport->x() - 16, rgTestType->sizeHint().height());
+    setFixedSize(width(), std::max(height(), rgTestType->geometry().bottom() + 9));
     FormKit::setTabChain({teStartDate, teEndDate, rgTestType, btnReport, btnExportCsv, BitBtn1});
     connect(btnExportCsv, &QPushButton::clicked, this, &QuestionStatisticsForm::btnExportCsvClick);
 }

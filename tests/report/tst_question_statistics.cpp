@@ -320,6 +320,7 @@ private slots:
         bool statisticsForm = false;
         QString opened, start, end, exportCaption;
         int typeChosen = -1;
+        bool typesWhole = false, captionsWhole = true;
         QStringList types;
         QList<QRect> buttons, others;
         QRect client;
@@ -334,13 +335,15 @@ private slots:
                 for (int i = 0; i < dialog->rgTestType->count(); ++i) types << dialog->rgTestType->button(i)->text();
                 exportCaption = dialog->btnExportCsv->text();
                 for (QPushButton* b : {dialog->btnReport, dialog->btnExportCsv, dialog->BitBtn1}) {
-                    QVERIFY2(b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) < b->width(),
-                             qPrintable(b->text()));
+                    captionsWhole = captionsWhole &&
+                                    b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) < b->width();
                     buttons << b->geometry();
                 }
                 for (QWidget* o : QList<QWidget*>{dialog->Label1, dialog->Label2, dialog->teStartDate, dialog->Label3,
                                                   dialog->teEndDate, dialog->rgTestType})
                     others << o->geometry();
+                typesWhole = dialog->rgTestType->height() >= dialog->rgTestType->minimumSizeHint().height() &&
+                             dialog->rgTestType->width() >= dialog->rgTestType->minimumSizeHint().width();
                 client = dialog->rect();
             }
             w->close();
@@ -360,6 +363,8 @@ private slots:
             for (const QRect& o : others) QVERIFY(!o.intersects(buttons[i]) && client.contains(o));
         }
         QVERIFY(others[4].bottom() < others[5].top());  // the test type under the dates
+        QVERIFY(typesWhole);                            // its items shown whole
+        QVERIFY(captionsWhole);
         QCOMPARE(opened, QString("Question Statistics"));
         flushDeletions();
         QVERIFY(!QuestionStatisticsForm::existing());
