@@ -161,7 +161,7 @@ const QList<FigureColumn>& figureColumns()
         {"WRONG_1", "Wrong answer 1 %", [](const QuestionStatistics& q) { return chosen(q, 1); }},
         {"WRONG_2", "Wrong answer 2 %", [](const QuestionStatistics& q) { return chosen(q, 2); }},
         {"WRONG_3", "Wrong answer 3 %", [](const QuestionStatistics& q) { return chosen(q, 3); }},
-        {"OTHER", "Other answer %", [](const QuestionStatistics& q) { return share(q, q.other); }},
+        {"OTHER", "other %", [](const QuestionStatistics& q) { return share(q, q.other); }},
         {"UNANSWERED", "Unanswered %", [](const QuestionStatistics& q) { return share(q, q.unanswered); }},
     };
     return columns;

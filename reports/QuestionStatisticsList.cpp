@@ -10,7 +10,8 @@ const TextStyle Text = TextStyle::arial(10);
 
 // Millimetres across the printable width of a landscape A4 page (284.4 mm):
 // the question wraps in its column, each figure stands right-aligned in a box
-// of its own, and the reasons for review wrap in the last column.
+// of its own, and the reasons for review wrap in the last column. Answers the
+// bank no longer holds are counted under "other".
 constexpr double QuestionWidth = 72.0;
 constexpr double ReviewLeft = 236.0;
 struct FigurePlace {
@@ -21,7 +22,7 @@ struct FigurePlace {
 constexpr FigurePlace FigurePlaces[] = {
     {"POSED", "Posed", 88, 14},      {"FACILITY", "Facility %", 108, 18}, {"DISCRIMINATION", "Discrimination", 136, 26},
     {"RIGHT", "Right", 151, 14},     {"WRONG_1", "Wrong 1", 166, 14},     {"WRONG_2", "Wrong 2", 181, 14},
-    {"WRONG_3", "Wrong 3", 196, 14}, {"OTHER", "Other", 210, 13},         {"UNANSWERED", "Unanswered", 232, 21},
+    {"WRONG_3", "Wrong 3", 196, 14}, {"OTHER", "other", 210, 13},         {"UNANSWERED", "Unanswered", 232, 21},
 };
 
 constexpr double HeaderHeight = 21.0;

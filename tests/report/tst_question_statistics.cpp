@@ -461,7 +461,7 @@ private slots:
         dialog->close();
         QCOMPARE(rows.first(), QStringList({"Category", "Question", "Posed", "Facility %", "Discrimination",
                                             "Right answer %", "Wrong answer 1 %", "Wrong answer 2 %",
-                                            "Wrong answer 3 %", "Other answer %", "Unanswered %", "Review", "Reason",
+                                            "Wrong answer 3 %", "other %", "Unanswered %", "Review", "Reason",
                                             "Right answer", "Wrong answer 1", "Wrong answer 2", "Wrong answer 3"}));
 
         const report::Document d = reportOf("01/02/2026", "28/02/2026", TestTypeChoice::Both);
