@@ -23,6 +23,16 @@ inline const report::PlacedItem* textAt(const report::Page& page, const QString&
     return nullptr;
 }
 
+// The texts of the items of this name on every page, in order.
+inline QStringList column(const report::Document& d, const QString& name)
+{
+    QStringList out;
+    for (const report::Page& page : d.pages)
+        for (const report::PlacedItem& item : page.items)
+            if (item.name == name) out << item.text;
+    return out;
+}
+
 // Where the first printed line of an item ends.
 inline double printedRight(const report::PlacedItem& item)
 {

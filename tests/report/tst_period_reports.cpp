@@ -23,16 +23,6 @@ using report::PlacedItem;
 
 namespace {
 
-// The texts of the items of this name on every page, in order.
-QStringList column(const report::Document& d, const QString& name)
-{
-    QStringList out;
-    for (const report::Page& page : d.pages)
-        for (const PlacedItem& item : page.items)
-            if (item.name == name) out << item.text;
-    return out;
-}
-
 // A right-aligned figure of the summary: its text and where it ends.
 struct Figure {
     QString text;
@@ -536,14 +526,7 @@ private slots:
         MessageLog log;
         QPointer<QuestionAnalysisReportForm> dialog = openDialog<QuestionAnalysisReportForm>();
         bool pressed = false;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "ReportProgress" && w->isVisible())
-                    if (auto* cancel = w->findChild<QPushButton*>()) {
-                        QTest::mouseClick(cancel, Qt::LeftButton);
-                        pressed = true;
-                    }
-        });
+        cancelProgressWhenShown(pressed);
         const auto printed = run(dialog, "01/02/2026", "28/02/2026");
         report::Progress::setMinimumDurationMs(before);
         QVERIFY(pressed);

@@ -42,16 +42,6 @@ struct Posing {
     QString question, answer, result;
 };
 
-// The texts of the items of this name on every page, in order.
-QStringList column(const report::Document& d, const QString& name)
-{
-    QStringList out;
-    for (const report::Page& page : d.pages)
-        for (const PlacedItem& item : page.items)
-            if (item.name == name) out << item.text;
-    return out;
-}
-
 // A question's printed line: the question, then its figures, then the review.
 const QStringList LineColumns{"memQuestion", "txtPOSED",   "txtFACILITY", "txtDISCRIMINATION", "txtRIGHT", "txtWRONG_1",
                               "txtWRONG_2",  "txtWRONG_3", "txtOTHER",    "txtUNANSWERED",     "memReview"};
@@ -270,19 +260,6 @@ class TestQuestionStatistics : public QObject {
             rows << row;
         }
         return rows;
-    }
-
-    // Presses Cancel in the progress window as soon as it shows.
-    void cancelTheCount(bool& pressed)
-    {
-        QTimer::singleShot(0, [&pressed] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "ReportProgress" && w->isVisible())
-                    if (auto* cancel = w->findChild<QPushButton*>()) {
-                        QTest::mouseClick(cancel, Qt::LeftButton);
-                        pressed = true;
-                    }
-        });
     }
 
 private slots:
@@ -615,7 +592,7 @@ private slots:
         MessageLog log;
         report::RecordingDevice device;
         bool pressed = false;
-        cancelTheCount(pressed);
+        cancelProgressWhenShown(pressed);
         if (csv)
             exportCsv(dialog, fileName);
         else

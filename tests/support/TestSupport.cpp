@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -186,6 +187,18 @@ void onNextModal(std::function<void(QWidget*)> action, int timeoutMs)
         }
     });
     timer->start(10);
+}
+
+void cancelProgressWhenShown(bool& pressed)
+{
+    QTimer::singleShot(0, [&pressed] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ReportProgress" && w->isVisible())
+                if (auto* cancel = w->findChild<QPushButton*>()) {
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                    pressed = true;
+                }
+    });
 }
 
 void whenModal(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs)

@@ -82,6 +82,9 @@ private:
 void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 // Runs action once a modal window of this object name is in front.
 void whenModal(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// Presses Cancel in the progress window of long report work as soon as the
+// next turn of the event loop finds it shown; `pressed` tells that it was.
+void cancelProgressWhenShown(bool& pressed);
 // Frees the forms that have closed (they free themselves on the next turn of the event loop).
 void flushDeletions();
 
