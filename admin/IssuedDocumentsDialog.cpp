@@ -25,6 +25,11 @@ QString howInWords(const DocumentArchive::KeptDocument& document)
 // Opens a file or folder through the desktop, or says why not.
 void openOrTell(const QString& path, const QString& what)
 {
+    if (!QFileInfo::exists(path)) {
+        Messages::error(QString("The %1 %2 is no longer there: it was moved or removed since this list was made.")
+                            .arg(what, QDir::toNativeSeparators(path)));
+        return;
+    }
     if (!FolderOpener::open(path))
         Messages::error(QString("The %1 %2 could not be shown: this desktop has no program to show it.")
                             .arg(what, QDir::toNativeSeparators(path)));

@@ -23,9 +23,7 @@ QByteArray BackupManifest::toText() const
 
 BackupManifest BackupManifest::parse(const QByteArray& text)
 {
-    const auto damaged = [](const QString& why) {
-        return InstallError("The backup's manifest is damaged (" + why + ")");
-    };
+    const auto damaged = [](const QString& why) { return InstallError("its manifest is damaged (" + why + ")"); };
     BackupManifest manifest;
     manifest.format = 0;
     bool sawKind = false;

@@ -96,7 +96,14 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
     BackupManifest manifest;
     manifest.program = backupProgramName();
     manifest.created = QDateTime::currentDateTime();
-    manifest.installationId = InstallationSettings::ensureInstallationId(installation.dataFolder);
+    try {
+        manifest.installationId = InstallationSettings::ensureInstallationId(installation.dataFolder);
+    } catch (const std::exception&) {
+        // Without its id a restore could not tell this installation's backups from another's.
+        throw InstallError(QString("This installation has no id for its backups yet, and its settings in %1 cannot "
+                                   "be written by this user: take the first backup as the user who installed it")
+                               .arg(installation.dataFolder));
+    }
 
     // The work beside the backup: on its disk, removed however this ends.
     QTemporaryDir work(QFileInfo(target).absolutePath() + "/.corvane-backup-XXXXXX");

@@ -38,8 +38,10 @@ bool safeMemberName(const QString& name)
 }
 
 // Unpacks the members; `place` says where a member's bytes go (empty: skipped).
-void unpack(const QString& backupFile, const std::function<QString(const QString& member)>& place,
-            const ByteProgress& progress, qint64 total)
+// The file is read a second time here: each member is held to the manifest
+// again, so that a backup changed since it was checked is refused still.
+void unpack(const QString& backupFile, const BackupManifest& manifest,
+            const std::function<QString(const QString& member)>& place, const ByteProgress& progress, qint64 total)
 {
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadOnly)) throw InstallError(damaged(backupFile, file.errorString()));
@@ -47,7 +49,11 @@ void unpack(const QString& backupFile, const std::function<QString(const QString
     Tar::Member member;
     qint64 done = 0;
     while (tar.next(member)) {
-        const QString path = place(member.name);
+        const bool isManifest = member.name == BackupManifest::FileName;
+        const BackupManifest::Member* listed = manifest.member(member.name);
+        if (!isManifest && (!safeMemberName(member.name) || !listed || listed->size != member.size))
+            throw InstallError(damaged(backupFile, "it changed while it was being restored"));
+        const QString path = isManifest ? QString() : place(member.name);
         std::optional<QFile> target;
         if (!path.isEmpty()) {
             QDir().mkpath(QFileInfo(path).path());
@@ -55,7 +61,7 @@ void unpack(const QString& backupFile, const std::function<QString(const QString
             if (!target->open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw InstallError(QString("Cannot write %1: %2").arg(path, target->errorString()));
         }
-        tar.read(
+        const QByteArray checksum = tar.read(
             [&](const char* data, qint64 size) {
                 if (target && target->write(data, size) != size)
                     throw InstallError(QString("Cannot write %1: %2").arg(path, target->errorString()));
@@ -66,6 +72,8 @@ void unpack(const QString& backupFile, const std::function<QString(const QString
             });
         if (target && !target->flush())
             throw InstallError(QString("Cannot write %1: %2").arg(path, target->errorString()));
+        if (!isManifest && checksum != listed->checksum)
+            throw InstallError(damaged(backupFile, "it changed while it was being restored"));
     }
 }
 
@@ -213,17 +221,18 @@ BackupManifest verifyBackup(const QString& backupFile, const ByteProgress& progr
                 [&](qint64) {
                     if (progress) progress(file.pos(), total);
                 });
-            if (isManifest)
-                manifest = BackupManifest::parse(text);
-            else
+            if (isManifest) {
+                try {
+                    manifest = BackupManifest::parse(text);
+                } catch (const InstallError& e) {
+                    throw InstallError(damaged(backupFile, QString::fromUtf8(e.what())));
+                }
+            } else
                 seen.insert(member.name, {member.size, hash});
         }
     } catch (const Tar::Error& e) {
         throw InstallError(
             damaged(backupFile, QString("it is damaged or cut off (%1)").arg(QString::fromUtf8(e.what()))));
-    } catch (const InstallError& e) {
-        if (QString::fromUtf8(e.what()).startsWith("The backup")) throw;
-        throw InstallError(damaged(backupFile, QString::fromUtf8(e.what())));
     }
     if (!manifest)
         throw InstallError(damaged(backupFile, "it is cut off or not a backup of this system (no manifest)"));
@@ -299,7 +308,7 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
         if (!toServer) fresh.emplace(target.databasePath);
         QDir().mkpath(archive);
         unpack(
-            backupFile,
+            backupFile, manifest,
             [&](const QString& member) -> QString {
                 if (member == BackupMembers::DatabaseFile) return fresh->path();
                 if (member == BackupMembers::ServerDump) return dump;

@@ -9,13 +9,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPaintEngine>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
-#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,7 +118,8 @@ void showPageText(const Document& document, int pageNumber, QWidget* parent)
 
     QDialog box(parent);
     box.setObjectName("PageText");
-    box.setWindowTitle(QString("%1 - page %2 of %3").arg(document.displayTitle()).arg(pageNumber).arg(document.pages.size()));
+    box.setWindowTitle(
+        QString("%1 - page %2 of %3").arg(document.displayTitle()).arg(pageNumber).arg(document.pages.size()));
     auto* text = new QPlainTextEdit(lines.join('\n'), &box);
     text->setObjectName("PageTextBox");
     text->setReadOnly(true);
@@ -171,6 +172,13 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
     // close the window once it runs, and report it when the window is gone.
     std::exception_ptr failure;
     auto close = [&] { QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection); };
+    // Printed or saved from the window, the document is issued as that;
+    // only one merely shown counts as shown.
+    bool issuedFromWindow = false;
+    const auto issue = [&](Issue how) {
+        issuedFromWindow = true;
+        if (job.issued) job.issued(how);
+    };
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         try {
             // The document's page is fixed: whatever a print dialog chose,
@@ -178,7 +186,7 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
             setUp(*target, document);
             const RenderPurpose purpose = previewPurpose(*target);
             render(document, *target, purpose, job.progress);
-            if (purpose == RenderPurpose::Printing && job.issued) job.issued(Issue::PrintedFromPreview);
+            if (purpose == RenderPurpose::Printing) issue(Issue::PrintedFromPreview);
         } catch (...) {
             failure = std::current_exception();
             close();
@@ -192,7 +200,7 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
         save->setToolTip(QString("Save as %1").arg(document.proposedFileName()));
         save->setShortcut(QKeySequence::Save);
         QObject::connect(save, &QAction::triggered, &dialog, [&] {
-            if (saveAsPdf(document, &dialog, job.progress) && job.issued) job.issued(Issue::SavedFromPreview);
+            if (saveAsPdf(document, &dialog, job.progress)) issue(Issue::SavedFromPreview);
         });
         QAction* read = toolBar->addAction(QStringLiteral("Read as text"));
         read->setObjectName("actReadAsText");
@@ -211,7 +219,7 @@ void SystemDevice::preview(const Document& document, const PrintJob& job)
     if (job.previewFormCreate) job.previewFormCreate(&dialog);
     dialog.exec();
     if (failure) std::rethrow_exception(failure);
-    if (job.issued) job.issued(Issue::Shown);
+    if (!issuedFromWindow && job.issued) job.issued(Issue::Shown);
 }
 
 void SystemDevice::print(const Document& document, Progress* progress)

@@ -36,7 +36,8 @@ struct PrintJob {
     std::function<void(QWidget*)> previewFormCreate;
     Progress* progress = nullptr;  // shows long painting and lets the user stop it
     // Told each time the pages have reached a printer, a file or the screen
-    // whole (after the output, never before it, and never when it failed).
+    // whole (after the output, never before it, and never when it failed);
+    // a preview counts as shown only when nothing was printed or saved from it.
     std::function<void(Issue)> issued;
 };
 

@@ -27,20 +27,6 @@
 
 namespace {
 
-// Every file of a folder with what it holds, to see that nothing changed.
-QMap<QString, QByteArray> folderState(const QString& folder)
-{
-    QMap<QString, QByteArray> state;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        state[QDir(folder).relativeFilePath(path)] =
-            f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : "?";
-    }
-    return state;
-}
-
 // A file installation with given passwords in a folder of its own.
 InstallOptions fileInstallation(const QTemporaryDir& dir)
 {

@@ -24,21 +24,6 @@
 
 namespace {
 
-// Every file below a folder with the hash of its bytes, relative to it.
-QMap<QString, QByteArray> filesWithHashes(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
-    }
-    return files;
-}
-
 QStringList rowsOf(const QString& databasePath, const QString& connection, const QString& sql)
 {
     QStringList rows;
@@ -134,7 +119,7 @@ class BackupRestoreTest : public QObject {
     // What the installation is now: every file of the data folder, byte for byte.
     QMap<QString, QByteArray> stateOfDataFolder() const
     {
-        QMap<QString, QByteArray> files = filesWithHashes(inst->dataFolder());
+        QMap<QString, QByteArray> files = folderState(inst->dataFolder());
         files.remove(InstallationFiles::Database + ".lock");
         return files;
     }
@@ -208,7 +193,7 @@ private slots:
                  rowsOf(inst->databasePath(), "l", answers));
 
         // Settings, pictures and archive, byte for byte.
-        QMap<QString, QByteArray> before = stateOfDataFolder(), after = filesWithHashes(restored);
+        QMap<QString, QByteArray> before = stateOfDataFolder(), after = folderState(restored);
         before.remove(InstallationFiles::Database);
         after.remove(InstallationFiles::Database);
         after.remove(InstallationFiles::Database + ".lock");
@@ -299,6 +284,39 @@ private slots:
         QVERIFY2(said.contains("Nothing was changed"), qPrintable(said));
         QCOMPARE(stateOfDataFolder(), before);
         QVERIFY(!QFileInfo::exists(elsewhereDir->filePath("../evil")));
+    }
+
+    // A backup changed between its check and its unpacking is refused all the same.
+    void aBackupChangedWhileRestoringChangesNothing()
+    {
+        if (TestInstallation::serverRun()) QSKIP("the database file's own");
+        const QString file = backup();
+        inst->closeSql();
+        const QMap<QString, QByteArray> before = stateOfDataFolder();
+        bool changed = false;
+        qint64 last = 0;
+        const auto changeOnceChecked = [&](qint64 done, qint64) {
+            const bool secondReading = done < last;  // the check has read it whole; the unpacking begins
+            last = done;
+            if (changed || !secondReading) return;
+            changed = true;
+            QByteArray bytes = bytesOf(file);
+            bytes[bytes.indexOf("%PDF-1.4 certificate of ADAMS") + 10] = 'X';
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+        };
+        QString said, error;
+        QTextStream out(&said);
+        try {
+            restoreInstallation({file, inst->dataFolder(), false, std::nullopt}, out, changeOnceChecked);
+        } catch (const InstallError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY(changed);
+        QVERIFY2(error.contains("it changed while it was being restored") && error.contains("Nothing was changed"),
+                 qPrintable(error));
+        QCOMPARE(stateOfDataFolder(), before);
     }
 
     // A restore over the installation keeps what it replaces beside it.

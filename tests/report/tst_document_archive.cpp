@@ -19,9 +19,9 @@
 #include <unistd.h>
 #include <QDirIterator>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <algorithm>
@@ -60,7 +60,8 @@ QStringList pdfsBelow(const QString& folder) { return filesBelow(folder).filter(
 QString textOf(const QString& fileName)
 {
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("(cannot read %1)").arg(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                          : QString("(cannot read %1)").arg(fileName);
 }
 
 class NoPrinterDevice : public report::SystemDevice {
@@ -230,9 +231,9 @@ private slots:
         const QStringList how = {"how=shown on the screen", "how=printed from the preview", "how=printed"};
         for (int i = 0; i < kept.size(); ++i) {
             const QString record = textOf(archive() + "/" + kept.at(i) + ".issued");
-            for (const QString& line : {QString("test=1"), QString("dvla=SMITH801234J99AB"), QString("surname=SMITH"),
-                                        QString("test_date=2026-03-12"),
-                                        QString("document=Knowledge First Failure Notice"), how.at(i)})
+            for (const QString& line :
+                 {QString("test=1"), QString("dvla=SMITH801234J99AB"), QString("surname=SMITH"),
+                  QString("test_date=2026-03-12"), QString("document=Knowledge First Failure Notice"), how.at(i)})
                 QVERIFY2(record.split('\n').contains(line), qPrintable(kept.at(i) + ": " + record));
         }
 
@@ -260,10 +261,20 @@ private slots:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("how");  // empty: nothing kept
-        QTest::newRow("preview closed") << "close" << "";
-        QTest::newRow("saved from the preview") << "save" << "saved as PDF from the preview";
-        QTest::newRow("saving declined in the preview") << "decline" << "";
-        QTest::newRow("no printer") << "no printer" << "";
+        QTest::newRow("preview closed") << "close"
+                                        << "";
+        QTest::newRow("saved from the preview") << "save"
+                                                << "saved as PDF from the preview";
+        QTest::newRow("saving declined in the preview") << "decline"
+                                                        << "";
+        QTest::newRow("no printer") << "no printer"
+                                    << "";
+        // At the end of a test the preview is the applicant's document: one
+        // copy, as what it became.
+        QTest::newRow("shown at the end of a test") << "marking close"
+                                                    << "shown on the screen";
+        QTest::newRow("saved at the end of a test") << "marking save"
+                                                    << "saved as PDF from the preview";
     }
     void onlyWhatWasIssuedIsKept()
     {
@@ -276,6 +287,8 @@ private slots:
             report::setDevice(&noPrinter);
         }
         const QString saved = QDir(inst->dataFolder()).filePath("../saved.pdf");
+        const bool atMarking = route.startsWith("marking ");
+        if (atMarking) route = route.mid(8);
         report::setSaveFileQuestion([&](QWidget*, const QString&) { return route == "save" ? saved : QString(); });
         MessageLog log;
         if (route != "no printer")
@@ -286,7 +299,7 @@ private slots:
         bool done = false;
         QTimer::singleShot(0, dm, [&] {
             const auto finished = qScopeGuard([&] { done = true; });  // a failure leaves by an exception
-            PrintCertificate(CertificateContext::current());          // a re-print
+            PrintCertificate(atMarking ? CertificateContext::atMarking() : CertificateContext::current());
         });
         QTRY_VERIFY(done);
         report::setSaveFileQuestion(nullptr);
@@ -351,8 +364,8 @@ private slots:
                                     "01/02/2027 | printed",
                                     "2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf | "
                                     "12/03/2026 | shown on the screen"}));
-        QCOMPARE(opened, QStringList({"2026/2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf",
-                                      "2026"}));
+        QCOMPARE(opened,
+                 QStringList({"2026/2026-03-12_0000001_BAKER801234J99AB_suitability-failure-notice.pdf", "2026"}));
 
         recordTest("CLARK", "S", "Pass");  // recorded, never printed
         replaceText(form->teSurname, "CLARK");

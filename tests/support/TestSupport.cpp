@@ -7,7 +7,9 @@
 #include "platform/db/ServerAddress.h"
 
 #include <QAccessible>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -262,4 +264,17 @@ void toggleByAssistiveTool(QAbstractButton* button)
     QVERIFY(accessible && accessible->actionInterface());
     QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+QMap<QString, QByteArray> folderState(const QString& folder)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        state[QDir(folder).relativeFilePath(path)] =
+            f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : "?";
+    }
+    return state;
 }

@@ -78,6 +78,10 @@ private:
     QString m_checkConnection;
 };
 
+// Every file below a folder, hidden ones too, by its relative path, with the
+// hash of what it holds: to see that nothing in it changed.
+QMap<QString, QByteArray> folderState(const QString& folder);
+
 // Runs action on the next modal window that opens (polling the event loop).
 void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 // Runs action once a modal window of this object name is in front.
