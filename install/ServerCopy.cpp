@@ -49,8 +49,9 @@ qint64 rowCount(InstallConnection& c, const db::TableDef& table, const QString& 
     return q.value(0).toLongLong();
 }
 
-// The file is this system's database, of a layout this program knows.
-void checkFile(InstallConnection& file, const QString& path)
+// The file is this system's database, of a layout this program knows;
+// returns that layout.
+int checkFile(InstallConnection& file, const QString& path)
 {
     const QString failure = "Reading the database " + path + " failed";
     const auto scalar = [&](const QString& sql) {
@@ -68,13 +69,14 @@ void checkFile(InstallConnection& file, const QString& path)
         while (q.next()) names << q.value(1).toString();
         return names;
     };
-    if (const auto gap = db::findSchemaGap(columnsOf)) {
+    if (const auto gap = db::findSchemaGap(columnsOf, version)) {
         try {
             db::throwSchemaMismatch("The database " + path, *gap);
         } catch (const db::DatabaseError& e) {
             throw InstallError(e.message() + ". Nothing was changed.");
         }
     }
+    return version;
 }
 
 // One table, in the file's order, so that the server's hidden key rises as
@@ -119,10 +121,11 @@ qint64 copyTable(InstallConnection& file, InstallConnection& server, const db::T
 
 // Every table has as many rows on the server as in the file, and as many as
 // were sent; the first that does not is named.
-void compareCounts(InstallConnection& file, InstallConnection& server, const QHash<QString, qint64>& sent)
+void compareCounts(InstallConnection& file, InstallConnection& server, const QHash<QString, qint64>& sent, int layout)
 {
     const QString failure = "Comparing the copy with the file failed; " + NothingKept;
     for (const db::TableDef& t : db::schema()) {
+        if (!db::hasTable(t, layout)) continue;
         const qint64 inFile = rowCount(file, t, failure);
         const qint64 onServer = rowCount(server, t, failure);
         if (inFile != onServer || inFile != sent.value(t.name))
@@ -157,7 +160,7 @@ void copyDatabase(const QString& dataFolder, const QString& connectionString, QT
                                    "workstation and try again. Nothing was changed.")
                                .arg(path));
     InstallConnection file("corvane-install-copy-source", path, InstallConnection::Access::ReadOnly);
-    checkFile(file, path);
+    const int layout = checkFile(file, path);
     InstallConnection target("corvane-install-copy-target", server);
     ServerInstall::checkEmpty(target, server);
     if (clerkRole) ServerInstall::checkClerkRole(target, *clerkRole);
@@ -169,11 +172,13 @@ void copyDatabase(const QString& dataFolder, const QString& connectionString, QT
     try {
         target.createSchema(db::Dialect::server(), failure);
         QHash<QString, qint64> sent;
+        // A table the file's layout lacks stays empty on the server.
         for (const db::TableDef& t : db::schema()) {
+            if (!db::hasTable(t, layout)) continue;
             sent[t.name] = copyTable(file, target, t, out);
             out << "Copied the table " << t.name << ": " << sent[t.name] << " rows\n" << Qt::flush;
         }
-        compareCounts(file, target, sent);
+        compareCounts(file, target, sent, layout);
         if (clerkRole) ServerInstall::grantToClerks(target, *clerkRole);
         // A connection lost during COMMIT leaves the outcome unknown: say so.
         target.exec("COMMIT",

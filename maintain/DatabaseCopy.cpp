@@ -79,9 +79,12 @@ void copyFile(const QString& databasePath, const QString& copyPath)
 
 QMap<QString, qint64> rowCounts(InstallConnection& connection)
 {
+    const int layout = connection.database().driverName() == "QPSQL" ? serverSchemaVersion(connection)
+                                                                      : fileSchemaVersion(connection);
     QMap<QString, qint64> counts;
     for (const db::TableDef& table : db::schema()) {
         if (table.perConnection) continue;  // a desk's own work rows
+        if (!db::hasTable(table, layout)) continue;  // added since the database's layout
         QSqlQuery q = connection.exec(QString("SELECT COUNT(*) FROM %1").arg(table.name),
                                       "Counting the rows of " + table.name + " failed");
         counts.insert(table.name, q.next() ? q.value(0).toLongLong() : 0);

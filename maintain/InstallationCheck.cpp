@@ -76,7 +76,7 @@ void checkDatabase(InstallConnection& c, bool server, CheckResult& result, QText
                              .arg(version)
                              .arg(db::SchemaVersion);
     const std::optional<db::SchemaGap> gap =
-        db::findSchemaGap([&](const db::TableDef& table) { return columnsOf(c, table, server); });
+        db::findSchemaGap([&](const db::TableDef& table) { return columnsOf(c, table, server); }, version);
     if (gap)
         result.damage
             << (gap->column.isEmpty()

@@ -129,13 +129,14 @@ bool Database::checkSchema()
     if (std::all_of(columnsOf.begin(), columnsOf.end(), [](const QStringList& c) { return c.isEmpty(); }))
         throw DatabaseError(
             QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
-    if (const auto gap = findSchemaGap([&](const TableDef& t) { return columnsOf.at(&t - schema().constData()); }))
+    if (const auto gap =
+            findSchemaGap([&](const TableDef& t) { return columnsOf.at(&t - schema().constData()); }, version))
         throwSchemaMismatch(QString("The database \"%1\"").arg(m_location), *gap);
 
     // Every table and column is there: a file installed before the file was
     // marked, or reloaded from a dump (which keeps no mark), is ours; one of
     // an earlier layout works as it is. Either is to be marked and brought to
-    // this layout.
+    // this layout (its new tables and indexes).
     return applicationId != ApplicationId || version != SchemaVersion;
 }
 

@@ -109,16 +109,16 @@ void Database::checkServerSchema()
                                 .arg(m_location)
                                 .arg(version)
                                 .arg(SchemaVersion));
-    if (const auto gap = findSchemaGap([&](const TableDef& t) { return columns.value(t.name.toLower()); }))
+    if (const auto gap = findSchemaGap([&](const TableDef& t) { return columns.value(t.name.toLower()); }, version))
         throwSchemaMismatch("The " + m_location, *gap);
     // The hidden key too: every cursor moves and checks by it.
     for (const TableDef& t : schema())
-        if (!columns.value(t.name.toLower()).contains(dialect().rowId()))
+        if (hasTable(t, version) && !columns.value(t.name.toLower()).contains(dialect().rowId()))
             throwSchemaMismatch("The " + m_location, {t.name, dialect().rowId()});
     if (version < SchemaVersion) upgradeServerSchema(version);
 }
 
-// A database of an earlier layout works as it is. It gains the indexes added
+// A database of an earlier layout works as it is. It gains the tables and indexes added
 // since when no other program is connected to it (making an index holds up
 // their writes) and this login may make them; else it is left for later.
 void Database::upgradeServerSchema(int version)

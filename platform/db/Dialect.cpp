@@ -40,13 +40,16 @@ public:
     // Deferred: the snapshot is taken at the first read and held to the end.
     QString beginRead() const override { return "BEGIN DEFERRED"; }
     QString lockTable(const QString&) const override { return {}; }
+    QString lockRows() const override { return {}; }
     bool readsRowByRow() const override { return true; }
     QStringList createStatements() const override { return db::createStatements(); }
     QStringList upgradeStatements() const override
     {
         QStringList out;
-        for (const TableDef& t : schema())
+        for (const TableDef& t : schema()) {
+            out << createTableStatement(t, true);
             for (const IndexDef& i : t.indexes) out << createIndexStatement(t, i);
+        }
         return out;
     }
     QStringList markStatements() const override { return stampStatements(); }
@@ -83,6 +86,7 @@ public:
     {
         return QString("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
     }
+    QString lockRows() const override { return " FOR UPDATE"; }
     // The driver's row-by-row mode loses a read as soon as another statement
     // runs on the connection.
     bool readsRowByRow() const override { return false; }
@@ -91,18 +95,29 @@ public:
     {
         QStringList out;
         for (const TableDef& t : schema()) {
-            QStringList cols{rowId() + " bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"};
-            for (const ColumnDef& c : t.columns) cols << c.name + " " + sqlType(c);
-            out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+            out << createTable(t, false);
             for (const IndexDef& i : t.indexes) out << createIndex(t, i);
         }
         return out;
     }
+    // The tables added since are made by the tables' owner, and whoever may
+    // change the rows of Tests (the clerks' role) may change theirs.
     QStringList upgradeStatements() const override
     {
-        QStringList out;
-        for (const TableDef& t : schema())
+        QStringList out, tables;
+        for (const TableDef& t : schema()) {
+            out << createTable(t, true);
             for (const IndexDef& i : t.indexes) out << createIndex(t, i);
+            tables << t.name.toLower();
+        }
+        out << QString(
+                   "DO $$ DECLARE r record; BEGIN FOR r IN SELECT DISTINCT grantee FROM "
+                   "information_schema.role_table_grants WHERE table_schema = current_schema() AND table_name = "
+                   "'tests' AND privilege_type = 'DELETE' AND grantee <> current_user LOOP "
+                   "EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %I', r.grantee); "
+                   "EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', current_schema(), "
+                   "r.grantee); END LOOP; END $$")
+                   .arg(tables.join(", "));
         return out;
     }
     QStringList markStatements() const override
@@ -114,6 +129,12 @@ public:
     }
 
 private:
+    QString createTable(const TableDef& t, bool ifMissing) const
+    {
+        QStringList cols{rowId() + " bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"};
+        for (const ColumnDef& c : t.columns) cols << c.name + " " + sqlType(c);
+        return QString("CREATE TABLE %1%2 (%3)").arg(ifMissing ? "IF NOT EXISTS " : "", t.name, cols.join(", "));
+    }
     QString createIndex(const TableDef& t, const IndexDef& i) const
     {
         QStringList keys;

@@ -47,6 +47,10 @@ public:
     // Inside a write transaction: keeps other programs from adding rows to
     // the table until it ends (empty where the transaction already does).
     virtual QString lockTable(const QString& table) const = 0;
+    // Ends a SELECT inside a write transaction: the rows it reads cannot be
+    // changed by another program until the transaction ends (empty where the
+    // transaction's write lock already keeps every row).
+    virtual QString lockRows() const = 0;
     // Whether a read may stay open, row by row, while other statements run on
     // the same connection. Where it may not, reads come in batches.
     virtual bool readsRowByRow() const = 0;
@@ -54,8 +58,8 @@ public:
     // The statements that create every table and index, and the mark of a
     // database of this system, in one order that works on an empty database.
     virtual QStringList createStatements() const = 0;
-    // What brings a database of an earlier layout to this one: every named
-    // index it lacks. (Layouts so far added indexes only.)
+    // What brings a database of an earlier layout to this one: every table
+    // and named index it lacks, each made only when missing.
     virtual QStringList upgradeStatements() const = 0;
     virtual QStringList markStatements() const = 0;
 };

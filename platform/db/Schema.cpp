@@ -27,10 +27,12 @@ TableDef testsTable()
     addNumbered(t.columns, "RES_", "", 1, 17, FieldType::Text, 4);
     t.columns.append({"RESULT", FieldType::Text, 4});
     t.columns.append({"NEW_COURSE", FieldType::Text, 1});
-    // Within one DVLA number the rows come oldest test first.
+    // Within one DVLA number the rows come oldest test first. A test's other
+    // rows (answers, documents) are found by its number (layout 3).
     t.indexes = {{"Names", {"SURNAME", "FORENAME"}, true},
                  {"DVLA_No", {"DVLA_NO", "TEST_DATE"}, false},
-                 {"Test_Date", {"TEST_DATE"}, false}};
+                 {"Test_Date", {"TEST_DATE"}, false},
+                 {"Unique_No", {"UNIQUE_NO"}, false, true}};
     return t;
 }
 
@@ -104,6 +106,26 @@ QList<TableDef> buildSchema()
                  {"PERC", FieldType::Float}},
                 {{"PERC", {"PERC"}, false}},
                 true});
+    // What each removal of personal data removed, when and by whom: counts,
+    // never a name or number of an applicant (layout 3).
+    all.append({"Removal_Log",
+                {{"REMOVED_AT", FieldType::Text, 19},  // ISO date and time it began
+                 {"KIND", FieldType::Text, 20},        // "retention" or "erasure"
+                 {"CUT_OFF", FieldType::Date},         // retention: tests dated before it
+                 {"BY_YEAR", FieldType::Memo},         // retention: "2018: 120, 2019: 340"
+                 {"TESTS", FieldType::Integer},
+                 {"ANSWERS", FieldType::Integer},
+                 {"DOCUMENTS", FieldType::Integer},
+                 {"LEFT_BEHIND", FieldType::Integer},  // archived files that could not be deleted
+                 {"STATUS", FieldType::Text, 20},      // "running", "completed", "stopped"
+                 {"WORKSTATION", FieldType::Text, 64},
+                 {"OS_USER", FieldType::Text, 64}},
+                {},
+                false,
+                3});
+    // Archived files of removed tests not yet deleted: named in the same
+    // transaction that removes their rows, struck off once deleted (layout 3).
+    all.append({"Removal_Pending", {{"PATH", FieldType::Memo}}, {}, false, 3});
     for (const auto& t : all) {
         requirePlainIdentifier(t.name);
         for (const auto& c : t.columns) requirePlainIdentifier(c.name);
@@ -160,21 +182,27 @@ QString createIndexStatement(const TableDef& table, const IndexDef& index)
     return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index.name, table.name, keys.join(", "));
 }
 
+QString createTableStatement(const TableDef& table, bool ifMissing)
+{
+    QStringList cols;
+    for (const auto& c : table.columns) cols << QString("%1 %2").arg(c.name, sqlType(c));
+    return QString("CREATE TABLE %1%2 (%3)").arg(ifMissing ? "IF NOT EXISTS " : "", table.name, cols.join(", "));
+}
+
 QStringList createStatements()
 {
     QStringList out;
     for (const auto& t : schema()) {
-        QStringList cols;
-        for (const auto& c : t.columns) cols << QString("%1 %2").arg(c.name, sqlType(c));
-        out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+        out << createTableStatement(t);
         for (const auto& i : t.indexes) out << createIndexStatement(t, i);
     }
     return out;
 }
 
-std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const TableDef&)>& columnsOf)
+std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const TableDef&)>& columnsOf, int layout)
 {
     for (const TableDef& table : schema()) {
+        if (!hasTable(table, layout)) continue;
         const QStringList columns = columnsOf(table);
         if (columns.isEmpty()) return SchemaGap{table.name, {}};
         for (const ColumnDef& column : table.columns)

@@ -638,19 +638,27 @@ private slots:
         QTest::addColumn<QString>("refusal");  // empty: it opens
         QTest::addColumn<int>("applicationId");  // the marks afterwards
         QTest::addColumn<int>("version");
+        const int layout = db::SchemaVersion;
         QTest::newRow("missing column") << QStringList{"ALTER TABLE K_Config DROP COLUMN USE_TIMER"}
-                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << 2;
+                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << layout;
         QTest::newRow("missing table") << QStringList{"DROP TABLE temp_q"} << "the table temp_q is missing"
-                                       << int(db::ApplicationId) << 2;
-        QTest::newRow("newer layout") << QStringList{"PRAGMA user_version = 3"} << "made by a newer version"
-                                      << int(db::ApplicationId) << 3;
+                                       << int(db::ApplicationId) << layout;
+        QTest::newRow("missing table of this layout") << QStringList{"DROP TABLE Removal_Log"} << "the table Removal_Log is missing"
+                                                      << int(db::ApplicationId) << layout;
+        QTest::newRow("newer layout") << QStringList{QString("PRAGMA user_version = %1").arg(layout + 1)} << "made by a newer version"
+                                      << int(db::ApplicationId) << layout + 1;
         QTest::newRow("another program's file") << QStringList{"PRAGMA application_id = 1234"}
-                                                << "is not a database of this system" << 1234 << 2;
+                                                << "is not a database of this system" << 1234 << layout;
         QTest::newRow("ours, not yet marked") << QStringList{"PRAGMA application_id = 0", "PRAGMA user_version = 0"} << ""
-                                              << int(db::ApplicationId) << 2;
-        // Layout 1 had no index on Test_Ans: opened alone it gains it, and layout 2.
-        QTest::newRow("layout 1") << QStringList{"DROP INDEX TestNo", "PRAGMA user_version = 1"} << ""
-                                  << int(db::ApplicationId) << 2;
+                                              << int(db::ApplicationId) << layout;
+        // Layout 1 had no index on Test_Ans: opened alone it gains it, and this layout's tables.
+        QTest::newRow("layout 1") << QStringList{"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
+                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"} << ""
+                                  << int(db::ApplicationId) << layout;
+        // Layout 2 had no removal log: opened alone it gains the two tables and the index on UNIQUE_NO.
+        QTest::newRow("layout 2") << QStringList{"DROP INDEX Unique_No", "DROP TABLE Removal_Log",
+                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 2"} << ""
+                                  << int(db::ApplicationId) << layout;
         // clang-format on
     }
     void databaseIsCheckedWhenOpened()
@@ -673,26 +681,30 @@ private slots:
         QTEST(marks.value(0).toInt(), "applicationId");
         QTEST(marks.value(1).toInt(), "version");
         if (refusal.isEmpty()) {
-            QSqlQuery index = inst->sql("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'TestNo'");
-            QVERIFY(index.next());
-            QCOMPARE(index.value(0).toInt(), 1);
+            QSqlQuery made = inst->sql(
+                "SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Unique_No', 'Removal_Log', "
+                "'Removal_Pending')");
+            QVERIFY(made.next());
+            QCOMPARE(made.value(0).toInt(), 4);
         }
     }
 
-    // A database of layout 1 that another program has open works as it is
-    // (the index is only a speed-up) and is left for later.
-    void aSharedDatabaseOfLayoutOneWorksAsItIs()
+    // A database of an earlier layout that another program has open works as
+    // it is (the indexes are only a speed-up, the tables of removals are not
+    // needed to record tests) and is left for later.
+    void aSharedDatabaseOfAnEarlierLayoutWorksAsItIs()
     {
         SKIP_ON_SERVER();
         dm->CalveringDatabase.disconnect();
-        onOwnConnection({"DROP INDEX TestNo", "PRAGMA user_version = 1"});
+        onOwnConnection({"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log", "DROP TABLE Removal_Pending",
+                         "PRAGMA user_version = 1"});
         db::DataFolderLock otherDesk(inst->databasePath());  // another program has it open
         QVERIFY(otherDesk.tryUse());
         otherDesk.settle();
         dm->TestAnswersFile->open();
         dm->TestAnswersFile->close();
         QSqlQuery marks = inst->sql("SELECT (SELECT user_version FROM pragma_user_version), "
-                                    "(SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'TestNo')");
+                                    "(SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Removal_Log'))");
         QVERIFY(marks.next());
         QCOMPARE(marks.value(0).toInt(), 1);
         QCOMPARE(marks.value(1).toInt(), 0);
@@ -724,10 +736,11 @@ private slots:
         QTest::newRow("missing column") << "ALTER TABLE K_Config DROP COLUMN USE_TIMER" << "the table K_Config has no column USE_TIMER";
         QTest::newRow("missing table") << "DROP TABLE Test_Ans" << "the table Test_Ans is missing";
         QTest::newRow("hidden key gone") << "ALTER TABLE Control DROP COLUMN rowid" << "the table Control has no column corvane_row";
-        QTest::newRow("newer layout") << "UPDATE corvane_schema SET version = 3" << "made by a newer version";
+        QTest::newRow("newer layout") << QString("UPDATE corvane_schema SET version = %1").arg(db::SchemaVersion + 1)
+                                      << "made by a newer version";
         QTest::newRow("another program's") << "UPDATE corvane_schema SET application_id = 1234" << "is not a database of this system";
         QTest::newRow("no mark") << "DROP TABLE corvane_schema" << "is not a database of this system";
-        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, corvane_schema"
+        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema"
                                       << "holds no database of this system";
         // clang-format on
     }
