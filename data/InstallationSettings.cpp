@@ -8,6 +8,7 @@ namespace {
 const QString MasterPasswordKey = QStringLiteral("security/master_password");
 const QString DatabaseServerKey = QStringLiteral("Database/PostgreSQL");
 const QString InstallationIdKey = QStringLiteral("installation/id");
+const QString RetentionYearsKey = QStringLiteral("retention/years");
 
 void syncOrThrow(QSettings& ini, const QString& dataFolder)
 {
@@ -51,6 +52,7 @@ InstallationSettings InstallationSettings::load(const QString& dataFolder)
     s.makerEmail = ini.value("maker/email", s.makerEmail).toString();
     s.databaseServer = ini.value(DatabaseServerKey).toString();
     s.installationId = ini.value(InstallationIdKey).toString();
+    s.retentionYearsText = ini.value(RetentionYearsKey, s.retentionYearsText).toString().trimmed();
     return s;
 }
 
@@ -70,6 +72,7 @@ void InstallationSettings::save(const QString& dataFolder) const
     ini.setValue("maker/telephone", makerTelephone);
     ini.setValue("maker/email", makerEmail);
     if (!installationId.isEmpty()) ini.setValue(InstallationIdKey, installationId);
+    ini.setValue(RetentionYearsKey, retentionYearsText);
     syncOrThrow(ini, dataFolder);
 }
 
@@ -99,6 +102,29 @@ QString InstallationSettings::ensureInstallationId(const QString& dataFolder)
     ini.setValue(InstallationIdKey, id);
     syncOrThrow(ini, dataFolder);
     return id;
+}
+
+std::optional<int> InstallationSettings::parseRetentionYears(const QString& text)
+{
+    bool ok = false;
+    const int years = text.trimmed().toInt(&ok);
+    if (!ok || years < 1 || years > MostRetentionYears) return std::nullopt;
+    return years;
+}
+
+QString InstallationSettings::retentionYearsRefusal(const QString& given)
+{
+    return QString("The retention period \"%1\" is not a whole number of years from 1 to %2; tests are kept at least "
+                   "a year")
+        .arg(given)
+        .arg(MostRetentionYears);
+}
+
+void InstallationSettings::saveRetentionYears(const QString& dataFolder, int years)
+{
+    QSettings ini(QDir(dataFolder).filePath(fileName()), QSettings::IniFormat);
+    ini.setValue(RetentionYearsKey, years);
+    syncOrThrow(ini, dataFolder);
 }
 
 InstallationSettings& CurrentInstallation()

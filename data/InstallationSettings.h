@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct InstallationSettings {
     static QString fileName() { return InstallationFiles::Settings; }
@@ -27,6 +28,18 @@ struct InstallationSettings {
     QString databaseServer;
     // Tells one installation's backups from another's; given at its first backup.
     QString installationId;
+    static constexpr int DefaultRetentionYears = 6;
+    static constexpr int MostRetentionYears = 999;
+    // How many years a test is kept after its test date. As the settings file
+    // has it: a text that is no whole number of years in range is refused
+    // when a removal would use it (see retentionYears()).
+    QString retentionYearsText = QString::number(DefaultRetentionYears);
+    // The retention period in years; none when the text is not a whole number
+    // from 1 to MostRetentionYears.
+    static std::optional<int> parseRetentionYears(const QString& text);
+    std::optional<int> retentionYears() const { return parseRetentionYears(retentionYearsText); }
+    // Why a retention period is refused, naming what was given.
+    static QString retentionYearsRefusal(const QString& given);
 
     static InstallationSettings defaults();  // the fictional demo council
     static InstallationSettings load(const QString& dataFolder);
@@ -38,6 +51,8 @@ struct InstallationSettings {
     static void saveDatabaseServer(const QString& dataFolder, const QString& connectionString);
     // The installation's id, made and written (that key only) when it has none.
     static QString ensureInstallationId(const QString& dataFolder);
+    // Changes only the retention period (checked by the caller).
+    static void saveRetentionYears(const QString& dataFolder, int years);
 };
 
 // The settings of the running installation, loaded at start-up.

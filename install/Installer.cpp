@@ -135,28 +135,45 @@ void setJournal(const QString& path, const QString& dataFolder)
         throw InstallError("The new database could not be set to the journal mode " + wanted);
 }
 
+std::optional<int> checkedRetentionYears(const InstallOptions& options)
+{
+    if (!options.retentionYears) return std::nullopt;
+    const std::optional<int> years = InstallationSettings::parseRetentionYears(*options.retentionYears);
+    if (!years)
+        throw InstallError(InstallationSettings::retentionYearsRefusal(*options.retentionYears) +
+                           ". Nothing was changed.");
+    return years;
+}
+
 // An existing settings file holds the council's own texts: it is kept unless
-// its replacement is asked for; a master password given changes only that.
-// New settings without one get a master password made up, as the others are:
-// a published one would let anyone who can open the administration reset
-// the others.
-void writeSettings(const QString& dataFolder, const std::optional<QString>& master, bool replace, QTextStream& out)
+// its replacement is asked for; a master password or retention period given
+// changes only that. New settings without a master password get one made
+// up, as the others are: a published one would let anyone who can open the
+// administration reset the others.
+void writeSettings(const QString& dataFolder, const std::optional<QString>& master,
+                   const std::optional<int>& retentionYears, bool replace, QTextStream& out)
 {
     const QString path = QDir(dataFolder).filePath(InstallationSettings::fileName());
     QString madeUp;
     if (QFile::exists(path) && !replace) {
-        if (!master) {
-            out << "Kept the installation settings " << path << "\n";
-            return;
+        if (!master && !retentionYears) out << "Kept the installation settings " << path << "\n";
+        if (master) {
+            InstallationSettings::saveMasterPasswordVerifier(dataFolder, Passwords::makeVerifier(*master));
+            out << "Changed the master password in " << path << "\n";
         }
-        InstallationSettings::saveMasterPasswordVerifier(dataFolder, Passwords::makeVerifier(*master));
-        out << "Changed the master password in " << path << "\n";
+        if (retentionYears) {
+            InstallationSettings::saveRetentionYears(dataFolder, *retentionYears);
+            out << "Changed the retention period in " << path << " to " << *retentionYears << " years\n";
+        }
+        if (!master && !retentionYears) return;
     } else {
         if (!master) madeUp = makePassword();
         InstallationSettings settings = InstallationSettings::defaults();
         settings.masterPasswordVerifier = Passwords::makeVerifier(master.value_or(madeUp));
+        if (retentionYears) settings.retentionYearsText = QString::number(*retentionYears);
         settings.save(dataFolder);
-        out << "Wrote the installation settings " << path << "\n";
+        out << "Wrote the installation settings " << path << " (tests kept " << settings.retentionYearsText
+            << " years)\n";
     }
     DatabaseSwap::restrictPermissions(path, DatabaseSwap::GroupReadable);
     if (!madeUp.isEmpty()) out << madeUpLine("master password", madeUp) << "\n";  // it is in the settings now
@@ -312,10 +329,11 @@ void moveToServer(const QString& connectionString, const QString& dataFolder, co
                   const InstallOptions& options, QTextStream& out)
 {
     if (options.postgresql || options.force || options.sampleBank || options.replaceSettings ||
-        options.accessPassword || options.fourthTestPassword || options.suitabilityPassword || options.masterPassword)
+        options.accessPassword || options.fourthTestPassword || options.suitabilityPassword || options.masterPassword ||
+        options.retentionYears)
         throw InstallError(
             "--copy-to-postgresql moves an installation as it is: it takes no --postgresql, --force, "
-            "--sample-bank, --replace-settings or passwords. Nothing was changed.");
+            "--sample-bank, --replace-settings, --retention-years or passwords. Nothing was changed.");
     if (options.programConnection) ServerInstall::address(*options.programConnection);
     ServerCopy::copyDatabase(dataFolder, connectionString, out, options.clerkRole);
     InstallationSettings::saveDatabaseServer(dataFolder, options.programConnection.value_or(connectionString));
@@ -337,10 +355,10 @@ void joinDesk(const QString& dataFolder, const QString& workingDir, const Instal
     if (options.postgresql || options.copyToPostgresql || options.clerkRole || options.programConnection ||
         options.force || options.sampleBank ||
         options.replaceSettings || options.accessPassword || options.fourthTestPassword ||
-        options.suitabilityPassword || options.masterPassword || options.allowEmptyPassword)
+        options.suitabilityPassword || options.masterPassword || options.allowEmptyPassword || options.retentionYears)
         throw InstallError(
             "--join adds a workstation to an installation as it is: it takes no --postgresql, --copy-to-postgresql, "
-            "--force, --sample-bank, --replace-settings or passwords. Nothing was changed.");
+            "--force, --sample-bank, --replace-settings, --retention-years or passwords. Nothing was changed.");
     if (!QFileInfo(QDir(dataFolder).filePath(InstallationSettings::fileName())).isFile())
         throw InstallError(QString("The folder %1 holds no installation of this system (no %2). Nothing was changed.")
                                .arg(dataFolder, InstallationSettings::fileName()));
@@ -404,11 +422,12 @@ void RunInstall(const InstallOptions& options, QTextStream& out)
         return;
     }
     const ChosenPasswords passwords = choosePasswords(options);
+    const std::optional<int> retentionYears = checkedRetentionYears(options);
     if (options.sampleBank) SampleBank::checkDataFolder(dataFolder);
 
     // Everything after the database, once it is in place.
     const auto rest = [&] {
-        writeSettings(dataFolder, passwords.master, options.replaceSettings, out);
+        writeSettings(dataFolder, passwords.master, retentionYears, options.replaceSettings, out);
         // Kept settings may name the server of an earlier installation: only this one's counts.
         InstallationSettings::saveDatabaseServer(
             dataFolder, options.postgresql ? options.programConnection.value_or(*options.postgresql) : QString());

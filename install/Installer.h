@@ -27,6 +27,9 @@ struct InstallOptions {
     bool force = false;
     bool replaceSettings = false;  // else existing settings are kept
     bool sampleBank = false;
+    // Years a test is kept after its test date (default 6); as typed, checked
+    // before anything changes. With kept settings it changes only that.
+    std::optional<QString> retentionYears;
     // A libpq connection string: the database goes to this PostgreSQL server.
     // Its login makes and owns the tables.
     std::optional<QString> postgresql;

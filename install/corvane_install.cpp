@@ -77,6 +77,11 @@ int main(int argc, char** argv)
     const QCommandLineOption replaceSettings("replace-settings",
                                              "Replace existing installation settings with the defaults.");
     const QCommandLineOption sample("sample-bank", "Load the sample question bank.");
+    const QCommandLineOption retentionYears(
+        "retention-years",
+        "Keep each test N years after its test date (default 6; a whole number from 1 to 999); corvane-admin "
+        "remove-older-than then removes older ones. With existing settings it changes only this.",
+        "N");
     const QCommandLineOption postgresql(
         "postgresql",
         "Make the database on a PostgreSQL server instead of a file: CONNINFO is a libpq connection string "
@@ -113,7 +118,7 @@ int main(int argc, char** argv)
                                           "FILE");
     const QCommandLineOption noDesktopEntry("no-desktop-entry", "Write no menu entry.");
     parser.addOptions({dataFolder, workingDir, access, fourth, suit, master, allowEmpty, force, replaceSettings, sample,
-                       postgresql, copyToPostgresql, clerkRole, programConnection, join, desktopEntry,
+                       retentionYears, postgresql, copyToPostgresql, clerkRole, programConnection, join, desktopEntry,
                        noDesktopEntry});
 
     const auto usage = [&](const QString& problem) {
@@ -151,6 +156,7 @@ int main(int argc, char** argv)
     options.force = parser.isSet(force);
     options.replaceSettings = parser.isSet(replaceSettings);
     options.sampleBank = parser.isSet(sample);
+    if (parser.isSet(retentionYears)) options.retentionYears = parser.value(retentionYears);
     if (parser.isSet(postgresql)) options.postgresql = parser.value(postgresql);
     if (parser.isSet(copyToPostgresql)) options.copyToPostgresql = parser.value(copyToPostgresql);
     if (parser.isSet(clerkRole)) options.clerkRole = parser.value(clerkRole);
