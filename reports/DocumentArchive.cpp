@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
@@ -260,20 +261,49 @@ void keepOrTell(const report::Document& pages, const IssuedDocument& document)
 
 QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentity& test)
 {
-    QList<KeptDocument> kept;
-    if (!test.uniqueNo) return kept;  // the documents of every test without a number share one name
+    if (!test.uniqueNo) return {};  // the documents of every test without a number share one name
+    return ArchiveIndex(dataFolder, QSet<qint64>{*test.uniqueNo}).documentsOf(test);
+}
+
+bool belongsTo(const KeptDocument& document, const TestIdentity& test)
+{
+    if (document.confirmed) return true;
+    const QStringList parts = QFileInfo(document.path).completeBaseName().split('_');
+    return parts.size() >= 3 && parts.at(1) == numberText(test.uniqueNo) && !test.dvlaNo.trimmed().isEmpty() &&
+           parts.at(2) == dvlaText(test.dvlaNo);
+}
+
+ArchiveIndex::ArchiveIndex(const QString& dataFolder, const std::optional<QSet<qint64>>& numbers, int fromYear)
+{
+    QSet<QString> wanted{numberText(std::nullopt)};
+    if (numbers)
+        for (const qint64 number : *numbers) wanted.insert(numberText(number));
     const QDir archive(folder(dataFolder));
-    const QString year = "[0-9][0-9][0-9][0-9]";
-    const QString number = numberText(test.uniqueNo);
-    for (const QString& name : archive.entryList({year}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir documents(archive.filePath(name));
-        for (const QFileInfo& file :
-             documents.entryInfoList({year + "-[0-9][0-9]-[0-9][0-9]_" + number + "_*.pdf"}, QDir::Files)) {
-            const std::optional<ArchiveRecord> record = recordOf(file.filePath());
-            if (!record)
-                kept << KeptDocument{file.filePath(), file.lastModified(), QString(), false};
-            else if (sameTestRow(record->test, test))  // else another test row under the same number
-                kept << KeptDocument{file.filePath(), record->issued, record->how, true};
+    for (const QString& year : archive.entryList({"[0-9][0-9][0-9][0-9]"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (year.toInt() < fromYear) continue;
+        // Names only, unsorted: an archive of many years holds a great many.
+        QDirIterator files(archive.filePath(year), {"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_*.pdf"}, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString name = files.fileName();
+            const qsizetype end = name.indexOf('_', 11);
+            if (end < 0) continue;
+            const QString number = name.mid(11, end - 11);
+            if (!numbers || wanted.contains(number)) m_byNumber[number] << path;
+        }
+    }
+}
+
+QList<KeptDocument> ArchiveIndex::documentsOf(const TestIdentity& test) const
+{
+    QList<KeptDocument> kept;
+    for (const QString& path : m_byNumber.value(numberText(test.uniqueNo))) {
+        const std::optional<ArchiveRecord> record = recordOf(path);
+        if (!record) {
+            // Unnumbered files without a record cannot be told apart at all.
+            if (test.uniqueNo) kept << KeptDocument{path, QFileInfo(path).lastModified(), QString(), false};
+        } else if (sameTestRow(record->test, test)) {  // else another test row under the same number
+            kept << KeptDocument{path, record->issued, record->how, true};
         }
     }
     std::sort(kept.begin(), kept.end(), [](const KeptDocument& a, const KeptDocument& b) {

@@ -11,6 +11,8 @@
 // gets a name of its own), and only its owner and group may read it.
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -95,5 +97,26 @@ struct KeptDocument {
 // carries its number (not confirmed: after a restore such a file may be
 // another applicant's). Never a file whose record names another test row.
 QList<KeptDocument> documentsOfTest(const QString& dataFolder, const TestIdentity& test);
+
+// A document is this test row's own: its record names it, or, kept before
+// records were written, its name carries the test's number and DVLA number.
+bool belongsTo(const KeptDocument& document, const TestIdentity& test);
+
+// The kept files of an archive by the test number their names carry, read
+// once (names only), so that the documents of many tests are found without
+// reading the folders again for each.
+class ArchiveIndex {
+public:
+    // Only files whose name carries one of `numbers` (or none), in the year
+    // folders from `fromYear` on (a document is issued on or after its test
+    // date). Without numbers: every file.
+    ArchiveIndex(const QString& dataFolder, const std::optional<QSet<qint64>>& numbers = std::nullopt,
+                 int fromYear = 0);
+    // As documentsOfTest; a test without a number has those whose record names it.
+    QList<KeptDocument> documentsOf(const TestIdentity& test) const;
+
+private:
+    QHash<QString, QStringList> m_byNumber;  // a name's number text -> paths
+};
 
 }  // namespace DocumentArchive
