@@ -4,6 +4,8 @@
 #include "install/DatabaseSwap.h"
 #include "install/InstallError.h"
 #include "platform/db/DataFolderLock.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "reports/DocumentArchive.h"
 
 #include <QDir>
@@ -35,6 +37,23 @@ void MaintainedInstallation::clearLeftoversIfAlone(QTextStream& out) const
     if (onServer() || !QFileInfo(databasePath).isFile()) return;
     db::DataFolderLock lock(databasePath);
     if (lock.tryInstall()) DatabaseSwap::removeLeftovers(databasePath, &out);
+}
+
+void MaintainedInstallation::connect(db::Database& database) const
+{
+    if (!exists())
+        throw InstallError(QString("%1 holds no installation of this system: no database and no server in its "
+                                   "settings")
+                               .arg(dataFolder));
+    try {
+        if (onServer())
+            database.setServer(settings.databaseServer);
+        else
+            database.setLocation(databasePath);
+        database.connection();
+    } catch (const db::DatabaseError& e) {
+        throw InstallError(e.message());
+    }
 }
 
 MaintainedInstallation MaintainedInstallation::locate(const QString& dataFolder)

@@ -6,6 +6,9 @@
 #include <QString>
 
 class QTextStream;
+namespace db {
+class Database;
+}
 
 struct MaintainedInstallation {
     QString dataFolder;    // absolute
@@ -25,6 +28,10 @@ struct MaintainedInstallation {
     // when no program has the installation open (else it waits for a run
     // that finds it alone).
     void clearLeftoversIfAlone(QTextStream& out) const;
+    // Points `database` at the installation's database and connects as a
+    // program does (the checks, the lock; a database of an earlier layout is
+    // brought to this one when no other program uses it). Throws InstallError.
+    void connect(db::Database& database) const;
 
     // `dataFolder` empty: the folder the working directory's location file
     // names. Throws InstallError when neither is there.

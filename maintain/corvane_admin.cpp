@@ -1,15 +1,19 @@
 // corvane-admin: maintains an existing installation of the Corvane Knowledge
-// System: backup, restore and check.
+// System: backup, restore and check; the retention of personal data, and an
+// applicant's data on request.
 #include "install/InstallError.h"
 #include "maintain/InstallationBackup.h"
 #include "maintain/InstallationCheck.h"
 #include "maintain/InstallationRestore.h"
 #include "maintain/MaintainedInstallation.h"
+#include "maintain/PersonalDataCommands.h"
+#include "privacy/ApplicantData.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -28,16 +32,53 @@ ByteProgress progressTo(QTextStream& err, const QString& what)
     };
 }
 
+// Each command and the arguments it takes after its name.
+struct Command {
+    const char* name;
+    int leastArguments;
+    int mostArguments;
+    const char* usage;
+};
+const Command Commands[] = {{"backup", 1, 1, "backup FILE"},
+                            {"restore", 1, 1, "restore FILE"},
+                            {"check", 0, 0, "check"},
+                            {"retention", 0, 1, "retention [YEARS]"},
+                            {"remove-older-than", 0, 0, "remove-older-than [--dry-run] [--yes]"},
+                            {"export-applicant", 1, 1,
+                             "export-applicant FOLDER (--dvla NUMBER | --surname S --forename F --date-of-birth "
+                             "YYYY-MM-DD)"},
+                            {"data-held", 0, 0, "data-held"}};
+
+const Command* commandNamed(const QString& name)
+{
+    for (const Command& c : Commands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// A negative number would be taken for an option: it is kept as an argument,
+// so that "retention -1" is refused for what it is.
+QStringList keepNegativeNumbers(const QStringList& arguments, QStringList& numbers)
+{
+    static const QRegularExpression negative("^-[0-9]+$");
+    QStringList rest;
+    for (const QString& a : arguments) (negative.match(a).hasMatch() ? numbers : rest) << a;
+    return rest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Backups hold personal data: nothing new is readable by others.
+    // Backups and applicants' data hold personal data: nothing new is readable by others.
     ::umask(027);
-    QCoreApplication app(argc, argv);
+    // An applicant's data is written as a PDF, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName("corvane-admin");
     QTextStream out(stdout);
     QTextStream err(stderr);
+    QTextStream in(stdin);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -47,7 +88,15 @@ int main(int argc, char** argv)
         "the programs keep working.\n"
         "  restore FILE   Put a backup back (every program closed); what it replaces is kept.\n"
         "  check          Check the database and the archive against the test rows. Exit status 0: all is well; "
-        "1: the database is damaged or cannot be read; 3: the archive and the test rows differ.");
+        "1: the database is damaged or cannot be read; 3: the archive and the test rows differ.\n"
+        "  retention [YEARS]  Say, or set, how many years a test is kept after its test date (1 to 999).\n"
+        "  remove-older-than  Show the tests older than that, in counts per year, and remove them with their answers "
+        "and archived documents once confirmed (--yes: without the question; --dry-run: only show). Exit status 3: "
+        "removed, but archived documents were left behind (deleted at the next removal).\n"
+        "  export-applicant FOLDER  Write everything held about one applicant (--dvla, or --surname, --forename and "
+        "--date-of-birth) to a new folder in FOLDER: a PDF of every test and its answers, CSV files, the archived "
+        "documents. Exit status 3: no data held.\n"
+        "  data-held      Counts of what is held: tests by year, the oldest test, the archive, every removal.");
     parser.addHelpOption();
     const QCommandLineOption dataFolder("data-folder",
                                         "The installation's data folder (default: the one the location file in the "
@@ -58,27 +107,54 @@ int main(int argc, char** argv)
     const QCommandLineOption postgresql(
         "postgresql", "restore: put a server backup into this PostgreSQL database instead of the one it names.",
         "CONNINFO");
-    parser.addOptions({dataFolder, otherInstallation, postgresql});
-    parser.addPositionalArgument("command", "backup FILE, restore FILE or check");
+    const QCommandLineOption dryRun("dry-run", "remove-older-than: only show what would be removed.");
+    const QCommandLineOption yes("yes", "remove-older-than: remove without asking.");
+    const QCommandLineOption dvla("dvla", "export-applicant: the applicant's DVLA number.", "NUMBER");
+    const QCommandLineOption surname("surname", "export-applicant: the applicant's surname.", "S");
+    const QCommandLineOption forename("forename", "export-applicant: the applicant's forename.", "F");
+    const QCommandLineOption dateOfBirth("date-of-birth", "export-applicant: the applicant's date of birth.",
+                                         "YYYY-MM-DD");
+    parser.addOptions({dataFolder, otherInstallation, postgresql, dryRun, yes, dvla, surname, forename, dateOfBirth});
+    parser.addPositionalArgument("command", "backup FILE, restore FILE, check, retention [YEARS], remove-older-than, "
+                                            "export-applicant FOLDER or data-held");
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
         return 2;
     };
-    if (!parser.parse(app.arguments())) return usage(parser.errorText());
+    QStringList negativeNumbers;
+    if (!parser.parse(keepNegativeNumbers(app.arguments(), negativeNumbers))) return usage(parser.errorText());
     if (parser.isSet("help")) {
         out << parser.helpText();
         return 0;
     }
-    const QStringList args = parser.positionalArguments();
+    const QStringList args = parser.positionalArguments() + negativeNumbers;
     const QString command = args.value(0);
-    const bool withFile = command == "backup" || command == "restore";
-    if (command.isEmpty()) return usage("Give a command: backup FILE, restore FILE or check.");
-    if (!withFile && command != "check") return usage("Unknown command: " + command);
-    if (args.size() != (withFile ? 2 : 1))
-        return usage(withFile ? QString("%1 needs one FILE.").arg(command) : QString("check takes no file."));
+    if (command.isEmpty()) return usage("Give a command.");
+    const Command* known = commandNamed(command);
+    if (!known) return usage("Unknown command: " + command);
+    if (args.size() - 1 < known->leastArguments || args.size() - 1 > known->mostArguments)
+        return usage(QString("Use it as: corvane-admin %1").arg(known->usage));
     if ((parser.isSet(otherInstallation) || parser.isSet(postgresql)) && command != "restore")
         return usage("--other-installation and --postgresql go with restore.");
+    if ((parser.isSet(dryRun) || parser.isSet(yes)) && command != "remove-older-than")
+        return usage("--dry-run and --yes go with remove-older-than.");
+    const bool applicantGiven =
+        parser.isSet(dvla) || parser.isSet(surname) || parser.isSet(forename) || parser.isSet(dateOfBirth);
+    if (applicantGiven && command != "export-applicant")
+        return usage("--dvla, --surname, --forename and --date-of-birth go with export-applicant.");
+    if (command == "export-applicant" && parser.isSet(dvla) &&
+        (parser.isSet(surname) || parser.isSet(forename) || parser.isSet(dateOfBirth)))
+        return usage("Give the applicant's --dvla number, or --surname, --forename and --date-of-birth, not both.");
+    ApplicantQuery applicant;
+    applicant.dvlaNo = parser.value(dvla);
+    applicant.surname = parser.value(surname);
+    applicant.forename = parser.value(forename);
+    if (parser.isSet(dateOfBirth)) {
+        applicant.dateOfBirth = QDate::fromString(parser.value(dateOfBirth), Qt::ISODate);
+        if (!applicant.dateOfBirth.isValid())
+            return usage(QString("The date of birth \"%1\" is not a date written YYYY-MM-DD.").arg(parser.value(dateOfBirth)));
+    }
 
     try {
         if (command == "backup") {
@@ -94,7 +170,16 @@ int main(int argc, char** argv)
         } else {
             out.flush();
             const MaintainedInstallation installation = MaintainedInstallation::locate(parser.value(dataFolder));
-            return checkInstallation(installation, out).exitStatus();
+            if (command == "check") return checkInstallation(installation, out).exitStatus();
+            if (command == "retention")
+                return PersonalDataCommands::retention(
+                    installation, args.size() > 1 ? std::optional<QString>(args.at(1)) : std::nullopt, out);
+            if (command == "remove-older-than")
+                return PersonalDataCommands::removeOlderThan(installation, {parser.isSet(dryRun), parser.isSet(yes)},
+                                                             in, out, err);
+            if (command == "export-applicant")
+                return PersonalDataCommands::exportApplicant(installation, applicant, args.at(1), out, err);
+            return PersonalDataCommands::dataHeld(installation, out);
         }
     } catch (const std::exception& e) {
         out.flush();

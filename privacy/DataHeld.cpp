@@ -1,0 +1,91 @@
+#include "privacy/DataHeld.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "reports/DocumentArchive.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString counted(qint64 count, const QString& one, const QString& many)
+{
+    return count == 1 ? "1 " + one : QString("%1 %2").arg(count).arg(many);
+}
+
+QString entryInWords(const RemovalLog::Entry& e)
+{
+    const QString what = e.kind == RemovalLog::Retention
+                             ? QString("old tests (dated before %1%2)")
+                                   .arg(DateText::format(e.cutOff), e.byYear.isEmpty() ? "" : "; " + e.byYear)
+                             : e.kind == RemovalLog::Erasure ? QStringLiteral("one applicant, on request") : e.kind;
+    return QString("%1 %2, %3: %4, %5, %6, %7 left behind; by %8 on %9; %10.")
+        .arg(DateText::format(e.removedAt.date()), e.removedAt.time().toString("HH:mm"), what,
+             counted(e.tests, "test", "tests"), counted(e.answers, "answer", "answers"),
+             counted(e.documents, "document", "documents"))
+        .arg(e.leftBehind)
+        .arg(e.osUser.isEmpty() ? QStringLiteral("an unknown user") : e.osUser,
+             e.workstation.isEmpty() ? QStringLiteral("an unknown workstation") : e.workstation,
+             RemovalLog::statusInWords(e));
+}
+
+}  // namespace
+
+QStringList DataHeld::describe() const
+{
+    QStringList lines;
+    lines << (retentionYears ? QString("Tests are kept %1 years after their test date.").arg(*retentionYears)
+                             : QStringLiteral("The retention period in the installation settings is not valid: no "
+                                              "old tests can be removed until it is put right."));
+    lines << (tests == 0 ? QStringLiteral("No tests are held.")
+                         : QString("%1 held%2.")
+                               .arg(counted(tests, "test", "tests"))
+                               .arg(oldestTest.isValid() ? ", the oldest sat on " + DateText::format(oldestTest)
+                                                         : QString()));
+    if (!testsByYear.isEmpty()) {
+        lines << "By year of the test:";
+        for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(counted(count, "test", "tests"));
+    }
+    if (undatedTests > 0) lines << QString("Without a test date: %1.").arg(counted(undatedTests, "test", "tests"));
+    lines << QString("Documents in the archive of issued documents: %1.").arg(documents);
+    if (pendingDocuments > 0)
+        lines << QString("%1 of them belong to removed tests and could not be deleted yet; the next removal deletes "
+                         "them.")
+                     .arg(counted(pendingDocuments, "document", "documents"));
+    if (!hasLog) {
+        lines << "Removals: the database has no removal log yet (it was made by an earlier version).";
+    } else if (removals.isEmpty()) {
+        lines << "Removals: none so far.";
+    } else {
+        lines << "Removals:";
+        for (const RemovalLog::Entry& e : removals) lines << "    " + entryInWords(e);
+    }
+    return lines;
+}
+
+DataHeld readDataHeld(db::Database& database, const QString& dataFolder)
+{
+    DataHeld held;
+    db::inReadTransaction(database, [&] {
+        QSqlQuery byYear = database.exec(
+            "SELECT substr(TEST_DATE, 1, 4), count(*) FROM Tests WHERE TEST_DATE <> '' GROUP BY substr(TEST_DATE, 1, "
+            "4) ORDER BY 1");
+        while (byYear.next()) {
+            held.testsByYear << qMakePair(byYear.value(0).toInt(), byYear.value(1).toLongLong());
+            held.tests += byYear.value(1).toLongLong();
+        }
+        QSqlQuery undated = database.exec("SELECT count(*) FROM Tests WHERE TEST_DATE = ''");
+        held.undatedTests = undated.next() ? undated.value(0).toLongLong() : 0;
+        held.tests += held.undatedTests;
+        QSqlQuery oldest = database.exec("SELECT min(TEST_DATE) FROM Tests WHERE TEST_DATE <> ''");
+        if (oldest.next()) held.oldestTest = DateText::fromIso(oldest.value(0).toString());
+        held.hasLog = database.tableExists("Removal_Log") && database.tableExists("Removal_Pending");
+        if (held.hasLog) {
+            held.removals = RemovalLog::entries(database);
+            QSqlQuery pending = database.exec("SELECT count(*) FROM Removal_Pending");
+            held.pendingDocuments = pending.next() ? pending.value(0).toLongLong() : 0;
+        }
+    });
+    held.documents = DocumentArchive::keptFiles(dataFolder).size();
+    return held;
+}

@@ -1,0 +1,203 @@
+#include "privacy/RetentionRemoval.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/db/Dialect.h"
+#include "privacy/RemovalLog.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+// A batch's transaction holds up the other desks' writes: about this long.
+constexpr qint64 TargetBatchMs = 200;
+constexpr int SmallestBatch = 50;
+constexpr int LargestBatch = 5000;
+// Lists name at most this many tests without a date, then how many more.
+constexpr int MostListed = 20;
+
+// The next batch's size, for a transaction of about TargetBatchMs: at most
+// twice or half the last one, so that one slow moment does not swing it.
+int nextBatch(int batch, qint64 elapsedMs)
+{
+    const double wanted = double(batch) * TargetBatchMs / std::max<qint64>(elapsedMs, 1);
+    return std::clamp(int(std::clamp(wanted, batch / 2.0, batch * 2.0)), SmallestBatch, LargestBatch);
+}
+
+QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
+{
+    QSet<qint64> numbers;
+    QSqlQuery q = database.exec(
+        "SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND " + selection.condition,
+        selection.binds);
+    while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
+    return numbers;
+}
+
+QString testsInWords(qint64 count) { return count == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(count); }
+
+}  // namespace
+
+QDate retentionCutOff(const QDate& today, int years) { return today.addYears(-years); }
+
+TestSelection RetentionPlan::selection() const
+{
+    // Dates are stored as ISO text: they compare as they sort. A test with no
+    // date is never older than anything.
+    return {"TEST_DATE <> '' AND TEST_DATE < ?", {cutOff.toString(Qt::ISODate)}};
+}
+
+QString RetentionPlan::byYearText() const
+{
+    QStringList parts;
+    for (const auto& [year, count] : testsByYear) parts << QString("%1: %2").arg(year).arg(count);
+    return parts.join(", ");
+}
+
+QStringList RetentionPlan::describe() const
+{
+    QStringList lines{QString("Tests are kept %1 years: a test dated before %2 is older than that.")
+                          .arg(years)
+                          .arg(DateText::format(cutOff))};
+    if (tests == 0) {
+        lines << "No test is older than that.";
+    } else {
+        lines << QString("%1 older, with their answers and archived documents, will be removed:").arg(testsInWords(tests));
+        for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(testsInWords(count));
+    }
+    if (pendingDocuments > 0)
+        lines << QString("%1 archived documents of tests removed earlier could not be deleted then; they are tried "
+                         "again.")
+                     .arg(pendingDocuments);
+    if (!undated.isEmpty()) {
+        QStringList named;
+        qsizetype unnumbered = 0;
+        for (const std::optional<qint64>& number : undated) {
+            if (!number) ++unnumbered;
+            else if (named.size() < MostListed) named << QString::number(*number);
+        }
+        const qsizetype more = undated.size() - unnumbered - named.size();
+        QString list = named.isEmpty() ? QString() : (named.size() == 1 ? "number " : "numbers ") + named.join(", ");
+        if (more > 0) list += QString(" and %1 more").arg(more);
+        if (unnumbered > 0) list += QString("%1%2 with no number").arg(list.isEmpty() ? "" : "; ").arg(unnumbered);
+        lines << QString("%1 without a test date %2 never removed by this: %3. Enter their dates in the test records "
+                         "(ordered by test date, they come first).")
+                     .arg(testsInWords(undated.size()), undated.size() == 1 ? "is" : "are", list);
+    }
+    return lines;
+}
+
+RetentionPlan planRetention(db::Database& database, int years, const QDate& today)
+{
+    RetentionPlan plan;
+    plan.years = years;
+    plan.today = today;
+    plan.cutOff = retentionCutOff(today, years);
+    const TestSelection older = plan.selection();
+    db::inReadTransaction(database, [&] {
+        QSqlQuery byYear = database.exec("SELECT substr(TEST_DATE, 1, 4), count(*) FROM Tests WHERE " +
+                                             older.condition + " GROUP BY substr(TEST_DATE, 1, 4) ORDER BY 1",
+                                         older.binds);
+        while (byYear.next()) {
+            plan.testsByYear << qMakePair(byYear.value(0).toInt(), byYear.value(1).toLongLong());
+            plan.tests += byYear.value(1).toLongLong();
+        }
+        QSqlQuery undated = database.exec(
+            QString("SELECT UNIQUE_NO FROM Tests WHERE TEST_DATE = '' ORDER BY %1").arg(database.dialect().rowId()));
+        while (undated.next())
+            plan.undated << (undated.value(0).isNull() ? std::nullopt
+                                                       : std::optional<qint64>(qRound64(undated.value(0).toDouble())));
+        if (database.tableExists("Removal_Pending")) {
+            QSqlQuery pending = database.exec("SELECT count(*) FROM Removal_Pending");
+            plan.pendingDocuments = pending.next() ? pending.value(0).toLongLong() : 0;
+        }
+    });
+    return plan;
+}
+
+QStringList RemovalOutcome::describe() const
+{
+    QStringList lines;
+    if (!failure.isEmpty())
+        lines << "The removal stopped: " + failure;
+    else if (stopped)
+        lines << "The removal was stopped.";
+    lines << QString("Removed %1, %2 answers and %3 archived documents.")
+                 .arg(testsInWords(rows.tests))
+                 .arg(rows.answers)
+                 .arg(documents);
+    if (rows.answersKept > 0)
+        lines << QString("The answers of %1 stay: a test that is kept has the same number, and the answers of the "
+                         "two cannot be told apart.")
+                     .arg(testsInWords(rows.answersKept));
+    if (!leftBehind.isEmpty()) {
+        lines << QString("%1 archived documents could not be deleted; they are left behind and deleted at the next "
+                         "removal:")
+                     .arg(leftBehind.size());
+        for (const QString& file : leftBehind) lines << "    " + file;
+    }
+    if (stopped || !failure.isEmpty()) lines << "What was removed stays removed; the next removal removes the rest.";
+    return lines;
+}
+
+RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan, const RemovalRun& run)
+{
+    RemovalLog::require(database);
+    const TestSelection older = plan.selection();
+    const RemovalLog::Who who = RemovalLog::who();
+    RemovalLog::Entry entry;
+    entry.removedAt = run.now;
+    entry.kind = RemovalLog::Retention;
+    entry.cutOff = plan.cutOff;
+    entry.byYear = plan.byYearText();
+    entry.workstation = who.workstation;
+    entry.osUser = who.osUser;
+    qint64 key = 0;
+    db::inTransaction(database, [&] { key = RemovalLog::begin(database, entry); });
+
+    RemovalOutcome outcome;
+    const bool onFile = &database.dialect() == &db::Dialect::embedded();
+    try {
+        const DocumentArchive::ArchiveIndex archive(run.dataFolder, numbersOf(database, older));
+        const auto deleteDocuments = [&] {
+            const DeletedDocuments documents = deletePendingDocuments(database, run.dataFolder, key);
+            outcome.documents += documents.deleted;
+            outcome.leftBehind = documents.leftBehind;
+        };
+        deleteDocuments();  // what an earlier removal left behind
+        int batch = run.firstBatch;
+        for (;;) {
+            const QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive);
+            if (candidates.isEmpty()) break;
+            QElapsedTimer held;
+            held.start();
+            db::inTransaction(database, [&] {
+                const RemovedRows rows = removeCandidates(database, candidates, older, run.dataFolder);
+                RemovalLog::add(database, key, rows.tests, rows.answers, 0);
+                outcome.rows += rows;
+            });
+            batch = nextBatch(batch, held.elapsed());
+            deleteDocuments();
+            if (run.progress && !run.progress(outcome.rows.tests, plan.tests)) {
+                outcome.stopped = true;
+                break;
+            }
+            if (onFile && run.pauseMs > 0) QThread::msleep(run.pauseMs);
+        }
+    } catch (const std::exception& e) {
+        outcome.failure = QString::fromUtf8(e.what());
+    }
+    try {
+        const bool whole = !outcome.stopped && outcome.failure.isEmpty();
+        db::inTransaction(database, [&] {
+            RemovalLog::finish(database, key, outcome.leftBehind.size(), whole ? RemovalLog::Completed : RemovalLog::Stopped);
+        });
+    } catch (const std::exception&) {
+        // The entry stays "running": the log then says it was interrupted.
+    }
+    return outcome;
+}

@@ -1,0 +1,213 @@
+#include "privacy/TestRemoval.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "privacy/RemovalLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Rows named in one statement: well within what either engine binds.
+constexpr int RowsPerStatement = 500;
+
+QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(", "); }
+
+template <typename T>
+QList<QList<T>> inChunks(const QList<T>& items)
+{
+    QList<QList<T>> chunks;
+    for (qsizetype i = 0; i < items.size(); i += RowsPerStatement) chunks << items.mid(i, RowsPerStatement);
+    return chunks;
+}
+
+QVariantList asVariants(const QList<qint64>& values)
+{
+    QVariantList out;
+    for (const qint64 v : values) out << v;
+    return out;
+}
+
+// The rows among `keys` that the selection still selects, locked until the
+// transaction ends.
+QList<qint64> stillSelected(db::Database& database, const QList<qint64>& keys, const TestSelection& selection)
+{
+    const QString rowId = database.dialect().rowId();
+    QList<qint64> still;
+    for (const QList<qint64>& chunk : inChunks(keys)) {
+        QSqlQuery q =
+            database.exec(QString("SELECT %1 FROM Tests WHERE %1 IN (%2) AND (%3)%4")
+                              .arg(rowId, placeholders(chunk.size()), selection.condition, database.dialect().lockRows()),
+                          asVariants(chunk) + selection.binds);
+        while (q.next()) still << q.value(0).toLongLong();
+    }
+    return still;
+}
+
+// The numbers among `numbers` that a test row still holds.
+QSet<qint64> numbersStillHeld(db::Database& database, const QList<qint64>& numbers)
+{
+    QSet<qint64> held;
+    for (const QList<qint64>& chunk : inChunks(numbers)) {
+        QSqlQuery q = database.exec(
+            QString("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IN (%1)").arg(placeholders(chunk.size())),
+            asVariants(chunk));
+        while (q.next()) held.insert(qRound64(q.value(0).toDouble()));
+    }
+    return held;
+}
+
+// An archived document by its place in the archive: "2026/<name>.pdf".
+bool isArchivePath(const QString& relative)
+{
+    static const QRegularExpression shape("^[0-9]{4}/[^/]+\\.pdf$");
+    return shape.match(relative).hasMatch();
+}
+
+// 0 when the file is gone (deleted now or already), else the reason.
+int removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return 0;
+    return errno;
+}
+
+}  // namespace
+
+RemovedRows& RemovedRows::operator+=(const RemovedRows& other)
+{
+    tests += other.tests;
+    answers += other.answers;
+    answersKept += other.answersKept;
+    return *this;
+}
+
+QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const DocumentArchive::TestIdentity& test)
+{
+    QStringList paths;
+    for (const DocumentArchive::KeptDocument& document : archive.documentsOf(test))
+        if (DocumentArchive::belongsTo(document, test)) paths << document.path;
+    return paths;
+}
+
+QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
+                                       const DocumentArchive::ArchiveIndex& archive)
+{
+    const QString rowId = database.dialect().rowId();
+    QSqlQuery q = database.exec(QString("SELECT %1, UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE "
+                                        "%2 ORDER BY TEST_DATE, %1 LIMIT %3")
+                                    .arg(rowId, selection.condition)
+                                    .arg(limit),
+                                selection.binds);
+    QList<RemovalCandidate> candidates;
+    while (q.next()) {
+        RemovalCandidate c;
+        c.rowId = q.value(0).toLongLong();
+        if (!q.value(1).isNull()) c.test.uniqueNo = qRound64(q.value(1).toDouble());
+        c.test.dvlaNo = q.value(2).toString();
+        c.test.surname = q.value(3).toString();
+        c.test.forename = q.value(4).toString();
+        c.test.testDate = QDate::fromString(q.value(5).toString(), Qt::ISODate);
+        candidates << c;
+    }
+    q.finish();
+    for (RemovalCandidate& c : candidates) c.documents = ownDocuments(archive, c.test);
+    return candidates;
+}
+
+RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidate>& candidates,
+                             const TestSelection& selection, const QString& dataFolder)
+{
+    QList<qint64> keys;
+    for (const RemovalCandidate& c : candidates) keys << c.rowId;
+    const QList<qint64> still = stillSelected(database, keys, selection);
+    const QSet<qint64> removing(still.begin(), still.end());
+    const QString rowId = database.dialect().rowId();
+
+    RemovedRows removed;
+    for (const QList<qint64>& chunk : inChunks(still)) {
+        QSqlQuery q = database.exec(
+            QString("DELETE FROM Tests WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())), asVariants(chunk));
+        removed.tests += q.numRowsAffected();
+    }
+
+    QSet<qint64> numbers;
+    for (const RemovalCandidate& c : candidates)
+        if (removing.contains(c.rowId) && c.test.uniqueNo) numbers.insert(*c.test.uniqueNo);
+    const QList<qint64> numberList(numbers.begin(), numbers.end());
+    const QSet<qint64> stillHeld = numbersStillHeld(database, numberList);
+    QList<qint64> answered;
+    for (const qint64 n : numberList)
+        if (!stillHeld.contains(n)) answered << n;
+    for (const RemovalCandidate& c : candidates)
+        if (removing.contains(c.rowId) && c.test.uniqueNo && stillHeld.contains(*c.test.uniqueNo))
+            ++removed.answersKept;
+    for (const QList<qint64>& chunk : inChunks(answered)) {
+        QSqlQuery q = database.exec(
+            QString("DELETE FROM Test_Ans WHERE TEST_NO IN (%1)").arg(placeholders(chunk.size())), asVariants(chunk));
+        removed.answers += q.numRowsAffected();
+    }
+
+    const QDir archive(DocumentArchive::folder(dataFolder));
+    QStringList pending;
+    for (const RemovalCandidate& c : candidates)
+        if (removing.contains(c.rowId))
+            for (const QString& path : c.documents) pending << archive.relativeFilePath(path);
+    for (const QStringList& chunk : inChunks(pending)) {
+        QVariantList binds(chunk.begin(), chunk.end());
+        database.exec(QString("INSERT INTO Removal_Pending (PATH) VALUES %1")
+                          .arg(QStringList(chunk.size(), QStringLiteral("(?)")).join(", ")),
+                      binds);
+    }
+    return removed;
+}
+
+DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey)
+{
+    const QString rowId = database.dialect().rowId();
+    QList<QPair<qint64, QString>> named;
+    {
+        QSqlQuery q = database.exec(QString("SELECT %1, PATH FROM Removal_Pending ORDER BY %1").arg(rowId));
+        while (q.next()) named << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    const QDir archive(DocumentArchive::folder(dataFolder));
+    DeletedDocuments outcome;
+    QList<qint64> gone;
+    for (const auto& [key, relative] : named) {
+        // Only a file of the archive is ever deleted, whatever the row says.
+        if (!isArchivePath(relative)) {
+            gone << key;
+            continue;
+        }
+        const QString path = archive.filePath(relative);
+        const bool existed = QFile::exists(path);
+        // The record names the applicant too: it goes with the document.
+        QString failed;
+        int error = removeFile(path);
+        if (error != 0)
+            failed = path;
+        else if ((error = removeFile(path + DocumentArchive::RecordSuffix)) != 0)
+            failed = path + DocumentArchive::RecordSuffix;
+        if (!failed.isEmpty()) {
+            outcome.leftBehind << QString("%1: %2").arg(QDir::toNativeSeparators(failed),
+                                                        QString::fromLocal8Bit(std::strerror(error)));
+            continue;
+        }
+        if (existed) ++outcome.deleted;
+        gone << key;
+    }
+    db::inTransaction(database, [&] {
+        for (const QList<qint64>& chunk : inChunks(gone))
+            database.exec(
+                QString("DELETE FROM Removal_Pending WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())),
+                asVariants(chunk));
+        RemovalLog::add(database, logKey, 0, 0, outcome.deleted);
+    });
+    return outcome;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Removes test rows with what belongs to them: their answers and their
+// archived documents. Shared by the removal of old tests and the removal of
+// one applicant.
+//
+// The rows go inside the caller's write transaction, by the keys that were
+// selected and only while the selecting condition still holds, so that a test
+// that another desk records or changes meanwhile stays. Answers are found by
+// the test's number; when a test that stays has the same number (a restore
+// hands numbers out again), its answers cannot be told apart and are kept.
+// The documents are named in Removal_Pending in the same transaction, and
+// deleted once it has committed: a document that cannot be deleted stays
+// named there and goes at the next removal.
+#include "reports/DocumentArchive.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace db {
+class Database;
+}
+
+// A condition on the rows of Tests, with its bound values.
+struct TestSelection {
+    QString condition;
+    QVariantList binds;
+};
+
+// A test row chosen for removal, and its documents in the archive.
+struct RemovalCandidate {
+    qint64 rowId = 0;
+    DocumentArchive::TestIdentity test;
+    QStringList documents;  // absolute paths
+};
+
+struct RemovedRows {
+    qint64 tests = 0;
+    qint64 answers = 0;
+    qint64 answersKept = 0;  // tests whose answers stay with a test of the same number
+    RemovedRows& operator+=(const RemovedRows& other);
+};
+
+// Up to `limit` rows of the selection, oldest test first, with their documents.
+QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
+                                       const DocumentArchive::ArchiveIndex& archive);
+// The documents of a test row that are its own (see DocumentArchive::belongsTo).
+QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const DocumentArchive::TestIdentity& test);
+
+// Inside the caller's write transaction: removes those candidates that the
+// selection still selects. Throws DatabaseError.
+RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidate>& candidates,
+                             const TestSelection& selection, const QString& dataFolder);
+
+struct DeletedDocuments {
+    qint64 deleted = 0;
+    QStringList leftBehind;  // "path: reason"
+};
+// Deletes every archived document named in Removal_Pending, and strikes off
+// each one that is gone; a removal log entry counts those deleted.
+DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey);
