@@ -1,9 +1,12 @@
 #include "admin/TestRecordsForm.h"
 
+#include "admin/ApplicantDataDialog.h"
 #include "admin/ChangePasswordForm.h"
 #include "admin/ConfigurationForm.h"
+#include "admin/DataHeldDialog.h"
 #include "admin/IssuedDocumentsDialog.h"
 #include "admin/QuestionBankBrowser.h"
+#include "admin/RemoveOldRecords.h"
 #include "data/DataModule.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
@@ -97,6 +100,10 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     ChangeAccessPassword1 = utilities->addAction("Change Access Password");
     Change4thTestPassword1 = utilities->addAction("Change Allow 4th Test Password");
     ChangeSuitabilityTestOverridePassword1 = utilities->addAction("Change Suitability Test Override Password");
+    utilities->addSeparator();
+    RemoveOldRecords1 = utilities->addAction("Remove Old Records");
+    ApplicantsData1 = utilities->addAction("Applicant's Data");
+    DataHeld1 = utilities->addAction("Data Held");
     QMenu* help = menuBar()->addMenu("&Help");
     Help1 = help->addAction("&About");
     const struct {
@@ -111,6 +118,9 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
                    {ChangeAccessPassword1, "ChangeAccessPassword1"},
                    {Change4thTestPassword1, "Change4thTestPassword1"},
                    {ChangeSuitabilityTestOverridePassword1, "ChangeSuitabilityTestOverridePassword1"},
+                   {RemoveOldRecords1, "RemoveOldRecords1"},
+                   {ApplicantsData1, "ApplicantsData1"},
+                   {DataHeld1, "DataHeld1"},
                    {Help1, "Help1"}};
     for (const auto& a : actions) a.a->setObjectName(a.name);
 
@@ -139,6 +149,9 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(Change4thTestPassword1, &QAction::triggered, this, &TestRecordsForm::Change4thTestPassword1Click);
     connect(ChangeSuitabilityTestOverridePassword1, &QAction::triggered, this,
             &TestRecordsForm::ChangeSuitabilityTestOverridePassword1Click);
+    connect(RemoveOldRecords1, &QAction::triggered, this, &TestRecordsForm::RemoveOldRecords1Click);
+    connect(ApplicantsData1, &QAction::triggered, this, &TestRecordsForm::ApplicantsData1Click);
+    connect(DataHeld1, &QAction::triggered, this, &TestRecordsForm::DataHeld1Click);
     connect(Help1, &QAction::triggered, this, &TestRecordsForm::Help1Click);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
@@ -279,6 +292,9 @@ void TestRecordsForm::Knowledge1Click() { OpenConfiguration(this); }
 void TestRecordsForm::ChangeAccessPassword1Click() { OpenChangeAccessPassword(this); }
 void TestRecordsForm::Change4thTestPassword1Click() { OpenChange4thPassword(this); }
 void TestRecordsForm::ChangeSuitabilityTestOverridePassword1Click() { OpenChangeSuitPassword(this); }
+void TestRecordsForm::RemoveOldRecords1Click() { RemoveOldRecords(this); }
+void TestRecordsForm::ApplicantsData1Click() { OpenApplicantData(this); }
+void TestRecordsForm::DataHeld1Click() { OpenDataHeld(this); }
 
 QString TestRecordsForm::AboutText()
 {

@@ -39,6 +39,9 @@ public:
     QAction* ChangeAccessPassword1;
     QAction* Change4thTestPassword1;
     QAction* ChangeSuitabilityTestOverridePassword1;
+    QAction* RemoveOldRecords1;  // tests older than the retention period
+    QAction* ApplicantsData1;    // one applicant's data: a copy, or removal
+    QAction* DataHeld1;          // what is held, in counts
     QAction* Help1;
 
     void FormShow();
@@ -62,6 +65,9 @@ public:
     void ChangeAccessPassword1Click();
     void Change4thTestPassword1Click();
     void ChangeSuitabilityTestOverridePassword1Click();
+    void RemoveOldRecords1Click();
+    void ApplicantsData1Click();
+    void DataHeld1Click();
     void Help1Click();
 
     static QString AboutText();

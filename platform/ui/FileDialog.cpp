@@ -19,5 +19,11 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
     return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
 }
 
+QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption)
+{
+    if (g_override) return g_override(caption, QString());
+    return QFileDialog::getExistingDirectory(parent, caption);
+}
+
 void FileDialog::setOverride(Override answer) { g_override = std::move(answer); }
 void FileDialog::clearOverride() { g_override = nullptr; }
