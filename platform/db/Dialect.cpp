@@ -104,7 +104,8 @@ public:
     // change the rows of Tests (the clerks' role) may change theirs.
     QStringList upgradeStatements() const override
     {
-        QStringList out, tables;
+        // What is there already is no news.
+        QStringList out{"SET LOCAL client_min_messages = warning"}, tables;
         for (const TableDef& t : schema()) {
             out << createTable(t, true);
             for (const IndexDef& i : t.indexes) out << createIndex(t, i);

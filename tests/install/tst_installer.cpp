@@ -491,7 +491,7 @@ private slots:
 
         QVERIFY(QDir(obstacle).removeRecursively());
         RunInstall(options, out);
-        QCOMPARE(tables(), 7);
+        QCOMPARE(tables(), int(db::schema().size()) + 1);  // and the mark
         QVERIFY(QFileInfo(obstacle).isFile());
     }
 

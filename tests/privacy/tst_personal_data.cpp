@@ -5,6 +5,7 @@
 // to a folder (every test of theirs, nothing of another's), the removal of
 // one applicant, and the log that records each removal without a name.
 #include "install/InstallError.h"
+#include "install/Installer.h"
 #include "maintain/MaintainedInstallation.h"
 #include "maintain/PersonalDataCommands.h"
 #include "platform/db/Clock.h"
@@ -485,6 +486,61 @@ private slots:
         QCOMPARE(numbersOfTests(), QStringList{"1"});
         QCOMPARE(archive().size(), 2);
         QVERIFY(readDataHeld(*database, inst->dataFolder()).describe().join('\n').contains("no removal log yet"));
+    }
+
+    // On a server of the layout before the log, a clerk's program cannot
+    // make tables: removals wait. Opened by the tables' owner alone, it gains
+    // the log, and the clerks may then record removals in it.
+    void aServerOfAnEarlierLayoutGainsTheLogFromItsOwner()
+    {
+        if (!TestInstallation::serverRun()) QSKIP("needs the test server");
+        database.reset();
+        TestInstallation existing;  // a database of its own on the server
+        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, "
+                     "corvane_schema");
+        const QString role = QString("corvane_privacy_clerks_%1").arg(QCoreApplication::applicationPid());
+        const QString login = QString("corvane_privacy_clerk_%1").arg(QCoreApplication::applicationPid());
+        existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                             "CREATE ROLE %1 NOLOGIN; CREATE ROLE %2 LOGIN IN ROLE %1; END IF; END $$")
+                         .arg(role, login));
+        InstallOptions options;
+        options.dataFolder = elsewhere->filePath("data");
+        options.workingDir = elsewhere->filePath("work");
+        options.accessPassword = options.fourthTestPassword = options.suitabilityPassword = QString("ABC");
+        options.postgresql = existing.server();
+        options.clerkRole = role;
+        QString log;
+        QTextStream out(&log);
+        RunInstall(options, out);
+        for (const char* sql : {"DROP TABLE Removal_Log, Removal_Pending", "DROP INDEX Unique_No",
+                                "UPDATE corvane_schema SET version = 2",
+                                "INSERT INTO Tests (UNIQUE_NO, SURNAME, DVLA_NO, TEST_DATE) VALUES (1, 'ADAMS', 'A1', "
+                                "'2015-01-01')"})
+            existing.sql(sql);
+        existing.closeSql();  // the programs below have the database to themselves
+
+        const auto removeAs = [&](const QString& conninfo) {
+            db::Database program("privacy-" + conninfo.section(' ', -1));
+            program.setServer(conninfo);
+            return removeOldTests(program, planRetention(program, 6, Today), run()).rows.tests;
+        };
+        const QString clerk = existing.server() + " user=" + login;  // the last user counts
+        try {
+            removeAs(clerk);
+            QFAIL("removed");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains("no log of removals yet"), qPrintable(e.message()));
+        }
+        {
+            db::Database owner("privacy-owner");
+            owner.setServer(existing.server());
+            owner.connection();  // alone: brought to this layout
+        }
+        QCOMPARE(removeAs(clerk), 1);
+        QSqlQuery logged = existing.sql("SELECT OS_USER, TESTS FROM Removal_Log");
+        QVERIFY(logged.next());
+        QCOMPARE(logged.value(1).toInt(), 1);
+        existing.closeSql();
     }
 
     // The retention period: shown, changed, and refused when it is no whole
