@@ -108,7 +108,7 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     forget();
     resize(620, 440);
-    edDvla->setFocus();
+    FormKit::onShow(this, [this] { edDvla->setFocus(); });
 }
 
 void ApplicantDataDialog::forget()
@@ -244,7 +244,10 @@ void ApplicantDataDialog::btnRemoveClick()
     try {
         outcome = eraseApplicant(dmDriver->CalveringDatabase, DataFolder, *m_shown, now());
     } catch (const db::DatabaseError& e) {
-        Messages::error(QString("The applicant was not removed: %1\rNothing was removed.").arg(e.message()));
+        // The rows are removed in one transaction: a failure leaves them all.
+        QString said = "The applicant was not removed: " + e.message();
+        if (!said.contains("Nothing was removed")) said += "\rNothing was removed.";
+        Messages::error(said);
         return;
     }
     db::Table* tests = dmDriver->TestFile;

@@ -31,7 +31,7 @@ DataHeldDialog::DataHeldDialog(QWidget* parent) : QDialog(parent), SingleInstanc
     layout->addWidget(btnClose, 0, Qt::AlignRight);
     FormKit::setTabChain({txtDataHeld, btnClose});
     resize(720, 420);
-    txtDataHeld->setFocus();
+    FormKit::onShow(this, [this] { txtDataHeld->setFocus(); });
 }
 
 void OpenDataHeld(QWidget* parent) { FormKit::execSingle<DataHeldDialog>(parent); }

@@ -175,6 +175,9 @@ Bench::Backend::Backend(int& argc, char** argv)
 
 Bench::Backend::~Backend()
 {
+    if (!m_copy.isEmpty() && !onServer()) QFile::remove(m_copy);
+    if (!m_copy.isEmpty() && onServer())
+        asSuperuser(m_serverConninfo, QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_copy));
     if (m_database.isEmpty()) return;
     // FORCE ends any connection still open on it.
     asSuperuser(m_serverConninfo, QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
@@ -225,6 +228,19 @@ QSqlDatabase Bench::Backend::openPlain(const QString& connectionName) const
         if (t.perConnection)
             run(q, QString("CREATE TEMPORARY TABLE %1 (LIKE %2.%1 INCLUDING ALL)").arg(t.name.toLower(), home));
     return c;
+}
+
+QSqlDatabase Bench::Backend::openPlainCopy(const QString& connectionName)
+{
+    if (!onServer()) {
+        m_copy = m_path + ".copy";
+        QFile::remove(m_copy);
+        if (!QFile::copy(m_path, m_copy)) fail("cannot copy " + m_path);
+        return openFile(m_copy, connectionName);
+    }
+    m_copy = m_database + "_copy";
+    asSuperuser(m_serverConninfo, QString("CREATE DATABASE %1 TEMPLATE %2").arg(m_copy, m_database));
+    return openServer(withDatabase(m_serverConninfo, m_copy), connectionName);
 }
 
 void Bench::Backend::fill(const std::function<void(QSqlDatabase&)>& filler) const

@@ -35,6 +35,10 @@ public:
     // A plain connection to the installation's database: the floor's, or the
     // filler's. On the server it has its own work tables, as the system's has.
     QSqlDatabase openPlain(const QString& connectionName) const;
+    // A copy of the installation's database as it stands now (nothing may
+    // have it open), with a plain connection to the copy: for a floor that
+    // changes the same rows as the system does. Dropped at the end.
+    QSqlDatabase openPlainCopy(const QString& connectionName);
     // Fills the installation through a plain connection of its own, and says
     // how long that took.
     void fill(const std::function<void(QSqlDatabase&)>& filler) const;
@@ -53,6 +57,7 @@ private:
     QString m_serverConninfo;  // the superuser's, as given
     QString m_database;        // the run's own database on the server
     QString m_path;            // the SQLite file
+    QString m_copy;            // openPlainCopy's database or file
 };
 
 // The heading of a benchmark's report, naming the backend.

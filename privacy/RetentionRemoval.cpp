@@ -14,9 +14,9 @@
 namespace {
 
 // A batch's transaction holds up the other desks' writes: about this long.
-constexpr qint64 TargetBatchMs = 200;
+constexpr qint64 TargetBatchMs = 400;
 constexpr int SmallestBatch = 50;
-constexpr int LargestBatch = 5000;
+constexpr int LargestBatch = 20000;
 // Lists name at most this many tests without a date, then how many more.
 constexpr int MostListed = 20;
 
@@ -161,8 +161,10 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
 
     RemovalOutcome outcome;
     const bool onFile = &database.dialect() == &db::Dialect::embedded();
+    database.useLargeCache(true);
     try {
         const DocumentArchive::ArchiveIndex archive(run.dataFolder, numbersOf(database, older));
+        const QSet<qint64> shared = numbersHeldTwice(database);
         const auto deleteDocuments = [&] {
             const DeletedDocuments documents = deletePendingDocuments(database, run.dataFolder, key);
             outcome.documents += documents.deleted;
@@ -170,26 +172,35 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
         };
         deleteDocuments();  // what an earlier removal left behind
         int batch = run.firstBatch;
-        for (;;) {
-            const QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive);
-            if (candidates.isEmpty()) break;
+        QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive);
+        while (!candidates.isEmpty()) {
             QElapsedTimer held;
             held.start();
             db::inTransaction(database, [&] {
-                const RemovedRows rows = removeCandidates(database, candidates, older, run.dataFolder);
+                const RemovedRows rows = removeCandidates(database, candidates, older, run.dataFolder, shared);
                 RemovalLog::add(database, key, rows.tests, rows.answers, 0);
                 outcome.rows += rows;
             });
             batch = nextBatch(batch, held.elapsed());
+            // The write lock is free from here: what needs none is done meanwhile.
+            QElapsedTimer free;
+            free.start();
             deleteDocuments();
             if (run.progress && !run.progress(outcome.rows.tests, plan.tests)) {
                 outcome.stopped = true;
                 break;
             }
-            if (onFile && run.pauseMs > 0) QThread::msleep(run.pauseMs);
+            candidates = readCandidates(database, older, batch, archive);
+            if (onFile && !candidates.isEmpty() && free.elapsed() < run.pauseMs)
+                QThread::msleep(run.pauseMs - free.elapsed());
         }
     } catch (const std::exception& e) {
         outcome.failure = QString::fromUtf8(e.what());
+    }
+    try {
+        database.useLargeCache(false);
+    } catch (const std::exception&) {
+        // A connection that failed has lost its cache with it.
     }
     try {
         const bool whole = !outcome.stopped && outcome.failure.isEmpty();

@@ -47,10 +47,11 @@ RetentionPlan planRetention(db::Database& database, int years, const QDate& toda
 struct RemovalRun {
     // Tests in the first batch; later batches are sized to take about
     // TargetBatchMs each.
-    int firstBatch = 500;
+    int firstBatch = 2000;
     // Between batches on the database file, the write lock stays free this
-    // long: a desk waiting for it polls (SQLite sleeps up to 100 ms between
-    // tries). A server queues a waiting desk and needs no pause.
+    // long (the next batch is read and the files deleted meanwhile): a desk
+    // waiting for it polls (SQLite sleeps up to 100 ms between tries). A
+    // server queues a waiting desk and needs no pause.
     int pauseMs = 110;
     // Told how many of how many tests are removed; returns false to stop.
     std::function<bool(qint64 done, qint64 total)> progress;

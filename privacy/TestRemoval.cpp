@@ -35,20 +35,33 @@ QVariantList asVariants(const QList<qint64>& values)
     return out;
 }
 
-// The rows among `keys` that the selection still selects, locked until the
-// transaction ends.
-QList<qint64> stillSelected(db::Database& database, const QList<qint64>& keys, const TestSelection& selection)
+struct DeletedRows {
+    QSet<qint64> gone;  // deleted now, or on another desk meanwhile
+    qint64 deleted = 0;
+};
+
+// Deletes the rows among `keys` that the selection still selects. A row that
+// changed meanwhile so that it is no longer selected stays, and so does
+// every row not among the keys.
+DeletedRows deleteSelected(db::Database& database, const QList<qint64>& keys, const TestSelection& selection)
 {
     const QString rowId = database.dialect().rowId();
-    QList<qint64> still;
+    qint64 deleted = 0;
     for (const QList<qint64>& chunk : inChunks(keys)) {
-        QSqlQuery q =
-            database.exec(QString("SELECT %1 FROM Tests WHERE %1 IN (%2) AND (%3)%4")
-                              .arg(rowId, placeholders(chunk.size()), selection.condition, database.dialect().lockRows()),
-                          asVariants(chunk) + selection.binds);
-        while (q.next()) still << q.value(0).toLongLong();
+        QSqlQuery q = database.exec(QString("DELETE FROM Tests WHERE %1 IN (%2) AND (%3)")
+                                        .arg(rowId, placeholders(chunk.size()), selection.condition),
+                                    asVariants(chunk) + selection.binds);
+        deleted += q.numRowsAffected();
     }
-    return still;
+    DeletedRows rows{QSet<qint64>(keys.begin(), keys.end()), deleted};
+    if (deleted == keys.size()) return rows;
+    // Rarely: some stayed, or went on another desk meanwhile.
+    for (const QList<qint64>& chunk : inChunks(keys)) {
+        QSqlQuery q = database.exec(
+            QString("SELECT %1 FROM Tests WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())), asVariants(chunk));
+        while (q.next()) rows.gone.remove(q.value(0).toLongLong());
+    }
+    return rows;
 }
 
 // The numbers among `numbers` that a test row still holds.
@@ -121,29 +134,35 @@ QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelecti
     return candidates;
 }
 
+QSet<qint64> numbersHeldTwice(db::Database& database)
+{
+    QSet<qint64> numbers;
+    QSqlQuery q = database.exec(
+        "SELECT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL GROUP BY UNIQUE_NO HAVING count(*) > 1");
+    while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
+    return numbers;
+}
+
 RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidate>& candidates,
-                             const TestSelection& selection, const QString& dataFolder)
+                             const TestSelection& selection, const QString& dataFolder,
+                             const std::optional<QSet<qint64>>& sharedNumbers)
 {
     QList<qint64> keys;
     for (const RemovalCandidate& c : candidates) keys << c.rowId;
-    const QList<qint64> still = stillSelected(database, keys, selection);
-    const QSet<qint64> removing(still.begin(), still.end());
-    const QString rowId = database.dialect().rowId();
+    const DeletedRows deleted = deleteSelected(database, keys, selection);
+    const QSet<qint64>& removing = deleted.gone;
 
     RemovedRows removed;
-    for (const QList<qint64>& chunk : inChunks(still)) {
-        QSqlQuery q = database.exec(
-            QString("DELETE FROM Tests WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())), asVariants(chunk));
-        removed.tests += q.numRowsAffected();
-    }
-
+    removed.tests = deleted.deleted;
     QSet<qint64> numbers;
     for (const RemovalCandidate& c : candidates)
         if (removing.contains(c.rowId) && c.test.uniqueNo) numbers.insert(*c.test.uniqueNo);
-    const QList<qint64> numberList(numbers.begin(), numbers.end());
-    const QSet<qint64> stillHeld = numbersStillHeld(database, numberList);
+    QList<qint64> asked;
+    for (const qint64 n : numbers)
+        if (!sharedNumbers || sharedNumbers->contains(n)) asked << n;
+    const QSet<qint64> stillHeld = numbersStillHeld(database, asked);
     QList<qint64> answered;
-    for (const qint64 n : numberList)
+    for (const qint64 n : numbers)
         if (!stillHeld.contains(n)) answered << n;
     for (const RemovalCandidate& c : candidates)
         if (removing.contains(c.rowId) && c.test.uniqueNo && stillHeld.contains(*c.test.uniqueNo))
@@ -202,6 +221,7 @@ DeletedDocuments deletePendingDocuments(db::Database& database, const QString& d
         if (existed) ++outcome.deleted;
         gone << key;
     }
+    if (gone.isEmpty()) return outcome;
     db::inTransaction(database, [&] {
         for (const QList<qint64>& chunk : inChunks(gone))
             database.exec(

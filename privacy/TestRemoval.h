@@ -14,9 +14,11 @@
 #include "reports/DocumentArchive.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 class Database;
@@ -48,10 +50,17 @@ QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelecti
 // The documents of a test row that are its own (see DocumentArchive::belongsTo).
 QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const DocumentArchive::TestIdentity& test);
 
+// The numbers that more than one test row holds. New tests take new numbers,
+// so a long removal reads them once and then asks about these alone.
+QSet<qint64> numbersHeldTwice(db::Database& database);
+
 // Inside the caller's write transaction: removes those candidates that the
-// selection still selects. Throws DatabaseError.
+// selection still selects. Whether a test that stays holds a removed test's
+// number is asked of the database for the numbers in `sharedNumbers`, or for
+// every number when none are given. Throws DatabaseError.
 RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidate>& candidates,
-                             const TestSelection& selection, const QString& dataFolder);
+                             const TestSelection& selection, const QString& dataFolder,
+                             const std::optional<QSet<qint64>>& sharedNumbers = std::nullopt);
 
 struct DeletedDocuments {
     qint64 deleted = 0;

@@ -224,6 +224,22 @@ void Database::setBusyTimeout(int milliseconds)
         exec(QString("PRAGMA busy_timeout = %1").arg(milliseconds));
 }
 
+void Database::useLargeCache(bool on)
+{
+    // In kilobytes: large enough for the indexes a batch of a year's tests touches.
+    constexpr int LargeCacheKilobytes = 65536;
+    if (m_server) return;
+    if (on) {
+        QSqlQuery q = exec("PRAGMA cache_size");
+        m_usualCache = q.next() ? q.value(0) : QVariant(-2000);
+        q.finish();
+        exec(QString("PRAGMA cache_size = %1").arg(-LargeCacheKilobytes));
+    } else if (m_usualCache.isValid()) {
+        exec(QString("PRAGMA cache_size = %1").arg(m_usualCache.toInt()));
+        m_usualCache.clear();
+    }
+}
+
 namespace {
 
 // Neither the file nor the folder may lack every write permission: an

@@ -59,6 +59,12 @@ public:
     // the engine allows it. Connects first, so that the database is known good.
     ConnectionSettings readOnlySettings();
 
+    // For a long run of large write transactions (a year of old tests removed
+    // in batches): the file's pages are kept in memory, so that a batch does
+    // not read again what the last one read; off again, the usual cache. The
+    // server keeps its own cache.
+    void useLargeCache(bool on);
+
     // How long a statement waits for another program's lock before it fails
     // ("database is locked"; on a server, a lock timeout). Tests make it short.
     void setBusyTimeout(int milliseconds);
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<ServerAddress> m_server;
     int m_transactionDepth = 0;
     int m_busyTimeoutMs = 10000;
+    QVariant m_usualCache;  // the cache size before useLargeCache
     std::unique_ptr<DataFolderLock> m_lock;
     std::vector<Table*> m_postedInTransaction;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;

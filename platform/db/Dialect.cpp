@@ -40,7 +40,6 @@ public:
     // Deferred: the snapshot is taken at the first read and held to the end.
     QString beginRead() const override { return "BEGIN DEFERRED"; }
     QString lockTable(const QString&) const override { return {}; }
-    QString lockRows() const override { return {}; }
     bool readsRowByRow() const override { return true; }
     QStringList createStatements() const override { return db::createStatements(); }
     QStringList upgradeStatements() const override
@@ -86,7 +85,6 @@ public:
     {
         return QString("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
     }
-    QString lockRows() const override { return " FOR UPDATE"; }
     // The driver's row-by-row mode loses a read as soon as another statement
     // runs on the connection.
     bool readsRowByRow() const override { return false; }

@@ -47,10 +47,6 @@ public:
     // Inside a write transaction: keeps other programs from adding rows to
     // the table until it ends (empty where the transaction already does).
     virtual QString lockTable(const QString& table) const = 0;
-    // Ends a SELECT inside a write transaction: the rows it reads cannot be
-    // changed by another program until the transaction ends (empty where the
-    // transaction's write lock already keeps every row).
-    virtual QString lockRows() const = 0;
     // Whether a read may stay open, row by row, while other statements run on
     // the same connection. Where it may not, reads come in batches.
     virtual bool readsRowByRow() const = 0;

@@ -1,8 +1,11 @@
 // Every form as assistive tools see it: a window named by its caption, every
 // control with a name, every edit box with a label that names it. Each form is
 // opened the way the program opens it.
+#include "admin/ApplicantDataDialog.h"
 #include "admin/ChangePasswordForm.h"
 #include "admin/ConfigurationForm.h"
+#include "admin/DataHeldDialog.h"
+#include "admin/EraseApplicantDialog.h"
 #include "admin/QuestionBankBrowser.h"
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
@@ -130,6 +133,14 @@ Opener openerOf(const QString& form)
         {"TChangePasswordForm", [] { OpenChangeAccessPassword(nullptr); }},
         {"TChange4thPasswordForm", [] { OpenChange4thPassword(nullptr); }},
         {"TChangeSuitPasswordForm", [] { OpenChangeSuitPassword(nullptr); }},
+        {"ApplicantDataDialog", [] { OpenApplicantData(nullptr); }},
+        {"DataHeldDialog", [] { OpenDataHeld(nullptr); }},
+        {"EraseApplicantDialog",
+         [] {
+             EraseApplicantDialog confirmation("This removes every test of DVLA number ADAMS801234J99AB.",
+                                               "ADAMS801234J99AB");
+             confirmation.exec();
+         }},
     };
     return openers.value(form);
 }
@@ -232,7 +243,8 @@ private slots:
         for (const char* form : {"TLicensing", "TGetPasswordForm", "TNewKnowledgeTestForm", "TGetSuitabilityOverridePasswordForm",
                                  "TGetOverridePasswordForm", "TTestDisclaimerForm", "TGetKnowledge", "TGetQuestionForm",
                                  "TQuestionForm", "TKnowledgeConfigForm", "TChangeColourForm", "TChangePasswordForm",
-                                 "TChange4thPasswordForm", "TChangeSuitPasswordForm"})
+                                 "TChange4thPasswordForm", "TChangeSuitPasswordForm", "ApplicantDataDialog", "DataHeldDialog",
+                                 "EraseApplicantDialog"})
             QTest::newRow(form) << QString(form);
         // clang-format on
     }
