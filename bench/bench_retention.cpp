@@ -84,9 +84,11 @@ void archive(const QString& dataFolder, int tests)
 
 void exec(QSqlQuery& q, const QString& sql, const QVariantList& binds = {})
 {
-    q.prepare(sql);
+    // The server prepares only reads and row changes: BEGIN goes as it stands.
+    bool ok = binds.isEmpty() ? q.exec(sql) : q.prepare(sql);
     for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec()) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!binds.isEmpty()) ok = ok && q.exec();
+    if (!ok) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 // One recording as a desk makes it (a test and its answers in one

@@ -172,7 +172,8 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
         };
         deleteDocuments();  // what an earlier removal left behind
         int batch = run.firstBatch;
-        QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive);
+        std::optional<ReadPosition> readTo;
+        QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive, readTo);
         while (!candidates.isEmpty()) {
             QElapsedTimer held;
             held.start();
@@ -190,7 +191,7 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
                 outcome.stopped = true;
                 break;
             }
-            candidates = readCandidates(database, older, batch, archive);
+            candidates = readCandidates(database, older, batch, archive, readTo);
             if (onFile && !candidates.isEmpty() && free.elapsed() < run.pauseMs)
                 QThread::msleep(run.pauseMs - free.elapsed());
         }

@@ -16,23 +16,26 @@
 namespace {
 
 // Rows named in one statement: well within what either engine binds.
-constexpr int RowsPerStatement = 500;
-
-QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(", "); }
+constexpr int KeysPerStatement = 5000;
+constexpr int TextsPerStatement = 500;
 
 template <typename T>
-QList<QList<T>> inChunks(const QList<T>& items)
+QList<QList<T>> inChunks(const QList<T>& items, int size = KeysPerStatement)
 {
     QList<QList<T>> chunks;
-    for (qsizetype i = 0; i < items.size(); i += RowsPerStatement) chunks << items.mid(i, RowsPerStatement);
+    for (qsizetype i = 0; i < items.size(); i += size) chunks << items.mid(i, size);
     return chunks;
 }
 
-QVariantList asVariants(const QList<qint64>& values)
+// "column holds one of `values`", written as the engine takes a long list best.
+struct OneOf {
+    QString condition;
+    QVariantList binds;
+};
+OneOf oneOf(const db::Database& database, const QString& column, const QList<qint64>& values, bool floating = false)
 {
-    QVariantList out;
-    for (const qint64 v : values) out << v;
-    return out;
+    const db::Dialect& dialect = database.dialect();
+    return {dialect.isOneOf(column, values.size(), floating), dialect.oneOfValues(values)};
 }
 
 struct DeletedRows {
@@ -48,17 +51,17 @@ DeletedRows deleteSelected(db::Database& database, const QList<qint64>& keys, co
     const QString rowId = database.dialect().rowId();
     qint64 deleted = 0;
     for (const QList<qint64>& chunk : inChunks(keys)) {
-        QSqlQuery q = database.exec(QString("DELETE FROM Tests WHERE %1 IN (%2) AND (%3)")
-                                        .arg(rowId, placeholders(chunk.size()), selection.condition),
-                                    asVariants(chunk) + selection.binds);
+        const OneOf kept = oneOf(database, rowId, chunk);
+        QSqlQuery q = database.exec(QString("DELETE FROM Tests WHERE %1 AND (%2)").arg(kept.condition, selection.condition),
+                                    kept.binds + selection.binds);
         deleted += q.numRowsAffected();
     }
     DeletedRows rows{QSet<qint64>(keys.begin(), keys.end()), deleted};
     if (deleted == keys.size()) return rows;
     // Rarely: some stayed, or went on another desk meanwhile.
     for (const QList<qint64>& chunk : inChunks(keys)) {
-        QSqlQuery q = database.exec(
-            QString("SELECT %1 FROM Tests WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())), asVariants(chunk));
+        const OneOf kept = oneOf(database, rowId, chunk);
+        QSqlQuery q = database.exec(QString("SELECT %1 FROM Tests WHERE %2").arg(rowId, kept.condition), kept.binds);
         while (q.next()) rows.gone.remove(q.value(0).toLongLong());
     }
     return rows;
@@ -69,9 +72,8 @@ QSet<qint64> numbersStillHeld(db::Database& database, const QList<qint64>& numbe
 {
     QSet<qint64> held;
     for (const QList<qint64>& chunk : inChunks(numbers)) {
-        QSqlQuery q = database.exec(
-            QString("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IN (%1)").arg(placeholders(chunk.size())),
-            asVariants(chunk));
+        const OneOf asked = oneOf(database, "UNIQUE_NO", chunk, true);
+        QSqlQuery q = database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE " + asked.condition, asked.binds);
         while (q.next()) held.insert(qRound64(q.value(0).toDouble()));
     }
     return held;
@@ -110,14 +112,21 @@ QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const Doc
 }
 
 QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
-                                       const DocumentArchive::ArchiveIndex& archive)
+                                       const DocumentArchive::ArchiveIndex& archive,
+                                       std::optional<ReadPosition>& after)
 {
     const QString rowId = database.dialect().rowId();
+    QString condition = "(" + selection.condition + ")";
+    QVariantList binds = selection.binds;
+    if (after) {
+        condition += QString(" AND (TEST_DATE, %1) > (?, ?)").arg(rowId);
+        binds << after->testDate << after->rowId;
+    }
     QSqlQuery q = database.exec(QString("SELECT %1, UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE "
                                         "%2 ORDER BY TEST_DATE, %1 LIMIT %3")
-                                    .arg(rowId, selection.condition)
+                                    .arg(rowId, condition)
                                     .arg(limit),
-                                selection.binds);
+                                binds);
     QList<RemovalCandidate> candidates;
     while (q.next()) {
         RemovalCandidate c;
@@ -128,6 +137,7 @@ QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelecti
         c.test.forename = q.value(4).toString();
         c.test.testDate = QDate::fromString(q.value(5).toString(), Qt::ISODate);
         candidates << c;
+        after = ReadPosition{q.value(5).toString(), c.rowId};
     }
     q.finish();
     for (RemovalCandidate& c : candidates) c.documents = ownDocuments(archive, c.test);
@@ -168,8 +178,8 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
         if (removing.contains(c.rowId) && c.test.uniqueNo && stillHeld.contains(*c.test.uniqueNo))
             ++removed.answersKept;
     for (const QList<qint64>& chunk : inChunks(answered)) {
-        QSqlQuery q = database.exec(
-            QString("DELETE FROM Test_Ans WHERE TEST_NO IN (%1)").arg(placeholders(chunk.size())), asVariants(chunk));
+        const OneOf answers = oneOf(database, "TEST_NO", chunk, true);
+        QSqlQuery q = database.exec("DELETE FROM Test_Ans WHERE " + answers.condition, answers.binds);
         removed.answers += q.numRowsAffected();
     }
 
@@ -178,7 +188,7 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
     for (const RemovalCandidate& c : candidates)
         if (removing.contains(c.rowId))
             for (const QString& path : c.documents) pending << archive.relativeFilePath(path);
-    for (const QStringList& chunk : inChunks(pending)) {
+    for (const QStringList& chunk : inChunks(pending, TextsPerStatement)) {
         QVariantList binds(chunk.begin(), chunk.end());
         database.exec(QString("INSERT INTO Removal_Pending (PATH) VALUES %1")
                           .arg(QStringList(chunk.size(), QStringLiteral("(?)")).join(", ")),
@@ -223,10 +233,10 @@ DeletedDocuments deletePendingDocuments(db::Database& database, const QString& d
     }
     if (gone.isEmpty()) return outcome;
     db::inTransaction(database, [&] {
-        for (const QList<qint64>& chunk : inChunks(gone))
-            database.exec(
-                QString("DELETE FROM Removal_Pending WHERE %1 IN (%2)").arg(rowId, placeholders(chunk.size())),
-                asVariants(chunk));
+        for (const QList<qint64>& chunk : inChunks(gone)) {
+            const OneOf struck = oneOf(database, rowId, chunk);
+            database.exec("DELETE FROM Removal_Pending WHERE " + struck.condition, struck.binds);
+        }
         RemovalLog::add(database, logKey, 0, 0, outcome.deleted);
     });
     return outcome;

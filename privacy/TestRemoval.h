@@ -44,9 +44,18 @@ struct RemovedRows {
     RemovedRows& operator+=(const RemovedRows& other);
 };
 
-// Up to `limit` rows of the selection, oldest test first, with their documents.
+// Where a reading of candidates stopped (the last row read, in the order
+// read): the next reading goes on after it, never over the rows gone since.
+struct ReadPosition {
+    QString testDate;  // as stored
+    qint64 rowId = 0;
+};
+
+// Up to `limit` rows of the selection, oldest test first (after `after`,
+// which then names the last row read), with their documents.
 QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
-                                       const DocumentArchive::ArchiveIndex& archive);
+                                       const DocumentArchive::ArchiveIndex& archive,
+                                       std::optional<ReadPosition>& after);
 // The documents of a test row that are its own (see DocumentArchive::belongsTo).
 QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const DocumentArchive::TestIdentity& test);
 

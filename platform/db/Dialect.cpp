@@ -1,5 +1,7 @@
 #include "platform/db/Dialect.h"
 
+#include <QVariant>
+
 namespace db {
 namespace {
 
@@ -36,6 +38,16 @@ public:
     QString drivingJoin() const override { return "CROSS JOIN"; }
     QString sameAs(const QString& column) const override { return column + " IS ?"; }
     QString wholeNumberParameter() const override { return "?"; }
+    QString isOneOf(const QString& column, qsizetype count, bool) const override
+    {
+        return QString("%1 IN (%2)").arg(column, QStringList(count, QStringLiteral("?")).join(", "));
+    }
+    QVariantList oneOfValues(const QList<qint64>& values) const override
+    {
+        QVariantList out;
+        for (const qint64 v : values) out << v;
+        return out;
+    }
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
     // Deferred: the snapshot is taken at the first read and held to the end.
     QString beginRead() const override { return "BEGIN DEFERRED"; }
@@ -77,6 +89,16 @@ public:
     QString drivingJoin() const override { return "JOIN"; }
     QString sameAs(const QString& column) const override { return column + " IS NOT DISTINCT FROM ?"; }
     QString wholeNumberParameter() const override { return "CAST(? AS bigint)"; }
+    QString isOneOf(const QString& column, qsizetype, bool floating) const override
+    {
+        return QString("%1 = ANY(CAST(? AS %2[]))").arg(column, floating ? "float8" : "bigint");
+    }
+    QVariantList oneOfValues(const QList<qint64>& values) const override
+    {
+        QStringList numbers;
+        for (const qint64 v : values) numbers << QString::number(v);
+        return {QVariant("{" + numbers.join(',') + "}")};
+    }
     // A single statement hands out numbers and a post checks what it read,
     // so READ COMMITTED keeps the same guarantees as SQLite's write lock.
     QString beginWrite() const override { return "BEGIN"; }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 
@@ -37,6 +38,12 @@ public:
     virtual QString sameAs(const QString& column) const = 0;
     // A bound whole number where the engine cannot tell the type from the context.
     virtual QString wholeNumberParameter() const = 0;
+    // "column holds one of these whole numbers", for a long list: a list of
+    // bound values in the file, one bound array on the server (one short
+    // statement, planned as quickly for thousands as for one). `floating`:
+    // the column holds floating-point numbers (a test's number).
+    virtual QString isOneOf(const QString& column, qsizetype count, bool floating) const = 0;
+    virtual QVariantList oneOfValues(const QList<qint64>& values) const = 0;
 
     // Starts a transaction that keeps a read-then-write of a row safe from
     // another workstation.
