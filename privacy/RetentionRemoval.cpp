@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,38 @@ int nextBatch(int batch, qint64 elapsedMs)
     const double wanted = double(batch) * TargetBatchMs / std::max<qint64>(elapsedMs, 1);
     return std::clamp(int(std::clamp(wanted, batch / 2.0, batch * 2.0)), SmallestBatch, LargestBatch);
 }
+
+// The documents of a batch are deleted while the next batch's rows are: the
+// files need no lock of the database, and often go to another disk. They
+// stay named in Removal_Pending until a sweep finds them gone.
+class BackgroundDeletion {
+public:
+    ~BackgroundDeletion() { wait(); }
+    void start(const QStringList& pdfs)
+    {
+        wait();
+        m_running = std::async(std::launch::async, [pdfs] {
+            qint64 deleted = 0;
+            for (const QString& pdf : pdfs)
+                if (deleteDocumentFiles(pdf).deleted) ++deleted;
+            return deleted;
+        });
+    }
+    // Waits for the deletion under way; the documents deleted since last asked.
+    qint64 takeDeleted()
+    {
+        wait();
+        return std::exchange(m_deleted, 0);
+    }
+
+private:
+    void wait()
+    {
+        if (m_running.valid()) m_deleted += m_running.get();
+    }
+    std::future<qint64> m_running;
+    qint64 m_deleted = 0;
+};
 
 QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
 {
@@ -165,28 +199,31 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
     try {
         const DocumentArchive::ArchiveIndex archive(run.dataFolder, numbersOf(database, older));
         const QSet<qint64> shared = numbersHeldTwice(database);
-        const auto deleteDocuments = [&] {
-            const DeletedDocuments documents = deletePendingDocuments(database, run.dataFolder, key);
-            outcome.documents += documents.deleted;
-            outcome.leftBehind = documents.leftBehind;
-        };
-        deleteDocuments();  // what an earlier removal left behind
+        // What an earlier removal left behind.
+        outcome.documents += deletePendingDocuments(database, run.dataFolder, key).deleted;
+        BackgroundDeletion deletion;
+        qint64 deletedUnlogged = 0;
         int batch = run.firstBatch;
         std::optional<ReadPosition> readTo;
         QList<RemovalCandidate> candidates = readCandidates(database, older, batch, archive, readTo);
         while (!candidates.isEmpty()) {
             QElapsedTimer held;
             held.start();
+            RemovedRows rows;
             db::inTransaction(database, [&] {
-                const RemovedRows rows = removeCandidates(database, candidates, older, run.dataFolder, shared);
-                RemovalLog::add(database, key, rows.tests, rows.answers, 0);
-                outcome.rows += rows;
+                rows = removeCandidates(database, candidates, older, run.dataFolder, shared);
+                RemovalLog::add(database, key, rows.tests, rows.answers, deletedUnlogged);
             });
+            outcome.rows += rows;
+            deletedUnlogged = 0;
             batch = nextBatch(batch, held.elapsed());
             // The write lock is free from here: what needs none is done meanwhile.
             QElapsedTimer free;
             free.start();
-            deleteDocuments();
+            const qint64 deleted = deletion.takeDeleted();
+            outcome.documents += deleted;
+            deletedUnlogged += deleted;
+            deletion.start(rows.documents);
             if (run.progress && !run.progress(outcome.rows.tests, plan.tests)) {
                 outcome.stopped = true;
                 break;
@@ -195,6 +232,12 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
             if (onFile && !candidates.isEmpty() && free.elapsed() < run.pauseMs)
                 QThread::msleep(run.pauseMs - free.elapsed());
         }
+        const qint64 deleted = deletion.takeDeleted();
+        outcome.documents += deleted;
+        // Strikes off what is gone and tries again what is not.
+        const DeletedDocuments rest = deletePendingDocuments(database, run.dataFolder, key, deletedUnlogged + deleted);
+        outcome.documents += rest.deleted;
+        outcome.leftBehind = rest.leftBehind;
     } catch (const std::exception& e) {
         outcome.failure = QString::fromUtf8(e.what());
     }

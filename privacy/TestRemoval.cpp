@@ -186,8 +186,8 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
     const QDir archive(DocumentArchive::folder(dataFolder));
     QStringList pending;
     for (const RemovalCandidate& c : candidates)
-        if (removing.contains(c.rowId))
-            for (const QString& path : c.documents) pending << archive.relativeFilePath(path);
+        if (removing.contains(c.rowId)) removed.documents += c.documents;
+    for (const QString& path : removed.documents) pending << archive.relativeFilePath(path);
     for (const QStringList& chunk : inChunks(pending, TextsPerStatement)) {
         QVariantList binds(chunk.begin(), chunk.end());
         database.exec(QString("INSERT INTO Removal_Pending (PATH) VALUES %1")
@@ -197,7 +197,28 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
     return removed;
 }
 
-DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey)
+FileDeletion deleteDocumentFiles(const QString& pdf)
+{
+    FileDeletion result;
+    const bool existed = QFile::exists(pdf);
+    QString failed = pdf;
+    int error = removeFile(pdf);
+    if (error == 0) {
+        failed = pdf + DocumentArchive::RecordSuffix;
+        error = removeFile(failed);
+    }
+    if (error != 0) {
+        result.failure =
+            QString("%1: %2").arg(QDir::toNativeSeparators(failed), QString::fromLocal8Bit(std::strerror(error)));
+        return result;
+    }
+    result.gone = true;
+    result.deleted = existed;
+    return result;
+}
+
+DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey,
+                                        qint64 deletedMeanwhile)
 {
     const QString rowId = database.dialect().rowId();
     QList<QPair<qint64, QString>> named;
@@ -214,30 +235,21 @@ DeletedDocuments deletePendingDocuments(db::Database& database, const QString& d
             gone << key;
             continue;
         }
-        const QString path = archive.filePath(relative);
-        const bool existed = QFile::exists(path);
-        // The record names the applicant too: it goes with the document.
-        QString failed;
-        int error = removeFile(path);
-        if (error != 0)
-            failed = path;
-        else if ((error = removeFile(path + DocumentArchive::RecordSuffix)) != 0)
-            failed = path + DocumentArchive::RecordSuffix;
-        if (!failed.isEmpty()) {
-            outcome.leftBehind << QString("%1: %2").arg(QDir::toNativeSeparators(failed),
-                                                        QString::fromLocal8Bit(std::strerror(error)));
+        const FileDeletion deletion = deleteDocumentFiles(archive.filePath(relative));
+        if (!deletion.gone) {
+            outcome.leftBehind << deletion.failure;
             continue;
         }
-        if (existed) ++outcome.deleted;
+        if (deletion.deleted) ++outcome.deleted;
         gone << key;
     }
-    if (gone.isEmpty()) return outcome;
+    if (gone.isEmpty() && deletedMeanwhile == 0) return outcome;
     db::inTransaction(database, [&] {
         for (const QList<qint64>& chunk : inChunks(gone)) {
             const OneOf struck = oneOf(database, rowId, chunk);
             database.exec("DELETE FROM Removal_Pending WHERE " + struck.condition, struck.binds);
         }
-        RemovalLog::add(database, logKey, 0, 0, outcome.deleted);
+        RemovalLog::add(database, logKey, 0, 0, outcome.deleted + deletedMeanwhile);
     });
     return outcome;
 }

@@ -41,6 +41,7 @@ struct RemovedRows {
     qint64 tests = 0;
     qint64 answers = 0;
     qint64 answersKept = 0;  // tests whose answers stay with a test of the same number
+    QStringList documents;   // named in Removal_Pending, to be deleted (not added up by +=)
     RemovedRows& operator+=(const RemovedRows& other);
 };
 
@@ -71,10 +72,21 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
                              const TestSelection& selection, const QString& dataFolder,
                              const std::optional<QSet<qint64>>& sharedNumbers = std::nullopt);
 
+// Deletes a kept document and its record (which names the applicant too).
+// Touches no database, so it may run beside the next batch's transaction.
+struct FileDeletion {
+    bool gone = false;     // neither file is there any more
+    bool deleted = false;  // the document was there and is deleted now
+    QString failure;       // "path: reason" when not gone
+};
+FileDeletion deleteDocumentFiles(const QString& pdf);
+
 struct DeletedDocuments {
     qint64 deleted = 0;
     QStringList leftBehind;  // "path: reason"
 };
 // Deletes every archived document named in Removal_Pending, and strikes off
-// each one that is gone; a removal log entry counts those deleted.
-DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey);
+// each one that is gone; the removal log entry counts those deleted, and
+// `deletedMeanwhile` deleted already by deleteDocumentFiles.
+DeletedDocuments deletePendingDocuments(db::Database& database, const QString& dataFolder, qint64 logKey,
+                                        qint64 deletedMeanwhile = 0);
