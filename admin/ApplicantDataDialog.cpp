@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -39,13 +40,19 @@ QLineEdit* makeBox(const QString& name, int characters, bool capitals, QWidget* 
 
 QDateTime now() { return QDateTime(Clock::today(), QTime::currentTime()); }
 
+// "2 tests held (12/03/2019 to 05/06/2024), 40 answers, 2 archived documents."
 QString summaryOf(const ApplicantData& data)
 {
-    const HeldTest& first = data.tests.first();
-    const HeldTest& last = data.tests.last();
-    return QString("%1 held (%2 to %3), %4 answers, %5 archived documents.")
-        .arg(data.tests.size() == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(data.tests.size()))
-        .arg(DateText::format(first.identity.testDate), DateText::format(last.identity.testDate))
+    QList<QDate> dates;
+    for (const HeldTest& test : data.tests)
+        if (test.identity.testDate.isValid()) dates << test.identity.testDate;
+    std::sort(dates.begin(), dates.end());
+    const QString when = dates.isEmpty()                     ? QStringLiteral("no test date")
+                         : dates.first() == dates.last() ? DateText::format(dates.first())
+                                                         : DateText::format(dates.first()) + " to " +
+                                                               DateText::format(dates.last());
+    return QString("%1 held (%2), %3 answers, %4 archived documents.")
+        .arg(data.tests.size() == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(data.tests.size()), when)
         .arg(data.answerCount())
         .arg(data.documentCount());
 }

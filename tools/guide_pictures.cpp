@@ -9,9 +9,11 @@
 //
 // A screen that cannot be shown, or an error message that appears on the way,
 // makes the tool end with status 1 and names the picture it was making.
+#include "admin/ApplicantDataDialog.h"
 #include "admin/ChangePasswordForm.h"
 #include "admin/ColourForm.h"
 #include "admin/ConfigurationForm.h"
+#include "admin/DataHeldDialog.h"
 #include "admin/QuestionBankBrowser.h"
 #include "admin/QuestionForm.h"
 #include "admin/TestRecordsForm.h"
@@ -476,6 +478,23 @@ void recordsPictures(StartForm* start, DocumentCatcher& documents)
         browser->btnCancel->click();
     });
     records->Questions1->trigger();
+
+    step("applicant-data");
+    whenForm("ApplicantDataDialog", [](QWidget* w) {
+        auto* dialog = static_cast<ApplicantDataDialog*>(w);
+        typeInto(dialog->edDvla, Okafor.dvla);
+        dialog->btnFind->click();
+        saveWidget(dialog, "applicant-data");
+        dialog->btnClose->click();
+    });
+    records->ApplicantsData1->trigger();
+
+    step("data-held");
+    whenForm("DataHeldDialog", [](QWidget* w) {
+        saveWidget(w, "data-held");
+        static_cast<DataHeldDialog*>(w)->btnClose->click();
+    });
+    records->DataHeld1->trigger();
 
     records->close();
     settle();
