@@ -47,10 +47,10 @@ QString summaryOf(const ApplicantData& data)
     for (const HeldTest& test : data.tests)
         if (test.identity.testDate.isValid()) dates << test.identity.testDate;
     std::sort(dates.begin(), dates.end());
-    const QString when = dates.isEmpty()                     ? QStringLiteral("no test date")
-                         : dates.first() == dates.last() ? DateText::format(dates.first())
-                                                         : DateText::format(dates.first()) + " to " +
-                                                               DateText::format(dates.last());
+    const QString when = dates.isEmpty() ? QStringLiteral("no test date")
+                         : dates.first() == dates.last()
+                             ? DateText::format(dates.first())
+                             : DateText::format(dates.first()) + " to " + DateText::format(dates.last());
     return QString("%1 held (%2), %3 answers, %4 archived documents.")
         .arg(data.tests.size() == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(data.tests.size()), when)
         .arg(data.answerCount())
@@ -63,8 +63,9 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
 {
     setObjectName("ApplicantDataDialog");
     setWindowTitle("Applicant's Data");
-    auto* explanation = new QLabel(
-        "Find the applicant by the DVLA number, or by the surname, the forename and the date of birth.", this);
+    auto* explanation =
+        new QLabel("Find the applicant by the DVLA number, or by the surname, the forename and the date of birth.",
+                   this);
     explanation->setWordWrap(true);
     setAccessibleDescription(explanation->text());
     edDvla = makeBox("edDvla", 16, true, this);
@@ -88,9 +89,9 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     auto* grid = new QGridLayout(this);
     grid->addWidget(explanation, 0, 0, 1, 3);
     const QList<QPair<QString, QLineEdit*>> boxes{{"&DVLA number", edDvla},
-                                                   {"&Surname", edSurname},
-                                                   {"F&orename", edForename},
-                                                   {"Date of &birth", edDateOfBirth}};
+                                                  {"&Surname", edSurname},
+                                                  {"F&orename", edForename},
+                                                  {"Date of &birth", edDateOfBirth}};
     for (int row = 0; row < boxes.size(); ++row) {
         grid->addWidget(FormKit::buddyLabel(boxes[row].first, boxes[row].second, this), row + 1, 0);
         grid->addWidget(boxes[row].second, row + 1, 1);
@@ -162,11 +163,11 @@ bool ApplicantDataDialog::showHeld(const ApplicantQuery& query)
         return false;
     }
     for (const HeldTest& test : data.tests)
-        new QTreeWidgetItem(lvTests, {test.identity.uniqueNo ? QString::number(*test.identity.uniqueNo) : QString(),
-                                      DateText::format(test.identity.testDate),
-                                      testTypeInWords(test.value("TEST_TYPE").toString()),
-                                      test.value("RESULT").toString(), QString::number(test.answers.size()),
-                                      QString::number(test.documents.size())});
+        new QTreeWidgetItem(lvTests,
+                            {test.identity.uniqueNo ? QString::number(*test.identity.uniqueNo) : QString(),
+                             DateText::format(test.identity.testDate),
+                             testTypeInWords(test.value("TEST_TYPE").toString()), test.value("RESULT").toString(),
+                             QString::number(test.answers.size()), QString::number(test.documents.size())});
     lvTests->setCurrentItem(lvTests->topLevelItem(0));
     lblSummary->setText(summaryOf(data));
     lvTests->setAccessibleDescription(lblSummary->text());
@@ -200,20 +201,20 @@ void ApplicantDataDialog::btnExportClick()
     report::Progress progress(windowTitle());
     progress.begin("Writing the applicant's data: step %1 of %2", 3);
     try {
-        const ExportedFolder written = exportApplicantData(
-            *m_shown, parent, CurrentInstallation().councilName, now(), [&](int step, const QString&) {
-                try {
-                    progress.step(step);
-                    return true;
-                } catch (const report::PrintCancelled&) {
-                    return false;
-                }
-            });
+        const ExportedFolder written = exportApplicantData(*m_shown, parent, CurrentInstallation().councilName, now(),
+                                                           [&](int step, const QString&) {
+                                                               try {
+                                                                   progress.step(step);
+                                                                   return true;
+                                                               } catch (const report::PrintCancelled&) {
+                                                                   return false;
+                                                               }
+                                                           });
         progress.end();
         Messages::information(QString("The applicant's data is written to %1:\r%2 (every test and its answers), "
                                       "%3 and %4, and %5 archived documents.")
-                                  .arg(QDir::toNativeSeparators(written.path), ExportFiles::Pdf,
-                                       ExportFiles::TestsCsv, ExportFiles::AnswersCsv)
+                                  .arg(QDir::toNativeSeparators(written.path), ExportFiles::Pdf, ExportFiles::TestsCsv,
+                                       ExportFiles::AnswersCsv)
                                   .arg(written.documents));
     } catch (const ExportError& e) {
         progress.end();

@@ -16,8 +16,9 @@ EraseApplicantDialog::EraseApplicantDialog(const QString& what, const QString& d
 {
     setObjectName("EraseApplicantDialog");
     setWindowTitle("Remove this applicant");
-    lblWhat = new QLabel(what + "\n\nThis cannot be undone. Type the access password and the applicant's DVLA "
-                                "number to confirm.",
+    lblWhat = new QLabel(what +
+                             "\n\nThis cannot be undone. Type the access password and the applicant's DVLA "
+                             "number to confirm.",
                          this);
     lblWhat->setObjectName("lblWhat");
     lblWhat->setWordWrap(true);
@@ -62,7 +63,8 @@ void EraseApplicantDialog::btnRemoveClick()
         return;
     }
     if (edConfirmDvla->text().trimmed().toUpper() != m_dvlaNo) {
-        Messages::error(QString("The DVLA number typed is not %1, the applicant's. Nothing was removed.").arg(m_dvlaNo));
+        Messages::error(
+            QString("The DVLA number typed is not %1, the applicant's. Nothing was removed.").arg(m_dvlaNo));
         edConfirmDvla->setFocus();
         return;
     }

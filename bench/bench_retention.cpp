@@ -99,8 +99,9 @@ double recordOne(QSqlDatabase& c, const QString& begin, qint64 number)
     t.start();
     QSqlQuery q(c);
     exec(q, begin);
-    exec(q, "INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, "
-            "'DESK', 'J', 'DESK1', 'K', '2025-12-31', 'Pass')",
+    exec(q,
+         "INSERT INTO Tests (UNIQUE_NO, SURNAME, FORENAME, DVLA_NO, TEST_TYPE, TEST_DATE, RESULT) VALUES (?, "
+         "'DESK', 'J', 'DESK1', 'K', '2025-12-31', 'Pass')",
          {number});
     for (int a = 0; a < AnswersPerTest; ++a)
         exec(q, "INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, 'Q', 'A', 'C')", {number});
@@ -148,7 +149,8 @@ double plainDeletes(QSqlDatabase& c, const QString& begin, const QString& cutOff
     t.start();
     QSqlQuery q(c);
     exec(q, begin);
-    exec(q, "DELETE FROM Test_Ans WHERE TEST_NO IN (SELECT UNIQUE_NO FROM Tests WHERE TEST_DATE <> '' AND TEST_DATE < ?)",
+    exec(q,
+         "DELETE FROM Test_Ans WHERE TEST_NO IN (SELECT UNIQUE_NO FROM Tests WHERE TEST_DATE <> '' AND TEST_DATE < ?)",
          {cutOff});
     exec(q, "DELETE FROM Tests WHERE TEST_DATE <> '' AND TEST_DATE < ?", {cutOff});
     exec(q, "COMMIT");
@@ -207,9 +209,10 @@ int main(int argc, char** argv)
         readsMs = Bench::bestOf(3, [&] { plainApplicantReads(plain, dvla); });
     }
     QSqlDatabase::removeDatabase("reads");
-    std::printf("one applicant's data to a folder: %.1f ms (plain SQL reads of the same rows: %.1f ms), goal < 1000 ms"
-                "  %s\n",
-                exportMs, readsMs, exportMs < 1000 ? "ok" : "OVER");
+    std::printf(
+        "one applicant's data to a folder: %.1f ms (plain SQL reads of the same rows: %.1f ms), goal < 1000 ms"
+        "  %s\n",
+        exportMs, readsMs, exportMs < 1000 ? "ok" : "OVER");
     system.disconnect();
 
     // The floor: the same rows deleted by plain SQL on a copy.
@@ -256,9 +259,10 @@ int main(int argc, char** argv)
                       .arg(outcome.documents),
                   systemMs, floorMs, 2.0);
     const double slowest = during.isEmpty() ? 0 : *std::max_element(during.begin(), during.end());
-    std::printf("a desk records a test and %d answers meanwhile: %lld recordings, median %.1f ms, slowest %.1f ms "
-                "(alone: median %.1f ms), goal < 1000 ms  %s\n",
-                AnswersPerTest, qint64(during.size()), Bench::median(during), slowest, Bench::median(alone),
-                slowest < 1000 ? "ok" : "OVER");
+    std::printf(
+        "a desk records a test and %d answers meanwhile: %lld recordings, median %.1f ms, slowest %.1f ms "
+        "(alone: median %.1f ms), goal < 1000 ms  %s\n",
+        AnswersPerTest, qint64(during.size()), Bench::median(during), slowest, Bench::median(alone),
+        slowest < 1000 ? "ok" : "OVER");
     return 0;
 }

@@ -123,12 +123,12 @@ int exportApplicant(const MaintainedInstallation& installation, const ApplicantQ
             out << noDataHeldMessage(query) << " Nothing was written.\n";
             return 3;
         }
-        const ExportedFolder written =
-            exportApplicantData(data, folder, installation.settings.councilName, now(), [&](int step, const QString& what) {
-                err << what << " (" << step << " of 3)\n";
-                err.flush();
-                return true;
-            });
+        const ExportedFolder written = exportApplicantData(data, folder, installation.settings.councilName, now(),
+                                                           [&](int step, const QString& what) {
+                                                               err << what << " (" << step << " of 3)\n";
+                                                               err.flush();
+                                                               return true;
+                                                           });
         out << "Wrote the data held about " << query.inWords() << " to " << QDir::toNativeSeparators(written.path)
             << ": " << written.tests << " tests, " << written.answers << " answers, " << written.documents
             << " archived documents.\n";

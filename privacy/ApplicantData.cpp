@@ -56,9 +56,10 @@ QSet<qint64> numbersSharedWithOthers(db::Database& database, const QList<HeldTes
     QHash<qint64, qint64> own;
     for (const HeldTest& t : tests)
         if (t.identity.uniqueNo) ++own[*t.identity.uniqueNo];
-    QSqlQuery q = database.exec(QString("SELECT UNIQUE_NO, count(*) FROM Tests WHERE UNIQUE_NO IN (%1) GROUP BY UNIQUE_NO")
-                                    .arg(placeholders(numbers.size())),
-                                numbers);
+    QSqlQuery q =
+        database.exec(QString("SELECT UNIQUE_NO, count(*) FROM Tests WHERE UNIQUE_NO IN (%1) GROUP BY UNIQUE_NO")
+                          .arg(placeholders(numbers.size())),
+                      numbers);
     QSet<qint64> shared;
     while (q.next()) {
         const qint64 number = qRound64(q.value(0).toDouble());
@@ -81,8 +82,8 @@ void readAnswers(db::Database& database, QList<HeldTest>& tests)
                                 numbers);
     QHash<qint64, QList<HeldAnswer>> byNumber;
     while (q.next())
-        byNumber[qRound64(q.value(0).toDouble())] << HeldAnswer{q.value(1).toString(), q.value(2).toString(),
-                                                               q.value(3).toString() == "C"};
+        byNumber[qRound64(q.value(0).toDouble())]
+            << HeldAnswer{q.value(1).toString(), q.value(2).toString(), q.value(3).toString() == "C"};
     for (HeldTest& t : tests)
         if (t.identity.uniqueNo && !t.answersShared) t.answers = byNumber.value(*t.identity.uniqueNo);
 }
@@ -95,8 +96,10 @@ void findDocuments(const QString& dataFolder, QList<HeldTest>& tests)
     bool undated = false;
     for (const HeldTest& t : tests) {
         if (t.identity.uniqueNo) numbers.insert(*t.identity.uniqueNo);
-        if (!t.identity.testDate.isValid()) undated = true;
-        else if (fromYear == 0 || t.identity.testDate.year() < fromYear) fromYear = t.identity.testDate.year();
+        if (!t.identity.testDate.isValid())
+            undated = true;
+        else if (fromYear == 0 || t.identity.testDate.year() < fromYear)
+            fromYear = t.identity.testDate.year();
     }
     const DocumentArchive::ArchiveIndex archive(dataFolder, numbers, undated ? 0 : fromYear);
     for (HeldTest& t : tests)

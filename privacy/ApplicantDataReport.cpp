@@ -55,8 +55,10 @@ QList<ApplicantDataReport::Line> fieldLines(const QList<FieldInWords>& fields)
             i += 2;
             continue;
         }
-        lines << ApplicantDataReport::Line{Kind::Field, fields.at(i).heading,
-                                           fields.at(i).value.isEmpty() ? nothing : fields.at(i).value, {}};
+        lines << ApplicantDataReport::Line{Kind::Field,
+                                           fields.at(i).heading,
+                                           fields.at(i).value.isEmpty() ? nothing : fields.at(i).value,
+                                           {}};
     }
     return lines;
 }
@@ -88,18 +90,18 @@ QList<ApplicantDataReport::Line> linesOf(const ApplicantData& data)
         if (test.documents.isEmpty())
             lines << ApplicantDataReport::Line{Kind::Note, "No document of this test is kept.", {}, {}};
         for (const DocumentArchive::KeptDocument& document : test.documents)
-            lines << ApplicantDataReport::Line{
-                Kind::Field, "Document kept",
-                QString("%1/%2").arg(ApplicantDataReport::documentsFolder(), QFileInfo(document.path).fileName()),
-                {}};
+            lines << ApplicantDataReport::Line{Kind::Field,
+                                               "Document kept",
+                                               QString("%1/%2").arg(ApplicantDataReport::documentsFolder(),
+                                                                    QFileInfo(document.path).fileName()),
+                                               {}};
     }
     return lines;
 }
 
 }  // namespace
 
-ApplicantDataReport::ApplicantDataReport(const ApplicantData& data, const QString& councilName,
-                                         const QDate& preparedOn)
+ApplicantDataReport::ApplicantDataReport(const ApplicantData& data, const QString& councilName, const QDate& preparedOn)
     : report::Report("ApplicantData"), m_lines(linesOf(data))
 {
     page.marginsMm = QMarginsF(15, 12, 15, 12);
@@ -116,14 +118,15 @@ ApplicantDataReport::ApplicantDataReport(const ApplicantData& data, const QStrin
                   QString("Prepared on %1 by %2 from the records of the Corvane Knowledge System.")
                       .arg(DateText::format(preparedOn), councilName),
                   Text);
-    title.addMemo("memCounts", 18, 0, Width,
-                  QString("Tests held: %1. Answers: %2. Documents kept: %3 (copies in the folder \"%4\" beside "
-                          "this file).")
-                      .arg(data.tests.size())
-                      .arg(data.answerCount())
-                      .arg(data.documentCount())
-                      .arg(documentsFolder()),
-                  Text)
+    title
+        .addMemo("memCounts", 18, 0, Width,
+                 QString("Tests held: %1. Answers: %2. Documents kept: %3 (copies in the folder \"%4\" beside "
+                         "this file).")
+                     .arg(data.tests.size())
+                     .arg(data.answerCount())
+                     .arg(data.documentCount())
+                     .arg(documentsFolder()),
+                 Text)
         ->stretch = true;
 
     detail.heightMm = 6;

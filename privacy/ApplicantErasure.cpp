@@ -13,12 +13,14 @@ QStringList ErasureOutcome::describe() const
                           .arg(rows.answers)
                           .arg(documents.deleted)};
     if (rows.answersKept > 0)
-        lines << QString("The answers of %1 of them stay: another applicant's test has the same number, and the "
-                         "answers of the two cannot be told apart.")
+        lines << QString(
+                     "The answers of %1 of them stay: another applicant's test has the same number, and the "
+                     "answers of the two cannot be told apart.")
                      .arg(rows.answersKept);
     if (!documents.leftBehind.isEmpty()) {
-        lines << QString("%1 archived documents could not be deleted; they are left behind and deleted at the next "
-                         "removal:")
+        lines << QString(
+                     "%1 archived documents could not be deleted; they are left behind and deleted at the next "
+                     "removal:")
                      .arg(documents.leftBehind.size());
         for (const QString& file : documents.leftBehind) lines << "    " + file;
     }

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -39,7 +39,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(QString("%1 could not be written (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ExportError(
+            QString("%1 could not be written (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 QByteArray testsCsv(const ApplicantData& data)
@@ -48,7 +49,8 @@ QByteArray testsCsv(const ApplicantData& data)
     QList<QStringList> rows;
     for (const HeldTest& test : data.tests) {
         QStringList row(headings.size());
-        for (const FieldInWords& field : fieldsInWords(test, DatesAs::Iso)) row[headings.indexOf(field.heading)] = field.value;
+        for (const FieldInWords& field : fieldsInWords(test, DatesAs::Iso))
+            row[headings.indexOf(field.heading)] = field.value;
         rows << row;
     }
     return csvOf(headings, rows);
@@ -127,8 +129,7 @@ QString exportFolderName(const ApplicantQuery& query, const QDateTime& when)
     const QString who = query.byDvla()
                             ? InstallationFiles::fileNameWords(query.dvlaNo).remove('-').toUpper()
                             : InstallationFiles::fileNameWords(query.surname + " " + query.forename).toUpper();
-    return QString("%1-%2").arg(who.isEmpty() ? QStringLiteral("APPLICANT") : who,
-                                when.toString("yyyy-MM-dd-HHmmss"));
+    return QString("%1-%2").arg(who.isEmpty() ? QStringLiteral("APPLICANT") : who, when.toString("yyyy-MM-dd-HHmmss"));
 }
 
 ExportedFolder exportApplicantData(const ApplicantData& data, const QString& parentFolder, const QString& councilName,

@@ -18,7 +18,8 @@ QString entryInWords(const RemovalLog::Entry& e)
     const QString what = e.kind == RemovalLog::Retention
                              ? QString("old tests (dated before %1%2)")
                                    .arg(DateText::format(e.cutOff), e.byYear.isEmpty() ? "" : "; " + e.byYear)
-                             : e.kind == RemovalLog::Erasure ? QStringLiteral("one applicant, on request") : e.kind;
+                         : e.kind == RemovalLog::Erasure ? QStringLiteral("one applicant, on request")
+                                                         : e.kind;
     return QString("%1 %2, %3: %4, %5, %6, %7 left behind; by %8 on %9; %10.")
         .arg(DateText::format(e.removedAt.date()), e.removedAt.time().toString("HH:mm"), what,
              counted(e.tests, "test", "tests"), counted(e.answers, "answer", "answers"),
@@ -37,20 +38,22 @@ QStringList DataHeld::describe() const
     lines << (retentionYears ? QString("Tests are kept %1 years after their test date.").arg(*retentionYears)
                              : QStringLiteral("The retention period in the installation settings is not valid: no "
                                               "old tests can be removed until it is put right."));
-    lines << (tests == 0 ? QStringLiteral("No tests are held.")
-                         : QString("%1 held%2.")
-                               .arg(counted(tests, "test", "tests"))
-                               .arg(oldestTest.isValid() ? ", the oldest sat on " + DateText::format(oldestTest)
-                                                         : QString()));
+    lines << (tests == 0
+                  ? QStringLiteral("No tests are held.")
+                  : QString("%1 held%2.")
+                        .arg(counted(tests, "test", "tests"))
+                        .arg(oldestTest.isValid() ? ", the oldest sat on " + DateText::format(oldestTest) : QString()));
     if (!testsByYear.isEmpty()) {
         lines << "By year of the test:";
-        for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(counted(count, "test", "tests"));
+        for (const auto& [year, count] : testsByYear)
+            lines << QString("    %1: %2").arg(year).arg(counted(count, "test", "tests"));
     }
     if (undatedTests > 0) lines << QString("Without a test date: %1.").arg(counted(undatedTests, "test", "tests"));
     lines << QString("Documents in the archive of issued documents: %1.").arg(documents);
     if (pendingDocuments > 0)
-        lines << QString("%1 of them belong to removed tests and could not be deleted yet; the next removal deletes "
-                         "them.")
+        lines << QString(
+                     "%1 of them belong to removed tests and could not be deleted yet; the next removal deletes "
+                     "them.")
                      .arg(counted(pendingDocuments, "document", "documents"));
     if (!hasLog) {
         lines << "Removals: the database has no removal log yet (it was made by an earlier version).";

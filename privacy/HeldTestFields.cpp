@@ -40,9 +40,9 @@ QStringList headingsOfType(QChar testType)
 
 const QStringList& leadingHeadings()
 {
-    static const QStringList headings{"Test number", "Test date",     "Test type",
-                                      "Surname",     "Forename",      "Date of birth",
-                                      "National Insurance number",     "DVLA number"};
+    static const QStringList headings{
+        "Test number", "Test date", "Test type", "Surname", "Forename", "Date of birth", "National Insurance number",
+        "DVLA number"};
     return headings;
 }
 
@@ -99,7 +99,8 @@ QList<FieldInWords> fieldsInWords(const HeldTest& test, DatesAs dates)
         fields << FieldInWords{name + ": score", score} << FieldInWords{name + ": pass mark", pass}
                << FieldInWords{name + ": result", result};
     }
-    fields << FieldInWords{"Result", text("RESULT")} << FieldInWords{"Start of a new course", yesNo(text("NEW_COURSE"))};
+    fields << FieldInWords{"Result", text("RESULT")}
+           << FieldInWords{"Start of a new course", yesNo(text("NEW_COURSE"))};
     for (const db::ColumnDef& column : db::findTable("Tests")->columns)
         if (!shown.contains(column.name)) fields << FieldInWords{column.name, test.value(column.name).toString()};
     return fields;

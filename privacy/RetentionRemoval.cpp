@@ -65,9 +65,9 @@ private:
 QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
 {
     QSet<qint64> numbers;
-    QSqlQuery q = database.exec(
-        "SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND " + selection.condition,
-        selection.binds);
+    QSqlQuery q =
+        database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND " + selection.condition,
+                      selection.binds);
     while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
     return numbers;
 }
@@ -100,26 +100,31 @@ QStringList RetentionPlan::describe() const
     if (tests == 0) {
         lines << "No test is older than that.";
     } else {
-        lines << QString("%1 older, with their answers and archived documents, will be removed:").arg(testsInWords(tests));
+        lines << QString("%1 older, with their answers and archived documents, will be removed:")
+                     .arg(testsInWords(tests));
         for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(testsInWords(count));
     }
     if (pendingDocuments > 0)
-        lines << QString("%1 archived documents of tests removed earlier could not be deleted then; they are tried "
-                         "again.")
+        lines << QString(
+                     "%1 archived documents of tests removed earlier could not be deleted then; they are tried "
+                     "again.")
                      .arg(pendingDocuments);
     if (!undated.isEmpty()) {
         QStringList named;
         qsizetype unnumbered = 0;
         for (const std::optional<qint64>& number : undated) {
-            if (!number) ++unnumbered;
-            else if (named.size() < MostListed) named << QString::number(*number);
+            if (!number)
+                ++unnumbered;
+            else if (named.size() < MostListed)
+                named << QString::number(*number);
         }
         const qsizetype more = undated.size() - unnumbered - named.size();
         QString list = named.isEmpty() ? QString() : (named.size() == 1 ? "number " : "numbers ") + named.join(", ");
         if (more > 0) list += QString(" and %1 more").arg(more);
         if (unnumbered > 0) list += QString("%1%2 with no number").arg(list.isEmpty() ? "" : "; ").arg(unnumbered);
-        lines << QString("%1 without a test date %2 never removed by this: %3. Enter their dates in the test records "
-                         "(ordered by test date, they come first).")
+        lines << QString(
+                     "%1 without a test date %2 never removed by this: %3. Enter their dates in the test records "
+                     "(ordered by test date, they come first).")
                      .arg(testsInWords(undated.size()), undated.size() == 1 ? "is" : "are", list);
     }
     return lines;
@@ -165,12 +170,14 @@ QStringList RemovalOutcome::describe() const
                  .arg(rows.answers)
                  .arg(documents);
     if (rows.answersKept > 0)
-        lines << QString("The answers of %1 stay: a test that is kept has the same number, and the answers of the "
-                         "two cannot be told apart.")
+        lines << QString(
+                     "The answers of %1 stay: a test that is kept has the same number, and the answers of the "
+                     "two cannot be told apart.")
                      .arg(testsInWords(rows.answersKept));
     if (!leftBehind.isEmpty()) {
-        lines << QString("%1 archived documents could not be deleted; they are left behind and deleted at the next "
-                         "removal:")
+        lines << QString(
+                     "%1 archived documents could not be deleted; they are left behind and deleted at the next "
+                     "removal:")
                      .arg(leftBehind.size());
         for (const QString& file : leftBehind) lines << "    " + file;
     }
@@ -249,7 +256,8 @@ RemovalOutcome removeOldTests(db::Database& database, const RetentionPlan& plan,
     try {
         const bool whole = !outcome.stopped && outcome.failure.isEmpty();
         db::inTransaction(database, [&] {
-            RemovalLog::finish(database, key, outcome.leftBehind.size(), whole ? RemovalLog::Completed : RemovalLog::Stopped);
+            RemovalLog::finish(database, key, outcome.leftBehind.size(),
+                               whole ? RemovalLog::Completed : RemovalLog::Stopped);
         });
     } catch (const std::exception&) {
         // The entry stays "running": the log then says it was interrupted.

@@ -24,11 +24,11 @@ class Database;
 struct RetentionPlan {
     int years = 0;
     QDate today;
-    QDate cutOff;                             // tests dated before it are older than the period
-    QList<QPair<int, qint64>> testsByYear;    // of those older
-    qint64 tests = 0;                         // all of them
-    QList<std::optional<qint64>> undated;     // the numbers of tests without a date
-    qint64 pendingDocuments = 0;              // left behind by an earlier removal
+    QDate cutOff;                           // tests dated before it are older than the period
+    QList<QPair<int, qint64>> testsByYear;  // of those older
+    qint64 tests = 0;                       // all of them
+    QList<std::optional<qint64>> undated;   // the numbers of tests without a date
+    qint64 pendingDocuments = 0;            // left behind by an earlier removal
 
     bool nothingToRemove() const { return tests == 0 && pendingDocuments == 0; }
     TestSelection selection() const;

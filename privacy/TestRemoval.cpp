@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "privacy/RemovalLog.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,7 +12,6 @@
 #include <QSqlQuery>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -52,8 +52,9 @@ DeletedRows deleteSelected(db::Database& database, const QList<qint64>& keys, co
     qint64 deleted = 0;
     for (const QList<qint64>& chunk : inChunks(keys)) {
         const OneOf kept = oneOf(database, rowId, chunk);
-        QSqlQuery q = database.exec(QString("DELETE FROM Tests WHERE %1 AND (%2)").arg(kept.condition, selection.condition),
-                                    kept.binds + selection.binds);
+        QSqlQuery q =
+            database.exec(QString("DELETE FROM Tests WHERE %1 AND (%2)").arg(kept.condition, selection.condition),
+                          kept.binds + selection.binds);
         deleted += q.numRowsAffected();
     }
     DeletedRows rows{QSet<qint64>(keys.begin(), keys.end()), deleted};
@@ -112,8 +113,7 @@ QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const Doc
 }
 
 QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
-                                       const DocumentArchive::ArchiveIndex& archive,
-                                       std::optional<ReadPosition>& after)
+                                       const DocumentArchive::ArchiveIndex& archive, std::optional<ReadPosition>& after)
 {
     const QString rowId = database.dialect().rowId();
     QString condition = "(" + selection.condition + ")";
@@ -147,8 +147,8 @@ QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelecti
 QSet<qint64> numbersHeldTwice(db::Database& database)
 {
     QSet<qint64> numbers;
-    QSqlQuery q = database.exec(
-        "SELECT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL GROUP BY UNIQUE_NO HAVING count(*) > 1");
+    QSqlQuery q =
+        database.exec("SELECT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL GROUP BY UNIQUE_NO HAVING count(*) > 1");
     while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
     return numbers;
 }

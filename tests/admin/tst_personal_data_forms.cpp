@@ -214,7 +214,8 @@ private slots:
             QVERIFY2(log.texts().contains("The access password is not right. Nothing was removed."),
                      qPrintable(log.texts().join('\n')));
             confirmWith(TestPasswords::Access, "ADAMS801234J99AC");
-            QVERIFY2(log.lastText().contains("The DVLA number typed is not ADAMS801234J99AB"), qPrintable(log.lastText()));
+            QVERIFY2(log.lastText().contains("The DVLA number typed is not ADAMS801234J99AB"),
+                     qPrintable(log.lastText()));
             QCOMPARE(tests("ADAMS"), 2);
 
             confirmWith(TestPasswords::Access, "adams801234j99ab");

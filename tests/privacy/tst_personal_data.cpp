@@ -89,8 +89,10 @@ class TestPersonalData : public QObject {
         const QString issued = t.testDate.isEmpty() ? QString("2026-01-05") : t.testDate;
         const QString year = DocumentArchive::folder(inst->dataFolder()) + "/" + issued.left(4);
         QDir().mkpath(year);
-        const QString pdf =
-            QString("%1/%2_%3_%4_knowledge-pass-certificate.pdf").arg(year, issued).arg(t.number, 7, 10, QChar('0')).arg(t.dvlaNo());
+        const QString pdf = QString("%1/%2_%3_%4_knowledge-pass-certificate.pdf")
+                                .arg(year, issued)
+                                .arg(t.number, 7, 10, QChar('0'))
+                                .arg(t.dvlaNo());
         QFile file(pdf);
         file.open(QIODevice::WriteOnly);
         file.write("%PDF-1.4 the certificate of " + t.surname.toUtf8());
@@ -284,7 +286,8 @@ private slots:
         QCOMPARE(left.size(), 21);
         QStringList answered = numbersOfAnswers();
         answered.removeDuplicates();
-        std::sort(answered.begin(), answered.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        std::sort(answered.begin(), answered.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
         QCOMPARE(answered, left);
         QCOMPARE(archive().size(), 2 * 21);
 
@@ -342,7 +345,7 @@ private slots:
         addTest({1, "ADAMS", "2019-01-01"});
         addTest({2, "ADAMS", "2024-01-01"});
         addTest({3, "ADAMS", "2025-01-01"});
-        addTest({3, "BAKER", "2025-02-01"});  // the same number after a restore
+        addTest({3, "BAKER", "2025-02-01"});                      // the same number after a restore
         addTest({4, "ADAMS", "2025-03-01", "ADAMS999999X99XX"});  // another ADAMS JOHN, another DVLA number
         inst->sql("UPDATE Tests SET DOB = '1990-01-01' WHERE UNIQUE_NO = 4");
 
@@ -360,9 +363,10 @@ private slots:
                               "tests.csv"}));
 
         const QString pdf = pdfText(QDir(written.path).filePath(ExportFiles::Pdf));
-        for (const QString& expected : {"Test 1, sat on 01/01/2019", "Test 2, sat on 01/01/2024", "National Insurance number",
-                                        "AB123456C", "03/02/1980", "Signage: score", "A question put to ADAMS",
-                                        "The answer of ADAMS", "Correct", "Wrong", "another applicant's test has the same number"})
+        for (const QString& expected :
+             {"Test 1, sat on 01/01/2019", "Test 2, sat on 01/01/2024", "National Insurance number", "AB123456C",
+              "03/02/1980", "Signage: score", "A question put to ADAMS", "The answer of ADAMS", "Correct", "Wrong",
+              "another applicant's test has the same number"})
             QVERIFY2(pdf.contains(expected), qPrintable(expected + "\n" + pdf));
         const QByteArray csvBytes = bytesOf(QDir(written.path).filePath(ExportFiles::TestsCsv));
         const QString csv = QString::fromUtf8(csvBytes);
@@ -370,7 +374,8 @@ private slots:
         // UTF-8 with its mark, so that a spreadsheet reads it as such.
         QVERIFY(csvBytes.startsWith("\xEF\xBB\xBFTest number,Test date,Test type,Surname,Forename,Date of birth"));
         QCOMPARE(csv.count("\r\n"), 4);  // the header and three tests
-        QVERIFY2(csv.contains("\r\n1,2019-01-01,Knowledge,ADAMS,JOHN,1980-02-03,AB123456C,ADAMS801234J99AB,"), qPrintable(csv));
+        QVERIFY2(csv.contains("\r\n1,2019-01-01,Knowledge,ADAMS,JOHN,1980-02-03,AB123456C,ADAMS801234J99AB,"),
+                 qPrintable(csv));
         QCOMPARE(answers.count("A question put to ADAMS"), 4);  // tests 1 and 2; those of 3 cannot be told apart
         for (const QString& other : {"BAKER", "ADAMS999999X99XX", "1990"}) {
             QVERIFY2(!pdf.contains(other), qPrintable(other));
@@ -396,9 +401,15 @@ private slots:
         QTest::addColumn<QString>("dvla");
         QTest::addColumn<QString>("folder");  // relative to a temporary folder, or absolute
         QTest::addColumn<QString>("says");
-        QTest::newRow("no data held") << "NOBODY1234" << "" << "no data held";
-        QTest::newRow("no such folder") << "ADAMS801234J99AB" << "missing" << "does not exist";
-        QTest::newRow("a folder that cannot be written") << "ADAMS801234J99AB" << "/proc/self" << "cannot be written";
+        QTest::newRow("no data held") << "NOBODY1234"
+                                      << ""
+                                      << "no data held";
+        QTest::newRow("no such folder") << "ADAMS801234J99AB"
+                                        << "missing"
+                                        << "does not exist";
+        QTest::newRow("a folder that cannot be written") << "ADAMS801234J99AB"
+                                                         << "/proc/self"
+                                                         << "cannot be written";
     }
     void anExportThatCannotBeWrittenLeavesNothing()
     {
@@ -413,7 +424,8 @@ private slots:
             QFETCH(QString, says);
             QVERIFY2(QString::fromUtf8(e.what()).contains(says), e.what());
         }
-        QCOMPARE(QDir(elsewhere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(elsewhere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // The removal of one applicant leaves no row, answer or file of theirs,
@@ -454,7 +466,8 @@ private slots:
         const ApplicantData shown = dataOf("ADAMS801234J99AB");
         addTest({3, "ADAMS", "2026-03-12"});
         inst->sql("UPDATE Tests SET DVLA_NO = 'ADAMZ801234J99AB' WHERE UNIQUE_NO = 2");
-        const ErasureOutcome outcome = eraseApplicant(*database, inst->dataFolder(), shown, QDateTime(Today, QTime(11, 0)));
+        const ErasureOutcome outcome =
+            eraseApplicant(*database, inst->dataFolder(), shown, QDateTime(Today, QTime(11, 0)));
         QCOMPARE(outcome.rows.tests, 1);
         QCOMPARE(outcome.testsRemaining, 1);
         QVERIFY(outcome.describe().join('\n').contains("1 test of the applicant recorded meanwhile"));
@@ -496,8 +509,9 @@ private slots:
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
         database.reset();
         TestInstallation existing;  // a database of its own on the server
-        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, "
-                     "corvane_schema");
+        existing.sql(
+            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, "
+            "corvane_schema");
         const QString role = QString("corvane_privacy_clerks_%1").arg(QCoreApplication::applicationPid());
         const QString login = QString("corvane_privacy_clerk_%1").arg(QCoreApplication::applicationPid());
         existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
