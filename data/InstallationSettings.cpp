@@ -114,8 +114,9 @@ std::optional<int> InstallationSettings::parseRetentionYears(const QString& text
 
 QString InstallationSettings::retentionYearsRefusal(const QString& given)
 {
-    return QString("The retention period \"%1\" is not a whole number of years from 1 to %2; tests are kept at least "
-                   "a year")
+    return QString(
+               "The retention period \"%1\" is not a whole number of years from 1 to %2; tests are kept at least "
+               "a year")
         .arg(given)
         .arg(MostRetentionYears);
 }

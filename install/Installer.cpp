@@ -353,9 +353,9 @@ void moveToServer(const QString& connectionString, const QString& dataFolder, co
 void joinDesk(const QString& dataFolder, const QString& workingDir, const InstallOptions& options, QTextStream& out)
 {
     if (options.postgresql || options.copyToPostgresql || options.clerkRole || options.programConnection ||
-        options.force || options.sampleBank ||
-        options.replaceSettings || options.accessPassword || options.fourthTestPassword ||
-        options.suitabilityPassword || options.masterPassword || options.allowEmptyPassword || options.retentionYears)
+        options.force || options.sampleBank || options.replaceSettings || options.accessPassword ||
+        options.fourthTestPassword || options.suitabilityPassword || options.masterPassword ||
+        options.allowEmptyPassword || options.retentionYears)
         throw InstallError(
             "--join adds a workstation to an installation as it is: it takes no --postgresql, --copy-to-postgresql, "
             "--force, --sample-bank, --replace-settings, --retention-years or passwords. Nothing was changed.");

@@ -79,8 +79,8 @@ void copyFile(const QString& databasePath, const QString& copyPath)
 
 QMap<QString, qint64> rowCounts(InstallConnection& connection)
 {
-    const int layout = connection.database().driverName() == "QPSQL" ? serverSchemaVersion(connection)
-                                                                      : fileSchemaVersion(connection);
+    const int layout =
+        connection.database().driverName() == "QPSQL" ? serverSchemaVersion(connection) : fileSchemaVersion(connection);
     QMap<QString, qint64> counts;
     for (const db::TableDef& table : db::schema()) {
         if (table.perConnection) continue;  // a desk's own work rows

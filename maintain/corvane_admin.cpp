@@ -115,8 +115,9 @@ int main(int argc, char** argv)
     const QCommandLineOption dateOfBirth("date-of-birth", "export-applicant: the applicant's date of birth.",
                                          "YYYY-MM-DD");
     parser.addOptions({dataFolder, otherInstallation, postgresql, dryRun, yes, dvla, surname, forename, dateOfBirth});
-    parser.addPositionalArgument("command", "backup FILE, restore FILE, check, retention [YEARS], remove-older-than, "
-                                            "export-applicant FOLDER or data-held");
+    parser.addPositionalArgument("command",
+                                 "backup FILE, restore FILE, check, retention [YEARS], remove-older-than, "
+                                 "export-applicant FOLDER or data-held");
 
     const auto usage = [&](const QString& problem) {
         err << problem << "\n\n" << parser.helpText();
@@ -153,7 +154,8 @@ int main(int argc, char** argv)
     if (parser.isSet(dateOfBirth)) {
         applicant.dateOfBirth = QDate::fromString(parser.value(dateOfBirth), Qt::ISODate);
         if (!applicant.dateOfBirth.isValid())
-            return usage(QString("The date of birth \"%1\" is not a date written YYYY-MM-DD.").arg(parser.value(dateOfBirth)));
+            return usage(
+                QString("The date of birth \"%1\" is not a date written YYYY-MM-DD.").arg(parser.value(dateOfBirth)));
     }
 
     try {
@@ -172,8 +174,10 @@ int main(int argc, char** argv)
             const MaintainedInstallation installation = MaintainedInstallation::locate(parser.value(dataFolder));
             if (command == "check") return checkInstallation(installation, out).exitStatus();
             if (command == "retention")
-                return PersonalDataCommands::retention(
-                    installation, args.size() > 1 ? std::optional<QString>(args.at(1)) : std::nullopt, out);
+                return PersonalDataCommands::retention(installation,
+                                                       args.size() > 1 ? std::optional<QString>(args.at(1))
+                                                                       : std::nullopt,
+                                                       out);
             if (command == "remove-older-than")
                 return PersonalDataCommands::removeOlderThan(installation, {parser.isSet(dryRun), parser.isSet(yes)},
                                                              in, out, err);

@@ -696,15 +696,16 @@ private slots:
     {
         SKIP_ON_SERVER();
         dm->CalveringDatabase.disconnect();
-        onOwnConnection({"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log", "DROP TABLE Removal_Pending",
-                         "PRAGMA user_version = 1"});
+        onOwnConnection({"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
+                         "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"});
         db::DataFolderLock otherDesk(inst->databasePath());  // another program has it open
         QVERIFY(otherDesk.tryUse());
         otherDesk.settle();
         dm->TestAnswersFile->open();
         dm->TestAnswersFile->close();
-        QSqlQuery marks = inst->sql("SELECT (SELECT user_version FROM pragma_user_version), "
-                                    "(SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Removal_Log'))");
+        QSqlQuery marks = inst->sql(
+            "SELECT (SELECT user_version FROM pragma_user_version), "
+            "(SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Removal_Log'))");
         QVERIFY(marks.next());
         QCOMPARE(marks.value(0).toInt(), 1);
         QCOMPARE(marks.value(1).toInt(), 0);

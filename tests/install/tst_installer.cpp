@@ -430,7 +430,8 @@ private slots:
                     "CREATE DATABASE corvane_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' "
                     "TEMPLATE template0");
             } else {
-                existing->sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+                existing->sql(
+                    "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
             }
             if (!prepare.isEmpty()) existing->sql(prepare);
             connection = connection.arg(existing->server());
@@ -470,7 +471,8 @@ private slots:
     {
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
         TestInstallation existing;  // a database of its own on the server
-        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+        existing.sql(
+            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
         QTemporaryDir dir;
         InstallOptions options;
         options.dataFolder = dir.filePath("data");
@@ -574,7 +576,8 @@ private slots:
     {
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
         TestInstallation existing;  // a database of its own on the server
-        existing.sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+        existing.sql(
+            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
         const QString role = QString("corvane_clerks_%1").arg(QCoreApplication::applicationPid());
         const QString login = QString("corvane_clerk_%1").arg(QCoreApplication::applicationPid());
         existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "

@@ -138,7 +138,8 @@ int tablesOnServer(TestInstallation& server)
 std::unique_ptr<TestInstallation> emptyServerDatabase()
 {
     auto target = std::make_unique<TestInstallation>();
-    target->sql("DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+    target->sql(
+        "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
     return target;
 }
 

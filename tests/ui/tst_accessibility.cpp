@@ -10,11 +10,11 @@
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
 #include "app/StartForm.h"
-#include "registration/DisclaimerForm.h"
-#include "registration/OverridePasswordForm.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/PasswordEdit.h"
+#include "registration/DisclaimerForm.h"
+#include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
 #include "tests/support/TestSupport.h"
 
