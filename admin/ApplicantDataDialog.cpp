@@ -51,10 +51,13 @@ QString summaryOf(const ApplicantData& data)
                          : dates.first() == dates.last()
                              ? DateText::format(dates.first())
                              : DateText::format(dates.first()) + " to " + DateText::format(dates.last());
-    return QString("%1 held (%2), %3 answers, %4 archived documents.")
-        .arg(data.tests.size() == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(data.tests.size()), when)
-        .arg(data.answerCount())
-        .arg(data.documentCount());
+    const auto counted = [](qsizetype n, const QString& one, const QString& many) {
+        return n == 1 ? "1 " + one : QString("%1 %2").arg(n).arg(many);
+    };
+    return QString("%1 held (%2), %3, %4.")
+        .arg(counted(data.tests.size(), "test", "tests"), when,
+             counted(data.answerCount(), "answer", "answers"),
+             counted(data.documentCount(), "archived document", "archived documents"));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ void RemoveOldRecords(QWidget*)
         return;
     }
     RemovalLog::require(database);
-    if (!Messages::confirm(plan.describe().join('\r') + "\r\rRemove them now? This cannot be undone.")) return;
+    if (!Messages::confirmIrreversible(plan.describe().join('\r') + "\r\rRemove them now? This cannot be undone."))
+        return;
     const RemovalOutcome outcome = runWithProgress(plan);
     // The list shows what is there now.
     db::Table* tests = dmDriver->TestFile;

@@ -47,7 +47,7 @@ private:
     QPointer<QWidget> m_window;
 };
 
-bool show(Messages::Kind kind, const QString& text)
+bool show(Messages::Kind kind, const QString& text, QMessageBox::StandardButton defaultAnswer = QMessageBox::Yes)
 {
     if (g_handler) return g_handler(kind, text);
     const FocusComesBack focus;
@@ -68,7 +68,7 @@ bool show(Messages::Kind kind, const QString& text)
         box.setIcon(QMessageBox::Question);
         box.setWindowTitle("Confirm");
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     case Messages::Kind::Plain: box.setWindowTitle("Corvane Knowledge System"); break;
@@ -85,6 +85,7 @@ void Messages::clearHandler() { g_handler = nullptr; }
 void Messages::error(const QString& text) { show(Kind::Error, text); }
 void Messages::information(const QString& text) { show(Kind::Information, text); }
 bool Messages::confirm(const QString& text) { return show(Kind::Confirmation, text); }
+bool Messages::confirmIrreversible(const QString& text) { return show(Kind::Confirmation, text, QMessageBox::No); }
 void Messages::plain(const QString& text) { show(Kind::Plain, text); }
 
 QString Messages::displayed(const QString& text)

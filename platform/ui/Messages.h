@@ -18,6 +18,9 @@ void clearHandler();
 void error(const QString& text);
 void information(const QString& text);
 bool confirm(const QString& text);  // Yes / No
+// Yes / No with No the default: a question whose Yes cannot be undone, so
+// that a stray Enter answers No.
+bool confirmIrreversible(const QString& text);
 // Closes every box on screen, a confirmation as if "No" had been pressed and
 // any other as if "OK" had: for boxes that an event made pointless while they
 // were open (a test that its countdown ended meanwhile).
