@@ -35,7 +35,10 @@ int nextBatch(int batch, qint64 elapsedMs)
 // stay named in Removal_Pending until a sweep finds them gone.
 class BackgroundDeletion {
 public:
-    ~BackgroundDeletion() { wait(); }
+    ~BackgroundDeletion()
+    {
+        if (m_running.valid()) m_running.wait();
+    }
     void start(const QStringList& pdfs)
     {
         wait();
@@ -66,7 +69,7 @@ QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
 {
     QSet<qint64> numbers;
     QSqlQuery q =
-        database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND " + selection.condition,
+        database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND (" + selection.condition + ")",
                       selection.binds);
     while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
     return numbers;
