@@ -15,6 +15,7 @@
 #include "privacy/ApplicantErasure.h"
 #include "privacy/ApplicantExport.h"
 #include "privacy/HeldTestFields.h"
+#include "privacy/InWords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,9 +52,6 @@ QString summaryOf(const ApplicantData& data)
                          : dates.first() == dates.last()
                              ? DateText::format(dates.first())
                              : DateText::format(dates.first()) + " to " + DateText::format(dates.last());
-    const auto counted = [](qsizetype n, const QString& one, const QString& many) {
-        return n == 1 ? "1 " + one : QString("%1 %2").arg(n).arg(many);
-    };
     return QString("%1 held (%2), %3, %4.")
         .arg(counted(data.tests.size(), "test", "tests"), when,
              counted(data.answerCount(), "answer", "answers"),

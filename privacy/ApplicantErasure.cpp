@@ -1,27 +1,24 @@
 #include "privacy/ApplicantErasure.h"
 
 #include "platform/db/Database.h"
+#include "privacy/InWords.h"
 #include "privacy/RemovalLog.h"
 
 #include <QSqlQuery>
 
 QStringList ErasureOutcome::describe() const
 {
-    QStringList lines{QString("Removed %1 %2, %3 answers and %4 archived documents of the applicant.")
-                          .arg(rows.tests)
-                          .arg(rows.tests == 1 ? "test" : "tests")
-                          .arg(rows.answers)
-                          .arg(documents.deleted)};
+    QStringList lines{QString("Removed %1, %2 and %3 of the applicant.")
+                          .arg(counted(rows.tests, "test", "tests"), counted(rows.answers, "answer", "answers"),
+                               counted(documents.deleted, "archived document", "archived documents"))};
     if (rows.answersKept > 0)
         lines << QString(
                      "The answers of %1 of them stay: another applicant's test has the same number, and the "
                      "answers of the two cannot be told apart.")
                      .arg(rows.answersKept);
     if (!documents.leftBehind.isEmpty()) {
-        lines << QString(
-                     "%1 archived documents could not be deleted; they are left behind and deleted at the next "
-                     "removal:")
-                     .arg(documents.leftBehind.size());
+        lines << QString("%1 could not be deleted: left behind, to be deleted at the next removal:")
+                     .arg(counted(documents.leftBehind.size(), "archived document", "archived documents"));
         for (const QString& file : documents.leftBehind) lines << "    " + file;
     }
     if (!afterwards.isEmpty())
@@ -29,8 +26,7 @@ QStringList ErasureOutcome::describe() const
                      .arg(afterwards);
     if (testsRemaining > 0)
         lines << QString("%1 of the applicant recorded meanwhile on another workstation %2 not removed.")
-                     .arg(testsRemaining == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(testsRemaining))
-                     .arg(testsRemaining == 1 ? "was" : "were");
+                     .arg(counted(testsRemaining, "test", "tests"), testsRemaining == 1 ? "was" : "were");
     return lines;
 }
 

@@ -2,16 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "privacy/InWords.h"
 #include "reports/DocumentArchive.h"
 
 #include <QSqlQuery>
 
 namespace {
-
-QString counted(qint64 count, const QString& one, const QString& many)
-{
-    return count == 1 ? "1 " + one : QString("%1 %2").arg(count).arg(many);
-}
 
 QString entryInWords(const RemovalLog::Entry& e)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Dialect.h"
+#include "privacy/InWords.h"
 #include "privacy/RemovalLog.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <utility>
 
 namespace {
+
+QString testsCounted(qint64 count) { return counted(count, "test", "tests"); }
 
 // A batch's transaction holds up the other desks' writes: about this long.
 constexpr qint64 TargetBatchMs = 400;
@@ -75,8 +78,6 @@ QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
     return numbers;
 }
 
-QString testsInWords(qint64 count) { return count == 1 ? QStringLiteral("1 test") : QString("%1 tests").arg(count); }
-
 }  // namespace
 
 QDate retentionCutOff(const QDate& today, int years) { return today.addYears(-years); }
@@ -104,8 +105,8 @@ QStringList RetentionPlan::describe() const
         lines << "No test is older than that.";
     } else {
         lines << QString("%1 older, with their answers and archived documents, will be removed:")
-                     .arg(testsInWords(tests));
-        for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(testsInWords(count));
+                     .arg(testsCounted(tests));
+        for (const auto& [year, count] : testsByYear) lines << QString("    %1: %2").arg(year).arg(testsCounted(count));
     }
     if (pendingDocuments > 0)
         lines << QString(
@@ -128,7 +129,7 @@ QStringList RetentionPlan::describe() const
         lines << QString(
                      "%1 without a test date %2 never removed by this: %3. Enter their dates in the test records "
                      "(ordered by test date, they come first).")
-                     .arg(testsInWords(undated.size()), undated.size() == 1 ? "is" : "are", list);
+                     .arg(testsCounted(undated.size()), undated.size() == 1 ? "is" : "are", list);
     }
     return lines;
 }
@@ -168,20 +169,17 @@ QStringList RemovalOutcome::describe() const
         lines << "The removal stopped: " + failure;
     else if (stopped)
         lines << "The removal was stopped.";
-    lines << QString("Removed %1, %2 answers and %3 archived documents.")
-                 .arg(testsInWords(rows.tests))
-                 .arg(rows.answers)
-                 .arg(documents);
+    lines << QString("Removed %1, %2 and %3.")
+                 .arg(testsCounted(rows.tests), counted(rows.answers, "answer", "answers"),
+                      counted(documents, "archived document", "archived documents"));
     if (rows.answersKept > 0)
         lines << QString(
                      "The answers of %1 stay: a test that is kept has the same number, and the answers of the "
                      "two cannot be told apart.")
-                     .arg(testsInWords(rows.answersKept));
+                     .arg(testsCounted(rows.answersKept));
     if (!leftBehind.isEmpty()) {
-        lines << QString(
-                     "%1 archived documents could not be deleted; they are left behind and deleted at the next "
-                     "removal:")
-                     .arg(leftBehind.size());
+        lines << QString("%1 could not be deleted: left behind, to be deleted at the next removal:")
+                     .arg(counted(leftBehind.size(), "archived document", "archived documents"));
         for (const QString& file : leftBehind) lines << "    " + file;
     }
     if (stopped || !failure.isEmpty()) lines << "What was removed stays removed; the next removal removes the rest.";
