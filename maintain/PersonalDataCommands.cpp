@@ -7,6 +7,7 @@
 #include "platform/db/DatabaseError.h"
 #include "privacy/ApplicantExport.h"
 #include "privacy/DataHeld.h"
+#include "privacy/InWords.h"
 #include "privacy/RemovalLog.h"
 #include "privacy/RetentionRemoval.h"
 
@@ -130,8 +131,8 @@ int exportApplicant(const MaintainedInstallation& installation, const ApplicantQ
                                                                return true;
                                                            });
         out << "Wrote the data held about " << query.inWords() << " to " << QDir::toNativeSeparators(written.path)
-            << ": " << written.tests << " tests, " << written.answers << " answers, " << written.documents
-            << " archived documents.\n";
+            << ": " << counted(written.tests, "test", "tests") << ", " << counted(written.answers, "answer", "answers")
+            << ", " << counted(written.documents, "archived document", "archived documents") << ".\n";
         return 0;
     } catch (const ExportError& e) {
         throw InstallError(QString("The applicant's data was not written: %1. Nothing was left in %2.")
