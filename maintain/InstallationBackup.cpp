@@ -1,5 +1,7 @@
 #include "maintain/InstallationBackup.h"
 
+#include "privacy/InWords.h"
+
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "maintain/DatabaseCopy.h"
@@ -69,7 +71,7 @@ Source copyDatabase(const MaintainedInstallation& installation, const QString& w
 
 }  // namespace
 
-QString filesInWords(qsizetype count) { return count == 1 ? QStringLiteral("1 file") : QString("%1 files").arg(count); }
+QString filesInWords(qsizetype count) { return counted(count, "file", "files"); }
 
 QString backupProgramName() { return QStringLiteral("corvane-admin 1.0.0"); }
 
@@ -141,8 +143,8 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
         throw InstallError(QString("The backup %1 was not written: %2").arg(target, file.errorString()));
     out << "Backed up " << installation.dataFolder << " to " << target << "\n";
     out << "  database: " << (manifest.kind == BackupManifest::Kind::File ? "the file" : "the server's") << ", layout "
-        << manifest.schemaVersion << ", " << manifest.rowCounts.value("Tests") << " tests, "
-        << manifest.rowCounts.value("Test_Ans") << " answer rows\n";
+        << manifest.schemaVersion << ", " << counted(manifest.rowCounts.value("Tests"), "test", "tests") << ", "
+        << counted(manifest.rowCounts.value("Test_Ans"), "answer row", "answer rows") << "\n";
     out << "  pictures: " << filesInWords(pictures) << "\n";
     out << "  archive of issued documents: " << filesInWords(sources.size() - 2 - pictures) << "\n";
     return manifest;

@@ -1,5 +1,7 @@
 #include "maintain/InstallationRestore.h"
 
+#include "privacy/InWords.h"
+
 #include "install/DatabaseSwap.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
@@ -397,5 +399,5 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
         << filesInWords(countMembers(manifest, BackupMembers::ArchivePrefix)) << ")\n";
     if (!keptArchive.isEmpty()) out << "  the archive it replaced is kept as " << keptArchive << "\n";
     out << "The installation is as it was on " << manifest.created.toString("dd/MM/yyyy HH:mm") << ": "
-        << manifest.rowCounts.value("Tests") << " tests.\n";
+        << counted(manifest.rowCounts.value("Tests"), "test", "tests") << ".\n";
 }
