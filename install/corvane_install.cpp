@@ -1,4 +1,5 @@
 // corvane-install: creates a new installation of the Corvane Knowledge System.
+#include "data/ProgramVersion.h"
 #include "install/DesktopEntry.h"
 #include "install/Installer.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     // Pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName("corvane-install");
+    QCoreApplication::setApplicationVersion(programVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
         "Creates a new installation of the Corvane Knowledge System. A password given as - "
         "is read from standard input, one line for each, in the order of the options.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataFolder("data-folder", "Folder of the database (created if needed).", "DIR");
     const QCommandLineOption workingDir("working-dir",
                                         "Working directory of the program (location file, demo picture).", "DIR");
@@ -130,10 +134,13 @@ int main(int argc, char** argv)
         out << parser.helpText();
         return 0;
     }
+    if (parser.isSet("version")) {
+        out << "corvane-install " << programVersion() << "\n";
+        return 0;
+    }
     if (!parser.positionalArguments().isEmpty())
         return usage("Unexpected argument: " + parser.positionalArguments().join(' '));
-    if (parser.isSet(join) && parser.isSet(dataFolder))
-        return usage("Give --join DIR or --data-folder DIR, not both.");
+    if (parser.isSet(join) && parser.isSet(dataFolder)) return usage("Give --join DIR or --data-folder DIR, not both.");
     if ((!parser.isSet(dataFolder) && !parser.isSet(join)) || !parser.isSet(workingDir))
         return usage("Both --data-folder (or --join) and --working-dir must be given.");
     if (parser.isSet(desktopEntry) && parser.isSet(noDesktopEntry))

@@ -1,5 +1,6 @@
 #include "maintain/InstallationBackup.h"
 
+#include "data/ProgramVersion.h"
 #include "privacy/InWords.h"
 
 #include "install/InstallConnection.h"
@@ -73,7 +74,7 @@ Source copyDatabase(const MaintainedInstallation& installation, const QString& w
 
 QString filesInWords(qsizetype count) { return counted(count, "file", "files"); }
 
-QString backupProgramName() { return QStringLiteral("corvane-admin 1.0.0"); }
+QString backupProgramName() { return "corvane-admin " + programVersion(); }
 
 BackupManifest backupInstallation(const MaintainedInstallation& installation, const QString& backupFile,
                                   QTextStream& out, const ByteProgress& progress)

@@ -1,6 +1,7 @@
 // corvane-admin: maintains an existing installation of the Corvane Knowledge
 // System: backup, restore and check; the retention of personal data, and an
 // applicant's data on request.
+#include "data/ProgramVersion.h"
 #include "install/InstallError.h"
 #include "maintain/InstallationBackup.h"
 #include "maintain/InstallationCheck.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName("corvane-admin");
+    QCoreApplication::setApplicationVersion(programVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
         "documents. Exit status 3: no data held.\n"
         "  data-held      Counts of what is held: tests by year, the oldest test, the archive, every removal.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataFolder("data-folder",
                                         "The installation's data folder (default: the one the location file in the "
                                         "working directory names).",
@@ -127,6 +130,10 @@ int main(int argc, char** argv)
     if (!parser.parse(keepNegativeNumbers(app.arguments(), negativeNumbers))) return usage(parser.errorText());
     if (parser.isSet("help")) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet("version")) {
+        out << "corvane-admin " << programVersion() << "\n";
         return 0;
     }
     const QStringList args = parser.positionalArguments() + negativeNumbers;

@@ -10,14 +10,15 @@ install(FILES ${CORVANE_PACKAGING_DIR}/corvane-knowledge.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Man pages are shipped compressed; -n keeps the package the same from build to build.
+# Their header names the version (@PROJECT_VERSION@ in the page).
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
 foreach(page corvane-knowledge.1 corvane-install.1 corvane-admin.1)
+  configure_file(${CORVANE_PACKAGING_DIR}/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
   set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CORVANE_PACKAGING_DIR}/${page} > ${compressed}
-    DEPENDS ${CORVANE_PACKAGING_DIR}/${page}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_BINARY_DIR}/man/${page} > ${compressed}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${page}
     VERBATIM)
   list(APPEND man_pages ${compressed})
 endforeach()
@@ -25,7 +26,7 @@ add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME corvane-knowledge)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Fennacre Software Works Ltd")
 set(CPACK_PACKAGE_CONTACT "Fennacre Software Works Ltd <support@fennacre-software.example.co.uk>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sets, marks and records the written tests for a taxi driver's licence")

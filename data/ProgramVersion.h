@@ -1,0 +1,5 @@
+#pragma once
+// The version of the programs, as the build names it (the project's VERSION).
+#include <QString>
+
+QString programVersion();
