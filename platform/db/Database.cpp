@@ -1,10 +1,10 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/AttachedCursor.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/ServerAddress.h"
-#include "platform/db/Table.h"
 
 #include <libpq-fe.h>
 #include <QCoreApplication>
@@ -57,12 +57,12 @@ bool Database::connected() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-void Database::attach(Table* table) { m_tables.push_back(table); }
+void Database::attach(AttachedCursor* cursor) { m_cursors.push_back(cursor); }
 
-void Database::detach(Table* table)
+void Database::detach(AttachedCursor* cursor)
 {
-    std::erase(m_tables, table);
-    std::erase(m_postedInTransaction, table);
+    std::erase(m_cursors, cursor);
+    std::erase(m_postedInTransaction, cursor);
 }
 
 void Database::readOpened()
@@ -78,7 +78,7 @@ void Database::readOpened()
 
 void Database::finishReads()
 {
-    for (Table* t : m_tables) t->finishRead();
+    for (AttachedCursor* c : m_cursors) c->finishRead();
 }
 
 namespace {
@@ -93,8 +93,9 @@ QString errorText(const QSqlQuery& q)
             "Another workstation is using the same records and did not finish in time; nothing was changed here. "
             "Try again in a moment.");
     if (code == "57014" && error.databaseText().contains("statement timeout"))
-        return QString("The database server did not answer within %1 seconds; nothing was changed here. Try again, "
-                       "or have the server checked.")
+        return QString(
+                   "The database server did not answer within %1 seconds; nothing was changed here. Try again, "
+                   "or have the server checked.")
             .arg(Database::StatementTimeoutMs / 1000);
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
@@ -151,7 +152,7 @@ QSqlQuery& Database::cachedWrite(const QString& sql, const QVariantList& binds)
 
 void Database::disconnect()
 {
-    for (Table* t : m_tables) t->releaseStatements();
+    for (AttachedCursor* c : m_cursors) c->releaseStatements();
     m_cache.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -422,15 +423,15 @@ void Database::rollback()
     endTransaction(false);
 }
 
-void Database::postedInTransaction(Table* table)
+void Database::postedInTransaction(AttachedCursor* cursor)
 {
-    if (std::find(m_postedInTransaction.begin(), m_postedInTransaction.end(), table) == m_postedInTransaction.end())
-        m_postedInTransaction.push_back(table);
+    if (std::find(m_postedInTransaction.begin(), m_postedInTransaction.end(), cursor) == m_postedInTransaction.end())
+        m_postedInTransaction.push_back(cursor);
 }
 
 void Database::endTransaction(bool committed)
 {
-    std::vector<Table*> posted;
+    std::vector<AttachedCursor*> posted;
     posted.swap(m_postedInTransaction);
     for (auto it = posted.rbegin(); it != posted.rend(); ++it) (*it)->transactionEnded(committed);
 }

@@ -12,7 +12,7 @@
 
 namespace db {
 
-class Table;
+class AttachedCursor;
 class DataFolderLock;
 class Dialect;
 class ServerAddress;
@@ -88,10 +88,9 @@ public:
     // failed statement first.
     [[noreturn]] void throwFailure(const QString& engineText, const QString& table = {});
 
-
     // Cursors register here so that their open reads can be ended.
-    void attach(Table* table);
-    void detach(Table* table);
+    void attach(AttachedCursor* cursor);
+    void detach(AttachedCursor* cursor);
     void finishReads();
     // An open read holds a snapshot of the file: it is ended once control
     // returns to the event loop, so that changes by other programs show.
@@ -115,8 +114,8 @@ public:
     void commit();
     void rollback();  // never throws: a failed ROLLBACK closes the connection
     bool inTransaction() const { return m_transactionDepth > 0; }
-    // Used by Table: a cursor has posted inside the open transaction.
-    void postedInTransaction(Table* table);
+    // Used by the cursors: one has posted inside the open transaction.
+    void postedInTransaction(AttachedCursor* cursor);
 
 private:
     QSqlQuery execOnce(const QString& sql, const QVariantList& binds);
@@ -142,9 +141,9 @@ private:
     int m_busyTimeoutMs = 10000;
     QVariant m_usualCache;  // the cache size before useLargeCache
     std::unique_ptr<DataFolderLock> m_lock;
-    std::vector<Table*> m_postedInTransaction;
+    std::vector<AttachedCursor*> m_postedInTransaction;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;
-    std::vector<Table*> m_tables;
+    std::vector<AttachedCursor*> m_cursors;
     std::unique_ptr<class QObject> m_idleContext;
     bool m_idleFinishPending = false;
 };

@@ -3,6 +3,7 @@
 // states inactive, browse, insert and edit, and field objects by name.
 // Rows are read one at a time by key (keyset navigation), so a cursor over a
 // large table opens and moves in milliseconds and never loads the table.
+#include "platform/db/AttachedCursor.h"
 #include "platform/db/Schema.h"
 
 #include <QObject>
@@ -78,7 +79,7 @@ private:
     QString m_objectName;
 };
 
-class Table : public QObject {
+class Table : public QObject, public AttachedCursor {
     Q_OBJECT
 public:
     Table(Database* database, const QString& tableName, const QString& componentName = {}, QObject* parent = nullptr);
@@ -212,11 +213,10 @@ public:
     int addBeforePostHook(std::function<void()> hook);
     void removeBeforePostHook(int id);
 
-    // Used by the database: end the open read; drop prepared statements; the
-    // transaction in which this cursor posted was committed or rolled back.
-    void finishRead();
-    void releaseStatements();
-    void transactionEnded(bool committed);
+    // Used by the database (see AttachedCursor).
+    void finishRead() override;
+    void releaseStatements() override;
+    void transactionEnded(bool committed) override;
 
     // Used by Field.
     QVariant currentValue(int index) const;
