@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/TableSql.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -249,7 +250,7 @@ void Table::parseFilter()
     if (!m.hasMatch() || !m_def->column(m.captured(1)))
         throw DatabaseError(QString("Filter '%1' is not understood; it must read FIELD = 'value'").arg(m_filterText),
                             m_tableName);
-    m_filter = Filter{m_def->column(m.captured(1))->name, m.captured(2)};
+    m_filter = ColumnFilter{m_def->column(m.captured(1))->name, m.captured(2)};
 }
 
 void Table::setFilterText(const QString& filter)
@@ -276,18 +277,11 @@ void Table::setFiltered(bool on)
 
 // ---- Table: SQL pieces ------------------------------------------------------
 
-QStringList Table::keyExpressions() const { return dialect().indexOrder(*m_def, m_index); }
-
 const Dialect& Table::dialect() const { return m_database->dialect(); }
-QString Table::selectList() const { return dialect().rowId() + ", " + m_columnList; }
-QString Table::rowIdIs() const { return dialect().rowId() + " = ?"; }
 
-QString Table::orderBy(bool descending) const
+TableSql Table::sql() const
 {
-    QStringList keys = keyExpressions();
-    if (descending)
-        for (QString& k : keys) k += " DESC";
-    return " ORDER BY " + keys.join(", ");
+    return TableSql(*m_def, dialect(), m_index, m_filtered && m_filter ? &*m_filter : nullptr, m_columnList);
 }
 
 QVariantList Table::keyValues(const Record& r) const
@@ -302,13 +296,6 @@ QVariantList Table::keyValues(const Record& r) const
     }
     values << r.rowId;
     return values;
-}
-
-QString Table::filterWhere(QVariantList& binds) const
-{
-    if (!m_filtered || !m_filter) return {};
-    binds << m_filter->value;
-    return QString("%1 = ?").arg(m_filter->column);
 }
 
 QVariant Table::toStorage(const QVariant& v, FieldType t) const
@@ -375,30 +362,11 @@ Record Table::blankRecord() const
     return r;
 }
 
-QString Table::selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds,
-                         bool descending, const QString& columns) const
-{
-    QStringList where;
-    const QString f = filterWhere(binds);
-    if (!f.isEmpty()) where << f;
-    if (!extraWhere.isEmpty()) {
-        where << extraWhere;
-        binds << extraBinds;
-    }
-    QString sql = QString("SELECT %1 FROM %2").arg(columns.isEmpty() ? selectList() : columns, m_def->name);
-    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
-    return sql + orderBy(descending);
-}
-
 bool Table::fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip)
 {
     finishRead();
     QVariantList binds;
-    QString sql = selectSql(extraWhere, binds, extraBinds, descending) + " LIMIT 1";
-    if (skip > 0) {
-        sql += " OFFSET ?";
-        binds << skip;
-    }
+    const QString sql = this->sql().selectFirst(extraWhere, binds, extraBinds, descending, skip);
     QSqlQuery& q = m_database->cached(sql, binds);
     const bool found = q.next();
     if (found) {
@@ -414,8 +382,8 @@ void Table::openRead(const QString& extraWhere, const QVariantList& extraBinds, 
     finishRead();
     QVariantList binds;
     const bool batched = !dialect().readsRowByRow();
-    const QString sql =
-        selectSql(extraWhere, binds, extraBinds, false) + (batched ? QString(" LIMIT %1").arg(batch) : QString());
+    const QString sql = this->sql().select(extraWhere, binds, extraBinds, false) +
+                        (batched ? QString(" LIMIT %1").arg(batch) : QString());
     auto it = m_readStatements.find(sql);
     if (it == m_readStatements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_database->connection());
@@ -449,32 +417,13 @@ bool Table::readNext()
         const bool more = m_readBatched && m_readInBatch == m_readBatch;
         finishRead();
         if (!more) return false;
-        openRead(afterCurrent(true), keyValues(m_current), std::min(m_readBatch * 8, ReadBatch));
+        openRead(sql().fromKey(">"), keyValues(m_current), std::min(m_readBatch * 8, ReadBatch));
         return readNext();
     }
     ++m_readInBatch;
     m_current = readRecord(*m_read);
     m_hasRow = true;
     return true;
-}
-
-QString Table::afterCurrent(bool forward) const { return fromKey(forward ? ">" : "<"); }
-
-// The rows whose key compares so with a key bound after it, written so that
-// the engine seeks the range in the index instead of scanning up to it.
-QString Table::fromKey(const QString& comparison) const
-{
-    QStringList columns, values;
-    if (m_index) {
-        for (const QString& k : m_index->keys) {
-            const ColumnDef* c = m_def->column(k);
-            columns << dialect().compareKey(*c, m_index->noCase);
-            values << dialect().compareValue(*c, m_index->noCase);
-        }
-    }
-    columns << dialect().rowId();
-    values << "?";
-    return QString("(%1) %2 (%3)").arg(columns.join(", "), comparison, values.join(", "));
 }
 
 void Table::setEmptyPosition()
@@ -603,7 +552,7 @@ void Table::next()
         return;
     }
     // Continue the open read; after a write or a jump, read on from the current key.
-    if (!m_read) openRead(afterCurrent(true), keyValues(m_current));
+    if (!m_read) openRead(sql().fromKey(">"), keyValues(m_current));
     if (readNext()) {
         m_eof = m_bof = false;
         emit currentChanged();
@@ -620,21 +569,12 @@ void Table::prior()
         m_bof = true;
         return;
     }
-    if (fetchOne(afterCurrent(false), keyValues(m_current), true)) {
+    if (fetchOne(sql().fromKey("<"), keyValues(m_current), true)) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
         m_bof = true;
     }
-}
-
-// The current index's first key compared with one bound value, as a search
-// compares it.
-QString Table::searchCondition(const QString& comparison) const
-{
-    const ColumnDef* c = m_def->column(m_index->keys.first());
-    return QString("%1 %2 %3")
-        .arg(dialect().compareKey(*c, m_index->noCase), comparison, dialect().compareValue(*c, m_index->noCase));
 }
 
 void Table::findNearest(const QVariant& firstKeyValue)
@@ -656,7 +596,7 @@ void Table::findNearest(const QVariant& firstKeyValue)
     if (m_readAheadAfter > 0) {
         found = readAroundSearch(stored);
     } else {
-        openRead(searchCondition(">="), {stored});
+        openRead(sql().searchCondition(">="), {stored});
         found = readNext();
     }
     if (found) {
@@ -672,7 +612,7 @@ bool Table::gotoRowId(qint64 rowId)
 {
     requireActive();
     checkBrowseMode();
-    if (rowId >= 0 && fetchOne(rowIdIs(), {rowId}, false)) {
+    if (rowId >= 0 && fetchOne(sql().rowIdIs(), {rowId}, false)) {
         m_eof = m_bof = false;
         emit currentChanged();
         return true;
@@ -743,7 +683,7 @@ void Table::gotoKey(const RowKey& key)
 {
     requireActive();
     checkBrowseMode();
-    if (fetchOne(fromKey(">="), key, false)) {
+    if (fetchOne(sql().fromKey(">="), key, false)) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else {
@@ -761,7 +701,7 @@ void Table::moveBy(int distance)
         emit currentChanged();
         return;
     }
-    if (fetchOne(afterCurrent(forward), keyValues(m_current), !forward, std::abs(distance) - 1)) {
+    if (fetchOne(sql().fromKey(forward ? ">" : "<"), keyValues(m_current), !forward, std::abs(distance) - 1)) {
         m_eof = m_bof = false;
         emit currentChanged();
     } else if (forward) {
@@ -785,7 +725,7 @@ bool Table::moveAround(bool forward, int steps)
     const int ahead = forward ? m_readAheadAfter : m_readAheadBefore + 1;
     const bool fromCurrent = behind >= steps;
     const int wanted = fromCurrent ? steps + ahead : behind + ahead;
-    const QString where = fromKey(fromCurrent ? (forward ? ">=" : "<=") : (forward ? ">" : "<"));
+    const QString where = sql().fromKey(fromCurrent ? (forward ? ">=" : "<=") : (forward ? ">" : "<"));
     QList<Record> rows = readList(where, !forward, wanted, fromCurrent ? 0 : steps - 1 - behind);
     const qsizetype target = fromCurrent ? std::min<qsizetype>(steps, rows.size() - 1) : behind;
     if (fromCurrent ? rows.isEmpty() || rows.first().rowId != m_current.rowId : rows.size() <= target) return false;
@@ -806,7 +746,7 @@ bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
     if (!m_hasRow || rows <= 0 || offset < 0 || offset >= rows) return false;
     // Keyed on the edge as it was read: an edge deleted since counts from
     // where it stood. One row more than a screen tells whether it reaches the end.
-    const QList<Record> beyond = readList(afterCurrent(forward), !forward, rows + 1, 0, &edge);
+    const QList<Record> beyond = readList(sql().fromKey(forward ? ">" : "<"), !forward, rows + 1, 0, &edge);
     // Going back, a screen must stand wholly before the edge; going on, the
     // row at `offset` must be there.
     if (forward ? beyond.size() <= offset : beyond.size() <= rows) return false;
@@ -827,10 +767,7 @@ bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
 std::pair<qint64, qint64> Table::rowIdRange()
 {
     requireActive();
-    // Each in a query of its own: SQLite finds a lone min() or max() of the
-    // rowid at once, but scans the table for the two together.
-    QSqlQuery& range = m_database->cached(
-        QString("SELECT (SELECT min(%2) FROM %1), (SELECT max(%2) FROM %1)").arg(m_def->name, dialect().rowId()), {});
+    QSqlQuery& range = m_database->cached(sql().rowIdRange(), {});
     const bool any = range.next() && !range.value(0).isNull();
     const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0,
                                             any ? range.value(1).toLongLong() : -1};
@@ -848,25 +785,9 @@ Table::KeySample Table::sampleKeys(int count)
     if (high < low || count <= 0) return sample;
     const qint64 span = high - low + 1;
     const qint64 step = std::max<qint64>(1, (span + count - 1) / count);
-    // Probes at evenly spaced rowids; each takes the first row at or after it
-    // that passes the filter. The gaps the probes cross tell how densely the
-    // filter lets rows through.
-    QStringList keyColumns;
-    if (m_index)
-        for (const QString& k : m_index->keys) keyColumns << "t." + m_def->column(k)->name;
+    // The gaps the probes cross tell how densely the filter lets rows through.
     QVariantList binds{low, step, step, high};
-    const QString filter = filterWhere(binds);
-    // The engine sorts the sample in the index's order, with its collation.
-    const QString number = dialect().wholeNumberParameter();
-    const QString sql =
-        QString(
-            "WITH RECURSIVE probe(r) AS (SELECT %5 UNION ALL SELECT r + %5 FROM probe WHERE r + %5 <= %5) "
-            "SELECT probe.r, t.%6%1 FROM probe %7 %2 t ON t.%6 = "
-            "(SELECT x.%6 FROM %2 x WHERE x.%6 >= probe.r%3 ORDER BY x.%6 LIMIT 1) ORDER BY %4")
-            .arg(keyColumns.isEmpty() ? QString() : ", " + keyColumns.join(", "), m_def->name,
-                 filter.isEmpty() ? QString() : " AND x." + filter,
-                 dialect().indexOrder(*m_def, m_index, "t").join(", "), number, dialect().rowId(),
-                 dialect().drivingJoin());
+    const QString sql = this->sql().sampleKeys(binds);
     QSqlQuery& q = m_database->cached(sql, binds);
     qint64 hits = 0, crossed = 0, lastRowId = std::numeric_limits<qint64>::min();
     while (q.next()) {
@@ -897,9 +818,7 @@ qint64 Table::takeNumber(const QString& fieldName)
 {
     const ColumnDef* c = m_def->column(fieldName);
     if (!c) throw DatabaseError(QString("Field '%1' not found").arg(fieldName), m_tableName, fieldName);
-    const QString raise =
-        QString("UPDATE %1 SET %2 = coalesce(%2, 0) + 1 WHERE %3 = (SELECT min(%3) FROM %1) RETURNING %2")
-            .arg(m_def->name, c->name, dialect().rowId());
+    const QString raise = sql().raiseNumber(c->name);
     const auto tryRaise = [&]() -> std::optional<qint64> {
         QSqlQuery& q = m_database->cachedWrite(raise, {});
         std::optional<qint64> before;
@@ -917,7 +836,7 @@ qint64 Table::takeNumber(const QString& fieldName)
             number = tryRaise();
             if (number) return;
         }
-        m_database->exec(QString("INSERT INTO %1 (%2) VALUES (1)").arg(m_def->name, c->name));
+        m_database->exec(sql().insertFirstNumber(c->name));
         number = 0;
     });
     return *number;
@@ -927,10 +846,8 @@ int Table::recordCount()
 {
     requireActive();
     QVariantList binds;
-    const QString f = filterWhere(binds);
-    QSqlQuery& q =
-        m_database->cached(QString("SELECT count(*) FROM %1%2").arg(m_def->name, f.isEmpty() ? "" : " WHERE " + f),
-                           binds);
+    const QString count = sql().count(binds);
+    QSqlQuery& q = m_database->cached(count, binds);
     const int n = q.next() ? q.value(0).toInt() : 0;
     q.finish();
     return n;
@@ -938,14 +855,6 @@ int Table::recordCount()
 
 // What a list needs of a row: the fields it shows and the index's keys; with
 // calculated fields every column, since they may read any of them.
-QString Table::listSelect(QVector<int>& columns) const
-{
-    columns = listColumns();
-    QStringList names{dialect().rowId()};
-    for (int i : columns) names << m_columns.at(i).name;
-    return names.join(", ");
-}
-
 QVector<int> Table::listColumns() const
 {
     QVector<bool> wanted(m_storedCount, m_columns.size() > m_storedCount);
@@ -962,17 +871,12 @@ QVector<int> Table::listColumns() const
 QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit, int skip, const Record* keyedOn)
 {
     finishRead();  // a list reads what the database holds now
-    QVector<int> columns;
+    const QVector<int> columns = listColumns();
+    const TableSql sql = this->sql();
     QVariantList binds;
-    QString sql =
-        selectSql(extraWhere, binds, keyValues(keyedOn ? *keyedOn : m_current), descending, listSelect(columns)) +
-        " LIMIT ?";
-    binds << limit;
-    if (skip > 0) {
-        sql += " OFFSET ?";
-        binds << skip;
-    }
-    QSqlQuery& q = m_database->cached(sql, binds);
+    const QString statement = sql.selectSome(extraWhere, binds, keyValues(keyedOn ? *keyedOn : m_current), descending,
+                                             sql.selectList(columns), limit, skip);
+    QSqlQuery& q = m_database->cached(statement, binds);
     QList<Record> rows;
     while (q.next()) rows << listRecord(q, columns, 0);
     q.finish();
@@ -1013,24 +917,17 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     finishRead();
     // The statements are built once for an order, a filter and a set of shown
     // fields: a search runs at every keystroke.
-    const QString filterColumn = m_filtered && m_filter ? m_filter->column : QString();
-    QVector<int> columns = listColumns();
+    const TableSql sql = this->sql();
+    const QString filterColumn = sql.filterColumn();
+    const QVector<int> columns = listColumns();
     if (!m_searchStatement || m_searchStatement->index != m_index || m_searchStatement->filterColumn != filterColumn ||
         m_searchStatement->columns != columns) {
-        const QString shown = listSelect(columns);
-        QVariantList unused;
-        const QString before = selectSql(searchCondition("<"), unused, {}, true, "0 AS side, " + shown) + " LIMIT ?";
-        const QString after = selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown) + " LIMIT ?";
-        const QString filter = filterWhere(unused);
-        const QString anyBefore = QString("EXISTS (SELECT 1 FROM %1 WHERE %2%3)")
-                                      .arg(m_def->name, filter.isEmpty() ? "" : filter + " AND ", searchCondition("<"));
-        m_searchStatement = SearchStatement{
-            m_index, filterColumn, columns,
-            "SELECT * FROM (" + before + ") AS b UNION ALL SELECT * FROM (" + after + ") AS a",
-            selectSql(searchCondition(">="), unused, {}, false, "1 AS side, " + shown + ", " + anyBefore) + " LIMIT ?"};
+        const QString shown = sql.selectList(columns);
+        m_searchStatement =
+            SearchStatement{m_index, filterColumn, columns, sql.searchAround(shown), sql.searchOnward(shown)};
     }
     QVariantList afterBinds;
-    filterWhere(afterBinds);
+    sql.filterWhere(afterBinds);
     afterBinds << searchValue << m_readAheadAfter;
     QList<Record> before, after;  // before: nearest first
     // A list asks at most whether a row lies before the found one: the
@@ -1039,7 +936,7 @@ bool Table::readAroundSearch(const QVariant& searchValue)
     // the union, in one round trip, whatever the list asks.
     if (dialect().readsRowByRow() && m_readAheadBefore <= 1) {
         QVariantList binds;
-        filterWhere(binds);
+        sql.filterWhere(binds);
         binds << searchValue << afterBinds;
         QSqlQuery& q = m_database->cached(m_searchStatement->afterAnyBefore, binds);
         std::optional<bool> anyBefore;
@@ -1054,7 +951,7 @@ bool Table::readAroundSearch(const QVariant& searchValue)
         return true;
     }
     QVariantList binds;
-    filterWhere(binds);
+    sql.filterWhere(binds);
     binds << searchValue << m_readAheadBefore << afterBinds;
     QSqlQuery& q = m_database->cached(m_searchStatement->both, binds);
     while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
@@ -1105,8 +1002,7 @@ bool Table::refreshCurrentRow()
 {
     requireActive();
     if (!m_hasRow || m_state != TableState::Browse) return m_hasRow;
-    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_def->name, rowIdIs()),
-                                      {m_current.rowId});
+    QSqlQuery& q = m_database->cached(sql().selectRowById(), {m_current.rowId});
     const bool there = q.next();
     if (there) m_current = readRecord(q);
     q.finish();
@@ -1117,8 +1013,7 @@ bool Table::refreshCurrentRow()
 void Table::completeCurrent() const
 {
     if (!m_current.partial) return;
-    QSqlQuery& q = m_database->cached(QString("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_def->name, rowIdIs()),
-                                      {m_current.rowId});
+    QSqlQuery& q = m_database->cached(sql().selectRowById(), {m_current.rowId});
     if (q.next()) {
         m_current = readRecord(q);
     } else {
@@ -1137,7 +1032,7 @@ QList<Record> Table::fetchBefore(int before)
     requireActive();
     if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
     if (auto rows = fromReadAhead(before, true)) return *rows;
-    return readList(afterCurrent(false), true, before);
+    return readList(sql().fromKey("<"), true, before);
 }
 
 bool Table::hasRowBefore()
@@ -1149,7 +1044,7 @@ bool Table::hasRowBefore()
         if (m_readAhead->beforeAll) return false;
         if (m_readAhead->anyBefore) return *m_readAhead->anyBefore;
     }
-    return !readList(afterCurrent(false), true, 1).isEmpty();
+    return !readList(sql().fromKey("<"), true, 1).isEmpty();
 }
 
 QList<Record> Table::fetchFromCurrent(int after)
@@ -1157,7 +1052,7 @@ QList<Record> Table::fetchFromCurrent(int after)
     requireActive();
     if (!m_hasRow || m_state == TableState::Insert || after <= 0) return {};
     if (auto rows = fromReadAhead(after, false)) return *rows;
-    return readList(fromKey(">="), false, after);
+    return readList(sql().fromKey(">="), false, after);
 }
 
 // ---- Table: editing ---------------------------------------------------------
@@ -1289,23 +1184,12 @@ void Table::post()
         m_database->postedInTransaction(this);
     }
     m_state = TableState::Browse;
-    const bool shown = inView ? *inView : fetchOne(rowIdIs(), {m_current.rowId}, false);
+    const bool shown = inView ? *inView : fetchOne(sql().rowIdIs(), {m_current.rowId}, false);
     if (!shown) first();  // the posted row is outside the filter: it drops out of view
     m_eof = m_bof = !m_hasRow;
     emit stateChanged();
     emit contentChanged();
     emit currentChanged();
-}
-
-// The end of a write that hands back the given columns as stored, with
-// whether the filter still shows the row.
-QString Table::returning(const QList<int>& columns, QVariantList& binds) const
-{
-    QString list = dialect().rowId();
-    for (int i : columns) list += ", " + m_columns.at(i).name;
-    const QString filter = filterWhere(binds);
-    return QString(" RETURNING %1, %2")
-        .arg(list, filter.isEmpty() ? "1" : "CASE WHEN " + filter + " THEN 1 ELSE 0 END");
 }
 
 // Takes what a write handed back into the current row; whether it is in view.
@@ -1330,19 +1214,14 @@ bool Table::takeReturned(QSqlQuery& q, const QList<int>& columns)
 
 bool Table::insertRow()
 {
-    QStringList names, marks;
     QVariantList values;
     QList<int> all;  // a new row comes back whole: its defaults are the database's
     for (int i = 0; i < m_storedCount; ++i) {
-        names << m_columns.at(i).name;
-        marks << "?";
         values << toStorage(m_current.values.at(i), m_columns.at(i).type);
         all << i;
     }
-    const QString insert =
-        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def->name, names.join(", "), marks.join(", "));
-    const QString sql = insert + returning(all, values);
-    QSqlQuery& q = m_database->cachedWrite(sql, values);
+    const QString insert = sql().insertRow(all, values);
+    QSqlQuery& q = m_database->cachedWrite(insert, values);
     if (!q.next()) {
         q.finish();
         throw DatabaseError(QString("The new row of table '%1' was not stored").arg(m_tableName), m_tableName);
@@ -1357,7 +1236,6 @@ bool Table::insertRow()
 // Nothing changed writes nothing (nullopt).
 std::optional<bool> Table::writeEditedRow()
 {
-    QStringList sets, unchanged;
     QVariantList setValues, readValues;
     QList<int> written;
     for (int i = 0; i < m_storedCount; ++i) {
@@ -1367,17 +1245,13 @@ std::optional<bool> Table::writeEditedRow()
         const QVariant now = toStorage(entered, type);
         if (now == toStorage(m_savedForCancel.values.at(i), type)) continue;
         written << i;
-        sets << m_columns.at(i).name + " = ?";
         setValues << now;
-        unchanged << dialect().sameAs(m_columns.at(i).name);
         readValues << m_savedForCancel.stored.value(i);
     }
-    if (sets.isEmpty()) return std::nullopt;
+    if (written.isEmpty()) return std::nullopt;
     QVariantList binds = setValues + QVariantList{m_current.rowId} + readValues;
-    const QString sql = QString("UPDATE %1 SET %2 WHERE %3 AND %4")
-                            .arg(m_def->name, sets.join(", "), rowIdIs(), unchanged.join(" AND ")) +
-                        returning(written, binds);
-    QSqlQuery& q = m_database->cachedWrite(sql, binds);
+    const QString update = sql().updateRow(written, binds);
+    QSqlQuery& q = m_database->cachedWrite(update, binds);
     if (!q.next()) {  // the row as read is no longer there
         q.finish();
         throw DatabaseError(RecordChangedElsewhere, m_tableName);
@@ -1407,7 +1281,7 @@ void Table::cancel()
 {
     if (m_state == TableState::Insert) {
         m_state = TableState::Browse;
-        if (m_rowBeforeInsert < 0 || !fetchOne(rowIdIs(), {m_rowBeforeInsert}, false)) {
+        if (m_rowBeforeInsert < 0 || !fetchOne(sql().rowIdIs(), {m_rowBeforeInsert}, false)) {
             if (fetchOne({}, {}, false))
                 m_eof = m_bof = false;
             else
@@ -1437,20 +1311,15 @@ void Table::deleteRecord()
     const Record gone = m_current;
     // Only the row as it was read: one that another program changed or
     // deleted meanwhile is refused, as an edit of it would be.
-    QStringList unchanged;
     QVariantList binds{gone.rowId};
-    for (int i = 0; i < m_storedCount; ++i) {
-        unchanged << dialect().sameAs(m_columns.at(i).name);
-        binds << gone.stored.value(i);
-    }
-    QSqlQuery deleted = m_database->exec(
-        QString("DELETE FROM %1 WHERE %2 AND %3").arg(m_def->name, rowIdIs(), unchanged.join(" AND ")), binds);
+    for (int i = 0; i < m_storedCount; ++i) binds << gone.stored.value(i);
+    QSqlQuery deleted = m_database->exec(sql().deleteRow(), binds);
     if (deleted.numRowsAffected() < 1) throw DatabaseError(RecordChangedElsewhere, m_tableName);
     // Move to the row that followed the deleted one, else the one before it.
-    if (fetchOne(fromKey(">"), keyValues(gone), false)) {
+    if (fetchOne(sql().fromKey(">"), keyValues(gone), false)) {
         m_eof = m_bof = false;
     } else {
-        if (fetchOne(fromKey("<"), keyValues(gone), true))
+        if (fetchOne(sql().fromKey("<"), keyValues(gone), true))
             m_eof = m_bof = false;
         else
             setEmptyPosition();
@@ -1462,7 +1331,7 @@ void Table::deleteRecord()
 void Table::emptyTable()
 {
     if (isEditing()) cancel();
-    m_database->exec(QString("DELETE FROM %1").arg(m_def->name));
+    m_database->exec(sql().deleteAll());
     if (active()) {
         setEmptyPosition();
         emit contentChanged();

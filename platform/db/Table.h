@@ -5,6 +5,7 @@
 // large table opens and moves in milliseconds and never loads the table.
 #include "platform/db/AttachedCursor.h"
 #include "platform/db/Schema.h"
+#include "platform/db/TableSql.h"
 
 #include <QObject>
 #include <QSqlQuery>
@@ -231,10 +232,6 @@ signals:
     void fieldChanged(int fieldIndex);
 
 private:
-    struct Filter {
-        QString column;
-        QString value;
-    };
     // What a post inside a transaction leaves behind, for a rollback to restore.
     struct BeforePost {
         TableState state;
@@ -244,27 +241,18 @@ private:
     };
     std::optional<bool> writeEditedRow();
     bool insertRow();
-    QString returning(const QList<int>& columns, QVariantList& binds) const;
     bool takeReturned(QSqlQuery& q, const QList<int>& columns);
     void requireActive() const;
     void requireEditing(const QString& fieldName) const;
     void checkBrowseMode();
     bool provedMissing() const;
-    QString selectList() const;
-    QString rowIdIs() const;
     const Dialect& dialect() const;
-    QString orderBy(bool descending) const;
-    QStringList keyExpressions() const;
+    // The statements in the current order, through the filter when it is on.
+    TableSql sql() const;
     QVariantList keyValues(const Record& r) const;
-    QString filterWhere(QVariantList& binds) const;
     bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip = 0);
-    QString selectSql(const QString& extraWhere, QVariantList& binds, const QVariantList& extraBinds, bool descending,
-                      const QString& columns = {}) const;
     void openRead(const QString& extraWhere, const QVariantList& extraBinds, int batch = FirstBatch);
     bool readNext();
-    QString afterCurrent(bool forward) const;
-    QString fromKey(const QString& comparison) const;
-    QString listSelect(QVector<int>& columns) const;
     QVector<int> listColumns() const;
     Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
     // Keyed on the current row, or on `keyedOn`.
@@ -275,7 +263,6 @@ private:
     bool moveAround(bool forward, int steps);
     void takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd);
     int screenAhead() const;
-    QString searchCondition(const QString& comparison) const;
     std::optional<QList<Record>> fromReadAhead(int count, bool before) const;
     void completeCurrent() const;
     Record readRecord(const QSqlQuery& q) const;
@@ -297,7 +284,7 @@ private:
     const IndexDef* m_index = nullptr;
     QString m_filterText;
     bool m_filtered = false;
-    std::optional<Filter> m_filter;
+    std::optional<ColumnFilter> m_filter;
     TableState m_state = TableState::Inactive;
     // Mutable: a partial current row is completed when first read.
     mutable Record m_current;
