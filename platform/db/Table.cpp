@@ -5,7 +5,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/TableSql.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -162,7 +161,7 @@ void Table::finishRead()
 {
     if (m_read) m_read->finish();
     m_read = nullptr;
-    m_readAhead.reset();
+    ++m_readSerial;  // what a list read with a move no longer stands
 }
 
 void Table::releaseStatements()
@@ -298,7 +297,7 @@ QVariantList Table::keyValues(const Record& r) const
     return values;
 }
 
-QVariant Table::toStorage(const QVariant& v, FieldType t) const
+QVariant toStorage(const QVariant& v, FieldType t)
 {
     switch (t) {
     case FieldType::Text:
@@ -316,7 +315,7 @@ QVariant Table::toStorage(const QVariant& v, FieldType t) const
     return v;
 }
 
-QVariant Table::fromStorage(const QVariant& v, FieldType t) const
+QVariant fromStorage(const QVariant& v, FieldType t)
 {
     switch (t) {
     case FieldType::Text:
@@ -433,6 +432,18 @@ void Table::setEmptyPosition()
     m_eof = m_bof = true;
 }
 
+void Table::takeRow(const Record& row)
+{
+    m_current = row;
+    m_hasRow = true;
+}
+
+void Table::moved()
+{
+    m_eof = m_bof = false;
+    emit currentChanged();
+}
+
 // ---- Table: open, close, move ----------------------------------------------
 
 void Table::requireActive() const
@@ -501,7 +512,7 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    if (m_readAheadAfter > 0) {
+    if (m_following) {
         readEnd(false);
     } else {
         openRead({}, {}, WalkBatch);
@@ -518,7 +529,7 @@ void Table::last()
 {
     requireActive();
     checkBrowseMode();
-    if (m_readAheadAfter > 0)
+    if (m_following)
         readEnd(true);
     else if (fetchOne({}, {}, true))
         m_eof = m_bof = false;
@@ -528,19 +539,13 @@ void Table::last()
     emit currentChanged();
 }
 
-// A list's first or last row with a screen beside it, in one statement.
+// The first or last row with the following list's screen beside it, in one statement.
 void Table::readEnd(bool atLast)
 {
-    const int wanted = screenAhead() + 1;
-    QList<Record> rows = readList({}, atLast, wanted);
-    if (rows.isEmpty()) {
+    if (m_following->readEnd(atLast))
+        m_eof = m_bof = false;
+    else
         setEmptyPosition();
-        return;
-    }
-    const bool whole = rows.size() < wanted;
-    if (atLast) std::reverse(rows.begin(), rows.end());
-    takeAround(rows, atLast ? rows.size() - 1 : 0, !atLast || whole, atLast || whole);
-    m_eof = m_bof = false;
 }
 
 void Table::next()
@@ -593,8 +598,8 @@ void Table::findNearest(const QVariant& firstKeyValue)
     QVariant stored = toStorage(value, c->type);
     if (stored.isNull()) stored = -1e308;
     bool found;
-    if (m_readAheadAfter > 0) {
-        found = readAroundSearch(stored);
+    if (m_following) {
+        found = m_following->readAroundSearch(stored);
     } else {
         openRead(sql().searchCondition(">="), {stored});
         found = readNext();
@@ -621,64 +626,6 @@ bool Table::gotoRowId(qint64 rowId)
     return false;
 }
 
-namespace {
-
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
-
-// SQLite's NOCASE folds the ASCII letters only.
-QByteArray foldAscii(QByteArray text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
-// As SQLite orders two stored values: numbers before text, text byte by byte
-// in UTF-8, under NOCASE with the ASCII letters folded.
-int compareStored(const QVariant& a, const QVariant& b, bool noCase)
-{
-    if (isText(a) != isText(b)) return isText(a) ? 1 : -1;
-    if (!isText(a)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return (x > y) - (x < y);
-    }
-    const QString p = a.toString(), q = b.toString();
-    // Without surrogates UTF-16 code units order as UTF-8 bytes do: compare
-    // in place, as a list does many times per move.
-    const auto hasSurrogate = [](const QString& t) {
-        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isSurrogate(); });
-    };
-    if (!hasSurrogate(p) && !hasSurrogate(q)) {
-        const auto fold = [noCase](char16_t c) {
-            return noCase && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        };
-        for (qsizetype i = 0; i < p.size() && i < q.size(); ++i) {
-            const char16_t x = fold(p.at(i).unicode()), y = fold(q.at(i).unicode());
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return (p.size() > q.size()) - (p.size() < q.size());
-    }
-    QByteArray x = p.toUtf8(), y = q.toUtf8();
-    if (noCase) {
-        x = foldAscii(x);
-        y = foldAscii(y);
-    }
-    return x.compare(y);
-}
-
-}  // namespace
-
-int Table::compareKeys(const RowKey& a, const RowKey& b) const
-{
-    const int keyFields = m_index ? m_index->keys.size() : 0;
-    for (int i = 0; i < a.size() && i < b.size(); ++i) {
-        // Only the index's text keys carry its collation; the rowid is a number.
-        const bool noCase = i < keyFields && m_index->noCase;
-        if (const int c = compareStored(a.at(i), b.at(i), noCase)) return c;
-    }
-    return int(a.size()) - int(b.size());
-}
-
 void Table::gotoKey(const RowKey& key)
 {
     requireActive();
@@ -697,9 +644,13 @@ void Table::moveBy(int distance)
     checkBrowseMode();
     if (distance == 0 || !m_hasRow) return;
     const bool forward = distance > 0;
-    if (m_readAheadAfter > 0 && moveAround(forward, std::abs(distance))) {
-        emit currentChanged();
-        return;
+    if (m_following) {
+        if (const std::optional<bool> stopped = m_following->moveAround(forward, std::abs(distance))) {
+            m_eof = forward && *stopped;
+            m_bof = !forward && *stopped;
+            emit currentChanged();
+            return;
+        }
     }
     if (fetchOne(sql().fromKey(forward ? ">" : "<"), keyValues(m_current), !forward, std::abs(distance) - 1)) {
         m_eof = m_bof = false;
@@ -709,109 +660,6 @@ void Table::moveBy(int distance)
     } else {
         first();
     }
-}
-
-// A list's move, read in one statement: the target and the rows the list
-// declared it wants on either side of it. When those reach back to the current
-// row, the read starts at it, and a current row deleted elsewhere sends the
-// move by key alone (false). Else the read skips the rows passed over, counted
-// from where the current row stands, and a move past the end goes by key
-// alone too.
-bool Table::moveAround(bool forward, int steps)
-{
-    // On the side of the target toward the current row, and from the target
-    // on in the move's direction (the target counted).
-    const int behind = forward ? m_readAheadBefore : m_readAheadAfter - 1;
-    const int ahead = forward ? m_readAheadAfter : m_readAheadBefore + 1;
-    const bool fromCurrent = behind >= steps;
-    const int wanted = fromCurrent ? steps + ahead : behind + ahead;
-    const QString where = sql().fromKey(fromCurrent ? (forward ? ">=" : "<=") : (forward ? ">" : "<"));
-    QList<Record> rows = readList(where, !forward, wanted, fromCurrent ? 0 : steps - 1 - behind);
-    const qsizetype target = fromCurrent ? std::min<qsizetype>(steps, rows.size() - 1) : behind;
-    if (fromCurrent ? rows.isEmpty() || rows.first().rowId != m_current.rowId : rows.size() <= target) return false;
-    const bool reachedEnd = rows.size() < wanted;
-    if (!forward) std::reverse(rows.begin(), rows.end());
-    takeAround(rows, forward ? target : rows.size() - 1 - target, !forward && reachedEnd, forward && reachedEnd);
-    // Fewer rows than the move: it stopped at the end, as last() and first() do.
-    const bool stopped = fromCurrent && target < steps;
-    m_eof = forward && stopped;
-    m_bof = !forward && stopped;
-    return true;
-}
-
-bool Table::pageBeyond(const Record& edge, bool forward, int rows, int offset)
-{
-    requireActive();
-    checkBrowseMode();
-    if (!m_hasRow || rows <= 0 || offset < 0 || offset >= rows) return false;
-    // Keyed on the edge as it was read: an edge deleted since counts from
-    // where it stood. One row more than a screen tells whether it reaches the end.
-    const QList<Record> beyond = readList(sql().fromKey(forward ? ">" : "<"), !forward, rows + 1, 0, &edge);
-    // Going back, a screen must stand wholly before the edge; going on, the
-    // row at `offset` must be there.
-    if (forward ? beyond.size() <= offset : beyond.size() <= rows) return false;
-    // In the index's order, with the edge on the side it stands: it is never
-    // shown again, but says that rows lie on that side. Going back, the row
-    // read beyond the screen stands first.
-    QList<Record> ordered;
-    if (forward)
-        ordered << edge << beyond;
-    else
-        ordered = QList<Record>(beyond.crbegin(), beyond.crend()) << edge;
-    takeAround(ordered, 1 + offset, false, forward && beyond.size() <= rows);
-    m_eof = m_bof = false;
-    emit currentChanged();
-    return true;
-}
-
-std::pair<qint64, qint64> Table::rowIdRange()
-{
-    requireActive();
-    QSqlQuery& range = m_database->cached(sql().rowIdRange(), {});
-    const bool any = range.next() && !range.value(0).isNull();
-    const std::pair<qint64, qint64> lowHigh{any ? range.value(0).toLongLong() : 0,
-                                            any ? range.value(1).toLongLong() : -1};
-    range.finish();
-    return lowHigh;
-}
-
-Table::KeySample Table::sampleKeys(int count)
-{
-    requireActive();
-    KeySample sample;
-    // No current row: nothing passes the filter (and probing would scan).
-    if (!m_hasRow) return sample;
-    const auto [low, high] = rowIdRange();
-    if (high < low || count <= 0) return sample;
-    const qint64 span = high - low + 1;
-    const qint64 step = std::max<qint64>(1, (span + count - 1) / count);
-    // The gaps the probes cross tell how densely the filter lets rows through.
-    QVariantList binds{low, step, step, high};
-    const QString sql = this->sql().sampleKeys(binds);
-    QSqlQuery& q = m_database->cached(sql, binds);
-    qint64 hits = 0, crossed = 0, lastRowId = std::numeric_limits<qint64>::min();
-    while (q.next()) {
-        const qint64 rowId = q.value(1).toLongLong();
-        ++hits;
-        crossed += rowId - q.value(0).toLongLong() + 1;
-        if (rowId == lastRowId) continue;  // probes in one gap find the same row
-        lastRowId = rowId;
-        Record r;  // only the key fields are read
-        r.table = this;
-        r.rowId = rowId;
-        r.values.resize(m_columns.size());
-        for (int i = 0; m_index && i < m_index->keys.size(); ++i) {
-            const int column = fieldIndex(m_index->keys.at(i));
-            r.values[column] = fromStorage(q.value(2 + i), m_columns.at(column).type);
-        }
-        sample.keys << keyValues(r);
-    }
-    q.finish();
-    // With every rowid probed the sample is the whole table; else the filter
-    // passes about `hits` rows in `crossed` rowids.
-    const qint64 found = sample.keys.size();
-    sample.rows = step == 1 || crossed == 0 ? found : std::max(found, span * hits / crossed);
-    return sample;
 }
 
 qint64 Table::takeNumber(const QString& fieldName)
@@ -853,145 +701,6 @@ int Table::recordCount()
     return n;
 }
 
-// What a list needs of a row: the fields it shows and the index's keys; with
-// calculated fields every column, since they may read any of them.
-QVector<int> Table::listColumns() const
-{
-    QVector<bool> wanted(m_storedCount, m_columns.size() > m_storedCount);
-    if (m_index)
-        for (const QString& k : m_index->keys) wanted[fieldIndex(k)] = true;
-    for (const auto& f : m_fields)
-        if (f->visible && f->index() < m_storedCount) wanted[f->index()] = true;
-    QVector<int> columns;
-    for (int i = 0; i < m_storedCount; ++i)
-        if (wanted.at(i)) columns << i;
-    return columns;
-}
-
-QList<Record> Table::readList(const QString& extraWhere, bool descending, int limit, int skip, const Record* keyedOn)
-{
-    finishRead();  // a list reads what the database holds now
-    const QVector<int> columns = listColumns();
-    const TableSql sql = this->sql();
-    QVariantList binds;
-    const QString statement = sql.selectSome(extraWhere, binds, keyValues(keyedOn ? *keyedOn : m_current), descending,
-                                             sql.selectList(columns), limit, skip);
-    QSqlQuery& q = m_database->cached(statement, binds);
-    QList<Record> rows;
-    while (q.next()) rows << listRecord(q, columns, 0);
-    q.finish();
-    return rows;
-}
-
-// A row as a list reads it: its rowid at `firstValue`, then the columns.
-Record Table::listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const
-{
-    Record r;
-    r.table = this;
-    r.rowId = q.value(firstValue).toLongLong();
-    r.values.resize(m_columns.size());
-    r.partial = columns.size() < m_storedCount;
-    // A row read whole keeps what is stored too, as an edit compares with it;
-    // a partial row is read again before it is edited.
-    if (!r.partial) r.stored.resize(m_storedCount);
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant stored = q.value(firstValue + 1 + i);
-        r.values[columns.at(i)] = fromStorage(stored, m_columns.at(columns.at(i)).type);
-        if (!r.partial) r.stored[columns.at(i)] = stored;
-    }
-    computeCalcFields(r);
-    return r;
-}
-
-void Table::setReadAhead(int before, int after)
-{
-    m_readAheadBefore = std::max(before, 0);
-    m_readAheadAfter = std::max(after, 0);
-}
-
-// The search and the list's screen in one statement: the rows before the
-// first key at or after the value, nearest first, then the rows from it on.
-// The found row becomes current as the list read it.
-bool Table::readAroundSearch(const QVariant& searchValue)
-{
-    finishRead();
-    // The statements are built once for an order, a filter and a set of shown
-    // fields: a search runs at every keystroke.
-    const TableSql sql = this->sql();
-    const QString filterColumn = sql.filterColumn();
-    const QVector<int> columns = listColumns();
-    if (!m_searchStatement || m_searchStatement->index != m_index || m_searchStatement->filterColumn != filterColumn ||
-        m_searchStatement->columns != columns) {
-        const QString shown = sql.selectList(columns);
-        m_searchStatement =
-            SearchStatement{m_index, filterColumn, columns, sql.searchAround(shown), sql.searchOnward(shown)};
-    }
-    QVariantList afterBinds;
-    sql.filterWhere(afterBinds);
-    afterBinds << searchValue << m_readAheadAfter;
-    QList<Record> before, after;  // before: nearest first
-    // A list asks at most whether a row lies before the found one: the
-    // embedded engine answers that beside the rows, once, for less than the
-    // union costs it (which copies every row once more). A server is asked
-    // the union, in one round trip, whatever the list asks.
-    if (dialect().readsRowByRow() && m_readAheadBefore <= 1) {
-        QVariantList binds;
-        sql.filterWhere(binds);
-        binds << searchValue << afterBinds;
-        QSqlQuery& q = m_database->cached(m_searchStatement->afterAnyBefore, binds);
-        std::optional<bool> anyBefore;
-        while (q.next()) {
-            if (!anyBefore) anyBefore = q.value(2 + int(columns.size())).toInt() != 0;
-            after << listRecord(q, columns, 1);
-        }
-        q.finish();
-        if (after.isEmpty()) return false;
-        takeAround(after, 0, !*anyBefore, after.size() < m_readAheadAfter);
-        m_readAhead->anyBefore = anyBefore;
-        return true;
-    }
-    QVariantList binds;
-    sql.filterWhere(binds);
-    binds << searchValue << m_readAheadBefore << afterBinds;
-    QSqlQuery& q = m_database->cached(m_searchStatement->both, binds);
-    while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
-    q.finish();
-    if (after.isEmpty()) return false;
-    QList<Record> rows(before.crbegin(), before.crend());
-    rows << after;
-    takeAround(rows, before.size(), before.size() < m_readAheadBefore, after.size() < m_readAheadAfter);
-    return true;
-}
-
-// Rows read in one statement, in the index's order, of which the one at `at`
-// becomes current; the others stand as a list's read-ahead on either side.
-// `fromStart`, `toEnd`: nothing lies beyond them on that side.
-void Table::takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd)
-{
-    ReadAhead ahead;
-    for (qsizetype i = at - 1; i >= 0; --i) ahead.before << rows.at(i);
-    ahead.after = rows.mid(at);
-    ahead.beforeAll = fromStart;
-    ahead.afterAll = toEnd;
-    m_current = rows.at(at);
-    m_hasRow = true;
-    ahead.rowId = m_current.rowId;
-    m_readAhead = std::move(ahead);
-    m_database->readOpened();  // they stand for the database only until the event loop turns
-}
-
-// How far a list may look from its current row: a screen either way.
-int Table::screenAhead() const { return std::max(m_readAheadBefore, m_readAheadAfter); }
-
-std::optional<QList<Record>> Table::fromReadAhead(int count, bool before) const
-{
-    if (!m_readAhead || m_readAhead->rowId != m_current.rowId) return std::nullopt;
-    const QList<Record>& rows = before ? m_readAhead->before : m_readAhead->after;
-    if (count <= rows.size()) return rows.first(count);
-    if (before ? m_readAhead->beforeAll : m_readAhead->afterAll) return rows;
-    return std::nullopt;
-}
-
 const Record& Table::currentRecord() const
 {
     completeCurrent();
@@ -1025,34 +734,6 @@ void Table::completeCurrent() const
             m_current.stored[i] = toStorage(m_current.values.at(i), m_columns.at(i).type);
     }
     q.finish();
-}
-
-QList<Record> Table::fetchBefore(int before)
-{
-    requireActive();
-    if (!m_hasRow || m_state == TableState::Insert || before <= 0) return {};
-    if (auto rows = fromReadAhead(before, true)) return *rows;
-    return readList(sql().fromKey("<"), true, before);
-}
-
-bool Table::hasRowBefore()
-{
-    requireActive();
-    if (!m_hasRow || m_state == TableState::Insert) return false;
-    if (m_readAhead && m_readAhead->rowId == m_current.rowId) {
-        if (!m_readAhead->before.isEmpty()) return true;
-        if (m_readAhead->beforeAll) return false;
-        if (m_readAhead->anyBefore) return *m_readAhead->anyBefore;
-    }
-    return !readList(sql().fromKey("<"), true, 1).isEmpty();
-}
-
-QList<Record> Table::fetchFromCurrent(int after)
-{
-    requireActive();
-    if (!m_hasRow || m_state == TableState::Insert || after <= 0) return {};
-    if (auto rows = fromReadAhead(after, false)) return *rows;
-    return readList(sql().fromKey(">="), false, after);
 }
 
 // ---- Table: editing ---------------------------------------------------------

@@ -3,6 +3,8 @@
 // states inactive, browse, insert and edit, and field objects by name.
 // Rows are read one at a time by key (keyset navigation), so a cursor over a
 // large table opens and moves in milliseconds and never loads the table.
+// Its statements are written by TableSql; a list's screen of rows around the
+// current one is read by a ListReader.
 #include "platform/db/AttachedCursor.h"
 #include "platform/db/Schema.h"
 #include "platform/db/TableSql.h"
@@ -24,6 +26,10 @@ class Dialect;
 class Table;
 
 enum class TableState { Inactive, Browse, Insert, Edit };
+
+// A field's value as the database stores it, and a stored value as the field holds it.
+QVariant toStorage(const QVariant& value, FieldType type);
+QVariant fromStorage(const QVariant& stored, FieldType type);
 
 // One row's values: every stored column of the table, then the calculated fields.
 struct Record {
@@ -78,6 +84,26 @@ private:
     ColumnDef m_def;
     bool m_calculated;
     QString m_objectName;
+};
+
+// A list that shows a screen of rows around the current row reads them with
+// each move of the cursor, in the same statement: a search at each keystroke,
+// first, last and moves by a number of rows (see ListReader). Each places the
+// cursor on the row it read (Table::takeRow); the cursor then sets its ends
+// and says that it moved.
+class FollowingList {
+public:
+    // The first row whose first key is at or after the stored value; false,
+    // with nothing moved, when there is none.
+    virtual bool readAroundSearch(const QVariant& storedValue) = 0;
+    // The first or the last row; false when the table shows none.
+    virtual bool readEnd(bool atLast) = 0;
+    // `steps` rows on or back: nullopt, with nothing moved, when the cursor
+    // must move by key alone; else whether it stopped short at the end.
+    virtual std::optional<bool> moveAround(bool forward, int steps) = 0;
+
+protected:
+    ~FollowingList() = default;
 };
 
 class Table : public QObject, public AttachedCursor {
@@ -152,33 +178,13 @@ public:
     // counting rows.
     using RowKey = QVariantList;
     RowKey keyOf(const Record& row) const { return keyValues(row); }
-    // Negative, zero or positive as a comes before, with or after b in the
-    // current order, compared as the database compares them.
-    int compareKeys(const RowKey& a, const RowKey& b) const;
+    RowKey currentKey() const { return keyValues(m_current); }
     // Goes to the row with this key or, when it is gone, to the one that
     // follows it; to the last row when none follows.
     void gotoKey(const RowKey& key);
     // Moves `distance` rows on (back, when negative) in the order, by key;
     // with fewer rows left it stops on the last (first) row and sets eof (bof).
     void moveBy(int distance);
-    // A list's page: the `rows` rows beyond `edge`, the row at that end of the
-    // screen shown, become the next screen, and the one at `offset` in it the
-    // current row, read in one statement with the screen as read-ahead. False
-    // (nothing moved) when fewer rows than a screen lie beyond the edge, or
-    // than `offset` going on: the caller then moves by key.
-    bool pageBeyond(const Record& edge, bool forward, int rows, int offset);
-
-    // Up to `count` keys of rows spread evenly over the table by rowid, in the
-    // current order, read at the cost of `count` index look-ups whatever the
-    // table's size: where a key falls among them estimates its position.
-    struct KeySample {
-        QList<RowKey> keys;
-        qint64 rows = 0;  // rows in the table (with the filter), estimated
-    };
-    KeySample sampleKeys(int count);
-    // The lowest and highest rowid (low > high when the table is empty): with
-    // no filter, high - low + 1 is the number of rows less those deleted.
-    std::pair<qint64, qint64> rowIdRange();
 
     // Adds 1 to a whole number held in this single-row table, in one
     // statement, and returns what it held before (empty counts as 0). An
@@ -187,27 +193,18 @@ public:
     qint64 takeNumber(const QString& fieldName);
 
     int recordCount();
-    // Rows next to the current one for a list, found by key: up to `before`
-    // rows before it (nearest first) and up to `after` rows from it on (the
-    // current row first, when it is still there). They hold the visible fields
-    // and the index's keys (every field, with calculated fields), as the
-    // database holds them now.
-    QList<Record> fetchBefore(int before);
-    QList<Record> fetchFromCurrent(int after);
-    // Whether any row comes before the current one: a list at its top asks
-    // only that, which a search may already have answered.
-    bool hasRowBefore();
     // The current row with every field: a row a search found for a list is
     // read whole only now, when something asks for more than the list shows.
     const Record& currentRecord() const;
     qint64 currentRowId() const { return m_current.rowId; }
-    // A list that follows searches: each findNearest also reads up to
-    // `before` rows before the found row and `after` rows from it on, in the
-    // same statement, for the list's next fetchBefore and fetchFromCurrent
-    // before control returns to the event loop; first, last and moveBy read a
-    // screen (the larger of the two) beside their row the same way. 0, 0 (the
-    // default) reads only the row.
-    void setReadAhead(int before, int after);
+    // A list that reads its screen with each search and move (none: only the
+    // row is read). It must let go before it is destroyed.
+    void setFollowingList(FollowingList* list) { m_following = list; }
+    FollowingList* followingList() const { return m_following; }
+    // Counts the reads ended: what was read with a move stands for the
+    // database only while this stays the same (until the next read, write or
+    // turn of the event loop).
+    quint64 readSerial() const { return m_readSerial; }
 
     void setCalcFieldsHandler(std::function<void(Record&)> handler) { m_calcFields = std::move(handler); }
     // Called before a row is posted, so that bound controls hand over what is typed.
@@ -223,6 +220,22 @@ public:
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant& value);
     QVariant convertForField(const Field& field, const QVariant& input) const;
+
+    // Used by a list's reader (ListReader).
+    const IndexDef* index() const { return m_index; }
+    int storedCount() const { return m_storedCount; }
+    // Whether a row was read and stands as current (or stood, before an append).
+    bool hasReadRow() const { return m_hasRow; }
+    // The statements in the current order, through the filter when it is on.
+    TableSql sql() const;
+    void requireActive() const;
+    void checkBrowseMode();  // posts a pending edit
+    void computeCalcFields(Record& r) const;
+    // A row read by key becomes the current row; the move that read it sets
+    // the ends and says that it moved (see moved()).
+    void takeRow(const Record& row);
+    // A list's own move ended on a row taken: off both ends, and said.
+    void moved();
 
 signals:
     void afterEdit();
@@ -242,35 +255,18 @@ private:
     std::optional<bool> writeEditedRow();
     bool insertRow();
     bool takeReturned(QSqlQuery& q, const QList<int>& columns);
-    void requireActive() const;
     void requireEditing(const QString& fieldName) const;
-    void checkBrowseMode();
     bool provedMissing() const;
     const Dialect& dialect() const;
-    // The statements in the current order, through the filter when it is on.
-    TableSql sql() const;
     QVariantList keyValues(const Record& r) const;
     bool fetchOne(const QString& extraWhere, const QVariantList& extraBinds, bool descending, int skip = 0);
     void openRead(const QString& extraWhere, const QVariantList& extraBinds, int batch = FirstBatch);
     bool readNext();
-    QVector<int> listColumns() const;
-    Record listRecord(const QSqlQuery& q, const QVector<int>& columns, int firstValue) const;
-    // Keyed on the current row, or on `keyedOn`.
-    QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0,
-                           const Record* keyedOn = nullptr);
-    bool readAroundSearch(const QVariant& searchValue);
     void readEnd(bool atLast);
-    bool moveAround(bool forward, int steps);
-    void takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd);
-    int screenAhead() const;
-    std::optional<QList<Record>> fromReadAhead(int count, bool before) const;
     void completeCurrent() const;
     Record readRecord(const QSqlQuery& q) const;
-    void computeCalcFields(Record& r) const;
     Record blankRecord() const;
     void setEmptyPosition();
-    QVariant toStorage(const QVariant& v, FieldType t) const;
-    QVariant fromStorage(const QVariant& v, FieldType t) const;
     void parseFilter();
 
     Database* m_database;
@@ -296,25 +292,8 @@ private:
     // The open forward read that next() continues, while nothing was written.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_readStatements;
     QSqlQuery* m_read = nullptr;
-    // Rows a list's search or move read around the new current row (see
-    // setReadAhead); they hold until the next read, write or return to the
-    // event loop.
-    struct ReadAhead {
-        qint64 rowId = -1;
-        QList<Record> before, after;               // before: nearest first
-        bool beforeAll = false, afterAll = false;  // fewer than asked: the start or end is in them
-        std::optional<bool> anyBefore;             // known without a row before being read
-    };
-    std::optional<ReadAhead> m_readAhead;
-    int m_readAheadBefore = 0, m_readAheadAfter = 0;
-    struct SearchStatement {
-        const IndexDef* index;
-        QString filterColumn;
-        QVector<int> columns;
-        QString both;            // the rows before the found one and from it on
-        QString afterAnyBefore;  // the rows from the found one, and whether any row lies before it
-    };
-    std::optional<SearchStatement> m_searchStatement;
+    FollowingList* m_following = nullptr;
+    quint64 m_readSerial = 0;
     // Where reads cannot stay open row by row, they come in batches of this
     // many; the read goes on from the last row of a full batch.
     // The first batch is one row, as most reads position on a row; a walk

@@ -116,7 +116,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 
 DBGrid::DBGrid(DataSource* source, QWidget* parent)
     : QTableView(parent), m_table(source->table()), m_model(new TableModel(source->table(), this)),
-      m_position(source->table())
+      m_reader(source->table(), [this](db::RowsAround rows) { m_readAhead = std::move(rows); }), m_position(&m_reader)
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -155,12 +155,6 @@ DBGrid::DBGrid(DataSource* source, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::selectionMoved);
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &DBGrid::showPosition);
     followCursor();
-}
-
-// Searches elsewhere read only the found row again.
-DBGrid::~DBGrid()
-{
-    if (m_table) m_table->setReadAhead(0, 0);
 }
 
 void DBGrid::setColumnWidthInChars(int column, int chars)
@@ -237,7 +231,7 @@ void DBGrid::readScreen(int offset)
     declareReadAhead();
     offset = std::clamp(offset, 0, rows - 1);
     const auto fetchAfter = [this](int wanted, QList<db::Record>& after) {
-        after = m_table->fetchFromCurrent(wanted + 1);
+        after = m_reader.fetchFromCurrent(wanted + 1, readAhead());
         const bool atEnd = after.size() <= wanted;
         if (!atEnd) after.removeLast();
         return atEnd;
@@ -246,7 +240,7 @@ void DBGrid::readScreen(int offset)
     m_atEnd = fetchAfter(rows - offset, after);
     QList<db::Record> before;
     if (after.isEmpty()) {
-        before = m_table->fetchBefore(1);
+        before = m_reader.fetchBefore(1, readAhead());
         if (!before.isEmpty()) {
             // Another program deleted the current row, the last one: the row
             // before it becomes current.
@@ -262,9 +256,9 @@ void DBGrid::readScreen(int offset)
     // A screen that starts at the current row only asks whether rows lie above it.
     const int beforeWanted = rows - int(after.size());
     if (beforeWanted == 0) {
-        m_atStart = !m_table->hasRowBefore();
+        m_atStart = !m_reader.hasRowBefore(readAhead());
     } else {
-        before = m_table->fetchBefore(beforeWanted + 1);
+        before = m_reader.fetchBefore(beforeWanted + 1, readAhead());
         m_atStart = before.size() <= beforeWanted;
         if (!m_atStart) before.removeLast();
     }
@@ -355,7 +349,14 @@ void DBGrid::scrollTo(const QModelIndex&, ScrollHint) {}
 // A search puts the found row at the top: the row above it and a screen from
 // it on, read with the search itself. Declared as soon as the grid knows its
 // size, so that the table's opening reads the first screen with its first row.
-void DBGrid::declareReadAhead() { m_table->setReadAhead(1, fullRows() + 1); }
+void DBGrid::declareReadAhead() { m_reader.setReadAhead(1, fullRows() + 1); }
+
+// What the last search or move read for the screen, while it stands for the database.
+const db::RowsAround* DBGrid::readAhead()
+{
+    if (m_readAhead && !m_readAhead->standFor(*m_table)) m_readAhead.reset();
+    return m_readAhead ? &*m_readAhead : nullptr;
+}
 
 void DBGrid::resizeEvent(QResizeEvent* event)
 {
@@ -409,11 +410,11 @@ void DBGrid::page(int screens)
                              m_model->recordAt(offset)->rowId == m_table->currentRowId();
     // Only this move reads around its target; what the list declared for
     // every other move (a search at each keystroke, Home, End) holds again after it.
-    m_table->setReadAhead(offset + 1, rows - offset + 1);
+    m_reader.setReadAhead(offset + 1, rows - offset + 1);
     const auto declaredAgain = qScopeGuard([this] { declareReadAhead(); });
     move(offset, [&] {
         if (std::abs(screens) == 1 && wholeScreen &&
-            m_table->pageBeyond(*m_model->recordAt(forward ? rows - 1 : 0), forward, rows, offset))
+            m_reader.pageBeyond(*m_model->recordAt(forward ? rows - 1 : 0), forward, rows, offset))
             return;
         m_table->moveBy(screens * rows);
     });

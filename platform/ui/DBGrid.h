@@ -6,7 +6,7 @@
 // the next move. The selected row is the cursor's current row, both ways.
 // The scroll bar shows where the current row stands, estimated from a sample
 // of keys; dragging it goes to the sampled key at that place.
-#include "platform/db/Table.h"
+#include "platform/db/ListReader.h"
 #include "platform/ui/ListPosition.h"
 
 #include <QAbstractTableModel>
@@ -40,7 +40,6 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(DataSource* source, QWidget* parent = nullptr);
-    ~DBGrid() override;
     // Width of a column in characters (0: the width of its widest possible
     // value, measured in the grid's font).
     void setColumnWidthInChars(int column, int chars);
@@ -61,6 +60,7 @@ private:
     void sizeColumns();
     void followCursor();
     void declareReadAhead();
+    const db::RowsAround* readAhead();
     void readScreen(int offset);
     QString screenKey() const;  // the row, order and filter a screen is read for
     void showPosition();
@@ -75,6 +75,10 @@ private:
 
     QPointer<db::Table> m_table;  // a grid may outlive the data module's cursors
     TableModel* m_model;
+    db::ListReader m_reader;
+    // The rows the cursor's last search or move read around its row for this
+    // grid, from which the next screen is taken while they stand.
+    std::optional<db::RowsAround> m_readAhead;
     ListPosition m_position;
     std::optional<int> m_nextOffset;          // where a move the grid makes puts the row
     int m_currentRow = -1;                    // the cursor's row on screen

@@ -10,40 +10,38 @@ constexpr int SampleSize = 256;
 
 QString ListPosition::orderAndFilter() const
 {
-    return m_table->indexName() + '\n' + (m_table->filtered() ? m_table->filterText() : QString());
+    return table()->indexName() + '\n' + (table()->filtered() ? table()->filterText() : QString());
 }
 
 void ListPosition::tableChanged()
 {
-    if (!m_table->active() || orderAndFilter() != m_sampledFor) m_sample.reset();
-    if (!m_table->active()) m_rowIdSpan.reset();
+    if (!table()->active() || orderAndFilter() != m_sampledFor) m_sample.reset();
+    if (!table()->active()) m_rowIdSpan.reset();
 }
 
-const db::Table::KeySample& ListPosition::sample()
+const db::KeySample& ListPosition::sample()
 {
     if (!m_sample) {
-        m_sample = m_table->sampleKeys(SampleSize);
+        m_sample = m_reader->sampleKeys(SampleSize);
         m_sampledFor = orderAndFilter();
     }
     return *m_sample;
 }
 
-double ListPosition::fractionOf(const db::Table::RowKey& key)
+double ListPosition::fractionOf(const db::RowKey& key)
 {
-    const QList<db::Table::RowKey>& keys = sample().keys;
+    const QList<db::RowKey>& keys = sample().keys;
     if (keys.isEmpty()) return 0;
-    const auto before = [this](const db::Table::RowKey& a, const db::Table::RowKey& b) {
-        return m_table->compareKeys(a, b) < 0;
-    };
+    const auto before = [this](const db::RowKey& a, const db::RowKey& b) { return m_reader->compareKeys(a, b) < 0; };
     // A sampled key itself stands in the middle of its share.
     const auto lower = std::lower_bound(keys.begin(), keys.end(), key, before) - keys.begin();
     const auto upper = std::upper_bound(keys.begin(), keys.end(), key, before) - keys.begin();
     return (lower + upper) / (2.0 * keys.size());
 }
 
-std::optional<db::Table::RowKey> ListPosition::keyAt(double fraction)
+std::optional<db::RowKey> ListPosition::keyAt(double fraction)
 {
-    const QList<db::Table::RowKey>& keys = sample().keys;
+    const QList<db::RowKey>& keys = sample().keys;
     if (keys.isEmpty()) return std::nullopt;
     const qsizetype i = std::clamp<qsizetype>(qsizetype(fraction * keys.size()), 0, keys.size() - 1);
     return keys.at(i);
@@ -56,7 +54,7 @@ qint64 ListPosition::rows()
     // rowid range stands in: exact for a table nobody deleted from, more than
     // the rows that pass a filter.
     if (!m_rowIdSpan) {
-        const auto [low, high] = m_table->rowIdRange();
+        const auto [low, high] = m_reader->rowIdRange();
         m_rowIdSpan = std::max<qint64>(0, high - low + 1);
     }
     return *m_rowIdSpan;

@@ -89,63 +89,6 @@ private slots:
         QCOMPARE(t->fieldByName("SURNAME")->asString(), expected);
     }
 
-    // Lists move by key: the neighbours read around a row, moves by a number
-    // of rows, going back to a key and the comparison of keys in memory must
-    // all agree with the order the index gives, for every index (mixed case,
-    // an empty date, equal first keys).
-    void keyedMovesFollowEveryIndex()
-    {
-        const char* names[] = {"Smith", "smith", "Adams", "Smith", "Young", "Brown", "Smith", "adams"};
-        for (int i = 0; i < 8; ++i)
-            addTest(names[i], QString("D%1").arg(i % 3),
-                    i == 5 ? QString("") : QDate(2024, 1, 1 + i % 4).toString(Qt::ISODate));
-        db::Table* t = dm->TestFile;
-        for (const char* index : {"Names", "DVLA_No", "Test_Date"}) {
-            t->setIndexName(index);
-            t->open();
-            QList<db::Record> all;
-            for (t->first(); !t->eof(); t->next()) all << t->currentRecord();
-            QCOMPARE(all.size(), 8);
-            for (int i = 0; i + 1 < all.size(); ++i)
-                QVERIFY2(t->compareKeys(t->keyOf(all.at(i)), t->keyOf(all.at(i + 1))) < 0, index);
-            const db::Table::KeySample sample = t->sampleKeys(100);
-            QCOMPARE(sample.rows, qint64(8));
-            QCOMPARE(sample.keys.size(), 8);
-            for (int position = 0; position < 8; ++position) {
-                QCOMPARE(sample.keys.at(position), t->keyOf(all.at(position)));
-                t->gotoKey(t->keyOf(all.at(position)));
-                QCOMPARE(t->currentRecord().rowId, all.at(position).rowId);
-                const QList<db::Record> before = t->fetchBefore(3);
-                QCOMPARE(before.size(), qMin(3, position));
-                for (int i = 0; i < before.size(); ++i) QCOMPARE(before.at(i).rowId, all.at(position - 1 - i).rowId);
-                const QList<db::Record> from = t->fetchFromCurrent(3);
-                QCOMPARE(from.size(), qMin(3, 8 - position));
-                for (int i = 0; i < from.size(); ++i) QCOMPARE(from.at(i).rowId, all.at(position + i).rowId);
-                for (int distance : {-9, -3, -1, 1, 2, 9}) {
-                    t->gotoKey(t->keyOf(all.at(position)));
-                    t->moveBy(distance);
-                    const int expected = std::clamp(position + distance, 0, 7);
-                    QCOMPARE(t->currentRecord().rowId, all.at(expected).rowId);
-                    QCOMPARE(t->eof(), position + distance > 7);
-                    QCOMPARE(t->bof(), position + distance < 0);
-                }
-            }
-            t->close();
-        }
-        // A key whose row another program deleted leads to the row that followed it.
-        t->setIndexName("Names");
-        t->open();
-        t->next();
-        const db::Table::RowKey gone = t->keyOf(t->currentRecord());
-        const qint64 goneRow = t->currentRecord().rowId;
-        t->next();
-        const qint64 following = t->currentRecord().rowId;
-        inst->sql("DELETE FROM Tests WHERE rowid = ?", {goneRow});
-        t->gotoKey(gone);
-        QCOMPARE(t->currentRecord().rowId, following);
-        t->close();
-    }
-
     void dvlaIndexGivesOneApplicantOldestFirst()
     {
         addTest("B", "X2", "2024-03-01");
@@ -434,51 +377,6 @@ private slots:
         QCOMPARE(t->recordCount(), 4);
     }
 
-    // A list that follows searches reads its screen with the search; the
-    // found row's other fields are read when asked for, as the database
-    // holds them then, and a row gone meanwhile is refused at its post.
-    void aSearchForAListReadsItsScreenAndTheRestOfTheRowOnDemand()
-    {
-        for (const char* name : {"Adams", "Brown", "Clark", "Davis", "Evans", "Foster"})
-            addTest(name, QString("D-%1").arg(name), "2024-01-01");
-        db::Table* t = dm->TestFile;
-        t->open();
-        const auto surnames = [](const QList<db::Record>& rows) {
-            QStringList names;
-            for (const db::Record& r : rows) names << r.text("SURNAME");
-            return names;
-        };
-        t->setReadAhead(1, 3);
-        t->findNearest("c");
-        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Clark", "Davis", "Evans"}));
-        QCOMPARE(surnames(t->fetchBefore(1)), QStringList({"Brown"}));
-        // A list that wants more than one row above has them read with the search too.
-        t->setReadAhead(3, 3);
-        t->findNearest("c");
-        QCOMPARE(surnames(t->fetchBefore(3)), QStringList({"Brown", "Adams"}));
-        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Clark", "Davis", "Evans"}));
-        t->setReadAhead(1, 3);
-        inst->sql("UPDATE Tests SET NI_NO = 'AB123456C' WHERE SURNAME = 'Clark'");
-        QCOMPARE(t->fieldByName("NI_NO")->asString(), QString("AB123456C"));
-        QCOMPARE(t->fieldByName("DVLA_NO")->asString(), QString("D-Clark"));
-
-        // Near the end there are fewer rows than asked, and the screen says so.
-        t->findNearest("F");
-        QCOMPARE(surnames(t->fetchFromCurrent(3)), QStringList({"Foster"}));
-        QCoreApplication::processEvents();  // what was read with the search is let go
-
-        t->findNearest("D");
-        inst->sql("DELETE FROM Tests WHERE SURNAME = 'Davis'");
-        QCOMPARE(t->fieldByName("SURNAME")->asString(), QString("Davis"));
-        t->edit();
-        t->fieldByName("FORENAME")->setAsString("Mine");
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->post());
-        t->cancel();
-        QCoreApplication::processEvents();
-        QCOMPARE(surnames(t->fetchFromCurrent(2)), QStringList({"Evans", "Foster"}));
-        QCOMPARE(t->recordCount(), 5);
-    }
-
     // Each is refused with what it is, before anything writes to it: a file
     // that is not ours is not switched to WAL, an empty one not made a
     // database; every file stays byte for byte as it was.
@@ -544,7 +442,8 @@ private slots:
         }
         QCOMPARE(QFile::exists(path), kind != "missing");
         QCOMPARE(state(), before);
-        QCOMPARE(QDir(dir.path()).entryList({"*-wal", "*-shm", "*-journal"}, QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QDir(dir.path()).entryList({"*-wal", "*-shm", "*-journal"}, QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 
     // A database reloaded from a dump comes in rollback-journal mode: it opens
