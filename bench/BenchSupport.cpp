@@ -2,10 +2,10 @@
 
 #include "data/Categories.h"
 #include "data/InstallationFiles.h"
+#include "data/Schema.h"
 #include "install/Installer.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 
 #include <QCoreApplication>
@@ -224,7 +224,7 @@ QSqlDatabase Bench::Backend::openPlain(const QString& connectionName) const
     run(q, "SELECT current_schema()");
     q.next();
     const QString home = q.value(0).toString();
-    for (const db::TableDef& t : db::schema())
+    for (const db::TableDef& t : corvaneSchema().tables())
         if (t.perConnection)
             run(q, QString("CREATE TEMPORARY TABLE %1 (LIKE %2.%1 INCLUDING ALL)").arg(t.name.toLower(), home));
     return c;
@@ -299,7 +299,7 @@ void Bench::fillByCounter(QSqlDatabase& c, const QString& table, const QString& 
 {
     constexpr qint64 Chunk = 1000000;
     const bool server = c.driverName() == "QPSQL";
-    const db::TableDef* def = db::findTable(table);
+    const db::TableDef* def = corvaneSchema().table(table);
     QSqlQuery q(c);
     if (!server) run(q, "PRAGMA synchronous = OFF");  // a benchmark's file: a crash just means running it again
     for (const db::IndexDef& index : def->indexes) run(q, "DROP INDEX " + index.name);
@@ -315,7 +315,7 @@ void Bench::fillByCounter(QSqlDatabase& c, const QString& table, const QString& 
         if (!c.commit()) fail(QString("fill failed: %1").arg(c.lastError().text()));
     }
     const QString on = QString(" ON %1 ").arg(def->name);
-    for (const QString& statement : dialectOf(c).createStatements())
+    for (const QString& statement : dialectOf(c).createStatements(corvaneSchema()))
         if (statement.startsWith("CREATE INDEX") && statement.contains(on)) run(q, statement);
     // The server's statistics and visibility map, as its autovacuum would
     // leave them after a load.

@@ -9,6 +9,7 @@
 //   - one applicant's data written to a folder (PDF, CSV, documents), beside
 //     the plain SQL that reads the same rows: under a second.
 #include "BenchSupport.h"
+#include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "privacy/ApplicantExport.h"
 #include "privacy/RetentionRemoval.h"
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
     // One applicant's data, read and written whole.
     const qint64 applicant = (tests / 2) / 300 * 100;  // tests 3k to 3k + 2, one with a document
     const QString dvla = dvlaOf(applicant);
-    db::Database system("bench-retention");
+    db::Database system("bench-retention", corvaneSchema());
     backend.locate(system);
     ApplicantQuery query;
     query.dvlaNo = dvla;

@@ -3,6 +3,7 @@
 // three data sources. Created once, right after the start form, and alive
 // until the program ends. It knows no form: forms connect to the cursors'
 // signals (afterEdit, currentChanged) themselves.
+#include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -17,7 +18,7 @@ public:
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
-    db::Database CalveringDatabase{"TdbDatabase1"};
+    db::Database CalveringDatabase{"TdbDatabase1", corvaneSchema()};
 
     db::Table* KnowledgeConfigFile;
     db::Table* QuestionFile;

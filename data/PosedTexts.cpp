@@ -1,7 +1,7 @@
 #include "data/PosedTexts.h"
 
+#include "data/Schema.h"
 #include "platform/db/Characters.h"
-#include "platform/db/Schema.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@ namespace {
 
 int answerRowWidth(const QString& column)
 {
-    const db::TableDef* table = db::findTable("Test_Ans");
+    const db::TableDef* table = corvaneSchema().table("Test_Ans");
     const db::ColumnDef* def = table ? table->column(column) : nullptr;
     if (!def) throw std::logic_error("Test_Ans has no column " + column.toStdString());
     return def->width;

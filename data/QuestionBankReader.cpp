@@ -1,9 +1,9 @@
 #include "data/QuestionBankReader.h"
 
+#include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Schema.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -12,7 +12,7 @@ namespace {
 
 const db::TableDef& questions()
 {
-    const db::TableDef* table = db::findTable("Questions");
+    const db::TableDef* table = corvaneSchema().table("Questions");
     if (!table || !table->index("QUESTION_I"))
         throw std::logic_error("the schema has no index QUESTION_I on Questions");
     return *table;

@@ -1,9 +1,9 @@
 #include "install/DatabaseSwap.h"
 
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Schema.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,7 +132,7 @@ bool holdsOurTables(const QString& databasePath)
 {
     InstallConnection c("corvane-install-inspect", databasePath, InstallConnection::Access::Inspect);
     QStringList names;
-    for (const db::TableDef& table : db::schema()) names << "'" + table.name + "'";
+    for (const db::TableDef& table : corvaneSchema().tables()) names << "'" + table.name + "'";
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     if (!q.exec(QString("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name COLLATE NOCASE IN (%1)")
@@ -241,7 +241,8 @@ void DatabaseSwap::checkIsOurs(const QString& databasePath)
     // The header's application id (PRAGMA application_id), read without the
     // engine; none on a database of this system made before files were marked.
     const qint32 applicationId = qFromBigEndian<qint32>(header.constData() + 68);
-    if (applicationId != 0 && applicationId != db::ApplicationId) refuse("is the database of another program");
+    if (applicationId != 0 && applicationId != corvaneSchema().applicationId())
+        refuse("is the database of another program");
     if (!holdsOurTables(databasePath)) refuse("holds none of this system's tables");
 }
 

@@ -1,4 +1,5 @@
 #include "install/InstallConnection.h"
+#include "data/Schema.h"
 
 #include "install/InstallError.h"
 #include "platform/db/DatabaseError.h"
@@ -82,5 +83,6 @@ QString InstallConnection::describe(const QSqlError& error) const
 
 void InstallConnection::createSchema(const db::Dialect& dialect, const QString& failure)
 {
-    for (const QString& sql : dialect.createStatements() + dialect.markStatements()) exec(sql, failure);
+    for (const QString& sql : dialect.createStatements(corvaneSchema()) + dialect.markStatements(corvaneSchema()))
+        exec(sql, failure);
 }

@@ -4,6 +4,7 @@
 #include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
+#include "data/Schema.h"
 #include "install/DatabaseSwap.h"
 #include "install/InstallConnection.h"
 #include "install/InstallPictures.h"
@@ -15,7 +16,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/NetworkFolder.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 
 #include <QDir>
@@ -363,7 +363,7 @@ void joinDesk(const QString& dataFolder, const QString& workingDir, const Instal
         throw InstallError(QString("The folder %1 holds no installation of this system (no %2). Nothing was changed.")
                                .arg(dataFolder, InstallationSettings::fileName()));
     const QString server = InstallationSettings::load(dataFolder).databaseServer;
-    db::Database check("corvane-install-join");
+    db::Database check("corvane-install-join", corvaneSchema());
     try {
         if (server.isEmpty())
             check.setLocation(QDir(dataFolder).filePath(InstallationFiles::Database));

@@ -1,11 +1,11 @@
 #include "install/SampleBank.h"
 
 #include "data/PictureDescriptions.h"
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "install/InstallPictures.h"
 #include "install/SignPictures.h"
-#include "platform/db/Schema.h"
 
 #include <QDir>
 #include <QSet>
@@ -29,7 +29,7 @@ SampleBank::Entry entryOf(const SampleBank::Question& q)
 // Our own text must fit its column whole: a cut answer would be a wrong one.
 const QString& fitted(const QString& value, const char* column)
 {
-    const db::ColumnDef* c = db::findTable("Questions")->column(column);
+    const db::ColumnDef* c = corvaneSchema().table("Questions")->column(column);
     if (c->width > 0 && value.size() > c->width)
         throw InstallError(
             QString("A sample question does not fit %1 (%2 characters): %3").arg(column).arg(c->width).arg(value));

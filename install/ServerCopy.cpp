@@ -2,13 +2,13 @@
 
 #include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "install/ServerInstall.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ int checkFile(InstallConnection& file, const QString& path)
     };
     const qint32 applicationId = scalar("PRAGMA application_id").toInt();
     const int version = scalar("PRAGMA user_version").toInt();
-    if ((applicationId != 0 && applicationId != db::ApplicationId) || version > db::SchemaVersion)
+    if ((applicationId != 0 && applicationId != corvaneSchema().applicationId()) || version > corvaneSchema().layout())
         throw InstallError(
             QString("The file %1 is not a database of this version of the system. Nothing was changed.").arg(path));
     const auto columnsOf = [&](const db::TableDef& t) {
@@ -69,7 +69,7 @@ int checkFile(InstallConnection& file, const QString& path)
         while (q.next()) names << q.value(1).toString();
         return names;
     };
-    if (const auto gap = db::findSchemaGap(columnsOf, version)) {
+    if (const auto gap = corvaneSchema().findGap(columnsOf, version)) {
         try {
             db::throwSchemaMismatch("The database " + path, *gap);
         } catch (const db::DatabaseError& e) {
@@ -124,7 +124,7 @@ qint64 copyTable(InstallConnection& file, InstallConnection& server, const db::T
 void compareCounts(InstallConnection& file, InstallConnection& server, const QHash<QString, qint64>& sent, int layout)
 {
     const QString failure = "Comparing the copy with the file failed; " + NothingKept;
-    for (const db::TableDef& t : db::schema()) {
+    for (const db::TableDef& t : corvaneSchema().tables()) {
         if (!db::hasTable(t, layout)) continue;
         const qint64 inFile = rowCount(file, t, failure);
         const qint64 onServer = rowCount(server, t, failure);
@@ -173,7 +173,7 @@ void copyDatabase(const QString& dataFolder, const QString& connectionString, QT
         target.createSchema(db::Dialect::server(), failure);
         QHash<QString, qint64> sent;
         // A table the file's layout lacks stays empty on the server.
-        for (const db::TableDef& t : db::schema()) {
+        for (const db::TableDef& t : corvaneSchema().tables()) {
             if (!db::hasTable(t, layout)) continue;
             sent[t.name] = copyTable(file, target, t, out);
             out << "Copied the table " << t.name << ": " << sent[t.name] << " rows\n" << Qt::flush;

@@ -1,9 +1,9 @@
 #include "install/ServerInstall.h"
 
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Schema.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -74,7 +74,7 @@ void grantToClerks(InstallConnection& c, const QString& role)
 {
     const QString failure = "Granting the clerks' role its rights failed";
     QStringList tables;
-    for (const db::TableDef& t : db::schema()) tables << t.name.toLower();
+    for (const db::TableDef& t : corvaneSchema().tables()) tables << t.name.toLower();
     c.exec(QString("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(tables.join(", "), role), failure);
     c.exec(QString("GRANT SELECT ON corvane_schema TO %1").arg(role), failure);
     c.exec(QString("GRANT USAGE ON SCHEMA %1 TO %2").arg(currentSchema(c), role), failure);

@@ -1,8 +1,8 @@
 #include "maintain/DatabaseCopy.h"
 
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 
 #include <sqlite3.h>
@@ -82,8 +82,8 @@ QMap<QString, qint64> rowCounts(InstallConnection& connection)
     const int layout =
         connection.database().driverName() == "QPSQL" ? serverSchemaVersion(connection) : fileSchemaVersion(connection);
     QMap<QString, qint64> counts;
-    for (const db::TableDef& table : db::schema()) {
-        if (table.perConnection) continue;  // a desk's own work rows
+    for (const db::TableDef& table : corvaneSchema().tables()) {
+        if (table.perConnection) continue;           // a desk's own work rows
         if (!db::hasTable(table, layout)) continue;  // added since the database's layout
         QSqlQuery q = connection.exec(QString("SELECT COUNT(*) FROM %1").arg(table.name),
                                       "Counting the rows of " + table.name + " failed");

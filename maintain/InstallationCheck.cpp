@@ -1,10 +1,10 @@
 #include "maintain/InstallationCheck.h"
 
+#include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
 #include "maintain/DatabaseCopy.h"
 #include "maintain/MaintainedInstallation.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 #include "reports/DocumentArchive.h"
 
@@ -71,12 +71,12 @@ void checkDatabase(InstallConnection& c, bool server, CheckResult& result, QText
             listSome(result.damage, "The database is damaged; restore it from a backup", problems);
     }
     const int version = server ? DatabaseCopy::serverSchemaVersion(c) : DatabaseCopy::fileSchemaVersion(c);
-    if (version > db::SchemaVersion)
+    if (version > corvaneSchema().layout())
         result.damage << QString("The database has layout %1, made by a newer version; this program knows layout %2")
                              .arg(version)
-                             .arg(db::SchemaVersion);
+                             .arg(corvaneSchema().layout());
     const std::optional<db::SchemaGap> gap =
-        db::findSchemaGap([&](const db::TableDef& table) { return columnsOf(c, table, server); }, version);
+        corvaneSchema().findGap([&](const db::TableDef& table) { return columnsOf(c, table, server); }, version);
     if (gap)
         result.damage
             << (gap->column.isEmpty()

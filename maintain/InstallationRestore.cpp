@@ -1,5 +1,6 @@
 #include "maintain/InstallationRestore.h"
 
+#include "data/Schema.h"
 #include "privacy/InWords.h"
 
 #include "install/DatabaseSwap.h"
@@ -9,7 +10,6 @@
 #include "maintain/MaintainedInstallation.h"
 #include "maintain/TarArchive.h"
 #include "platform/db/DataFolderLock.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 
 #include <QDateTime>
@@ -87,7 +87,7 @@ void checkDatabaseCopy(const QString& path, const BackupManifest& manifest, cons
     q.finish();
     if (verdict != "ok") throw InstallError(damaged(backupFile, "its database is damaged (" + verdict + ")"));
     QSqlQuery id = c.exec("PRAGMA application_id", damaged(backupFile, "its database cannot be read"));
-    if (!id.next() || (id.value(0).toInt() != 0 && id.value(0).toInt() != db::ApplicationId))
+    if (!id.next() || (id.value(0).toInt() != 0 && id.value(0).toInt() != corvaneSchema().applicationId()))
         throw InstallError(damaged(backupFile, "its database is not one of this system"));
     id.finish();
     if (DatabaseCopy::rowCounts(c) != manifest.rowCounts)
@@ -238,12 +238,12 @@ BackupManifest verifyBackup(const QString& backupFile, const ByteProgress& progr
     }
     if (!manifest)
         throw InstallError(damaged(backupFile, "it is cut off or not a backup of this system (no manifest)"));
-    if (manifest->format > BackupManifest::CurrentFormat || manifest->schemaVersion > db::SchemaVersion)
+    if (manifest->format > BackupManifest::CurrentFormat || manifest->schemaVersion > corvaneSchema().layout())
         throw InstallError(damaged(backupFile, QString("it was made by a newer version (%1, database layout %2); this "
                                                        "program reads layout %3: restore it with that version or later")
                                                    .arg(manifest->program)
                                                    .arg(manifest->schemaVersion)
-                                                   .arg(db::SchemaVersion)));
+                                                   .arg(corvaneSchema().layout())));
     for (const BackupManifest::Member& m : manifest->members) {
         const auto it = seen.constFind(m.name);
         if (it == seen.constEnd()) throw InstallError(damaged(backupFile, "it lacks " + m.name));

@@ -1,4 +1,5 @@
 #include "maintain/PersonalDataCommands.h"
+#include "data/Schema.h"
 
 #include "install/InstallError.h"
 #include "maintain/MaintainedInstallation.h"
@@ -84,7 +85,7 @@ int removeOlderThan(const MaintainedInstallation& installation, const RemovalCho
                     QTextStream& out, QTextStream& err)
 {
     const int years = retentionYearsOf(installation);
-    db::Database database("corvane-admin");
+    db::Database database("corvane-admin", corvaneSchema());
     installation.connect(database);
     try {
         const RetentionPlan plan = planRetention(database, years, Clock::today());
@@ -116,7 +117,7 @@ int exportApplicant(const MaintainedInstallation& installation, const ApplicantQ
                     QTextStream& out, QTextStream& err)
 {
     if (const QString problem = query.problem(); !problem.isEmpty()) throw InstallError(problem);
-    db::Database database("corvane-admin");
+    db::Database database("corvane-admin", corvaneSchema());
     installation.connect(database);
     try {
         const ApplicantData data = gatherApplicantData(database, installation.dataFolder, query);
@@ -144,7 +145,7 @@ int exportApplicant(const MaintainedInstallation& installation, const ApplicantQ
 
 int dataHeld(const MaintainedInstallation& installation, QTextStream& out)
 {
-    db::Database database("corvane-admin");
+    db::Database database("corvane-admin", corvaneSchema());
     installation.connect(database);
     try {
         DataHeld held = readDataHeld(database, installation.dataFolder);

@@ -1,10 +1,10 @@
 #include "privacy/ApplicantData.h"
 
+#include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,7 +12,7 @@
 
 namespace {
 
-const db::TableDef& testsTable() { return *db::findTable("Tests"); }
+const db::TableDef& testsTable() { return *corvaneSchema().table("Tests"); }
 
 QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(", "); }
 

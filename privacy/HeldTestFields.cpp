@@ -1,8 +1,8 @@
 #include "privacy/HeldTestFields.h"
 
 #include "data/Categories.h"
+#include "data/Schema.h"
 #include "platform/db/DateText.h"
-#include "platform/db/Schema.h"
 
 #include <QSet>
 
@@ -101,7 +101,7 @@ QList<FieldInWords> fieldsInWords(const HeldTest& test, DatesAs dates)
     }
     fields << FieldInWords{"Result", text("RESULT")}
            << FieldInWords{"Start of a new course", yesNo(text("NEW_COURSE"))};
-    for (const db::ColumnDef& column : db::findTable("Tests")->columns)
+    for (const db::ColumnDef& column : corvaneSchema().table("Tests")->columns)
         if (!shown.contains(column.name)) fields << FieldInWords{column.name, test.value(column.name).toString()};
     return fields;
 }

@@ -1,9 +1,9 @@
 #include "privacy/RemovalLog.h"
 
+#include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
-#include "platform/db/Schema.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -28,7 +28,7 @@ void require(db::Database& database)
         QString("The database has no log of removals yet: it was made by an earlier version (before layout %1). It "
                 "gains the log when a program of this version opens it while no other program uses it (on a server: "
                 "with the login that owns the tables, as the installer uses). Nothing was removed.")
-            .arg(db::SchemaVersion));
+            .arg(corvaneSchema().layout()));
 }
 
 namespace {

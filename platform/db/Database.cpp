@@ -24,8 +24,9 @@ namespace {
 std::atomic<int> g_connectionCounter{0};
 }
 
-Database::Database(const QString& logicalName)
-    : m_logicalName(logicalName), m_connectionName(QString("%1#%2").arg(logicalName).arg(++g_connectionCounter))
+Database::Database(const QString& logicalName, const SchemaDefinition& schema)
+    : m_logicalName(logicalName), m_schema(&schema),
+      m_connectionName(QString("%1#%2").arg(logicalName).arg(++g_connectionCounter))
 {
 }
 

@@ -15,6 +15,7 @@ namespace db {
 class AttachedCursor;
 class DataFolderLock;
 class Dialect;
+class SchemaDefinition;
 class ServerAddress;
 
 // A database must outlive the cursors on it.
@@ -31,12 +32,15 @@ public:
     // How long the server may take over one statement of this connection.
     static constexpr int StatementTimeoutMs = 60000;
 
-    explicit Database(const QString& logicalName);
+    // `schema`: the tables the program keeps in the database, which must
+    // outlive it; a connection checks the database against them.
+    Database(const QString& logicalName, const SchemaDefinition& schema);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     QString logicalName() const { return m_logicalName; }
+    const SchemaDefinition& schema() const { return *m_schema; }
     // The database file, or a database on a PostgreSQL server (a libpq
     // connection string, without a password: throws DatabaseError if it has one).
     void setLocation(const QString& path);
@@ -134,6 +138,7 @@ private:
     void checkServerTransaction();
     void endTransaction(bool committed);
     QString m_logicalName;
+    const SchemaDefinition* m_schema;
     QString m_connectionName;
     QString m_location;
     std::unique_ptr<ServerAddress> m_server;

@@ -113,31 +113,32 @@ bool Database::checkSchema()
     scalar(c, m_location, "SELECT count(*) FROM sqlite_master");
     const qint32 applicationId = scalar(c, m_location, "PRAGMA application_id").toInt();
     const int version = scalar(c, m_location, "PRAGMA user_version").toInt();
-    if (applicationId != 0 && applicationId != ApplicationId)
+    const SchemaDefinition& ours = schema();
+    if (applicationId != 0 && applicationId != ours.applicationId())
         throw DatabaseError(QString("The file \"%1\" is not a database of this system (its application id is %2)")
                                 .arg(m_location)
                                 .arg(applicationId));
-    if (version > SchemaVersion)
+    if (version > ours.layout())
         throw DatabaseError(QString("The database \"%1\" was made by a newer version of this program (layout %2; "
                                     "this program reads layout %3); use the newer program")
                                 .arg(m_location)
                                 .arg(version)
-                                .arg(SchemaVersion));
+                                .arg(ours.layout()));
 
     QList<QStringList> columnsOf;
-    for (const TableDef& table : schema()) columnsOf << columnNames(c, m_location, table.name);
+    for (const TableDef& table : ours.tables()) columnsOf << columnNames(c, m_location, table.name);
     if (std::all_of(columnsOf.begin(), columnsOf.end(), [](const QStringList& c) { return c.isEmpty(); }))
         throw DatabaseError(
             QString("The file \"%1\" is not a database of this system (it has none of its tables)").arg(m_location));
     if (const auto gap =
-            findSchemaGap([&](const TableDef& t) { return columnsOf.at(&t - schema().constData()); }, version))
+            ours.findGap([&](const TableDef& t) { return columnsOf.at(&t - ours.tables().constData()); }, version))
         throwSchemaMismatch(QString("The database \"%1\"").arg(m_location), *gap);
 
     // Every table and column is there: a file installed before the file was
     // marked, or reloaded from a dump (which keeps no mark), is ours; one of
     // an earlier layout works as it is. Either is to be marked and brought to
     // this layout (its new tables and indexes).
-    return applicationId != ApplicationId || version != SchemaVersion;
+    return applicationId != ours.applicationId() || version != ours.layout();
 }
 
 // Done by a program that has the database to itself; shared, it is left for
@@ -146,8 +147,8 @@ void Database::upgradeSchema()
 {
     const QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
     // One transaction; on failure the connection is closed, which rolls it back.
-    for (const QString& sql :
-         QStringList{"BEGIN IMMEDIATE"} + dialect().upgradeStatements() + stampStatements() + QStringList{"COMMIT"})
+    for (const QString& sql : QStringList{"BEGIN IMMEDIATE"} + dialect().upgradeStatements(schema()) +
+                                  schema().stampStatements() + QStringList{"COMMIT"})
         scalar(c, m_location, sql);
 }
 

@@ -51,7 +51,7 @@ void Database::connectServer()
         checkServerSchema();
         // A workstation's own copy of each work table shadows the shared one.
         const QString home = rows(c, m_location, "SELECT current_schema()").value(0).value(0).toString();
-        for (const TableDef& t : schema())
+        for (const TableDef& t : schema().tables())
             if (t.perConnection)
                 rows(c, m_location,
                      QString("CREATE TEMPORARY TABLE %1 (LIKE %2.%1 INCLUDING ALL)").arg(t.name.toLower(), home));
@@ -90,32 +90,34 @@ void Database::checkServerSchema()
               "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = current_schema()"))
         columns[row.at(0).toString().toLower()] << row.at(1).toString();
 
+    const SchemaDefinition& schema = this->schema();
+    const QString markTable = schema.serverMarkTable().toLower();
     const auto ours = [&](const TableDef& t) { return columns.contains(t.name.toLower()); };
-    if (!columns.contains("corvane_schema")) {
-        if (std::none_of(schema().begin(), schema().end(), ours))
+    if (!columns.contains(markTable)) {
+        if (std::none_of(schema.tables().begin(), schema.tables().end(), ours))
             throw DatabaseError(
                 QString("The %1 holds no database of this system (it has none of its tables)").arg(m_location));
         throw DatabaseError(
             QString("The %1 is not a database of this system (it has no mark of this system)").arg(m_location));
     }
-    const QList<QVariantList> mark = rows(c, m_location, "SELECT application_id, version FROM corvane_schema");
-    if (mark.size() != 1 || mark.first().at(0).toInt() != ApplicationId)
+    const QList<QVariantList> mark = rows(c, m_location, "SELECT application_id, version FROM " + markTable);
+    if (mark.size() != 1 || mark.first().at(0).toInt() != schema.applicationId())
         throw DatabaseError(
             QString("The %1 is not a database of this system (its mark is not this system's)").arg(m_location));
     const int version = mark.first().at(1).toInt();
-    if (version > SchemaVersion)
+    if (version > schema.layout())
         throw DatabaseError(QString("The %1 was made by a newer version of this program (layout %2; this program "
                                     "reads layout %3); use the newer program")
                                 .arg(m_location)
                                 .arg(version)
-                                .arg(SchemaVersion));
-    if (const auto gap = findSchemaGap([&](const TableDef& t) { return columns.value(t.name.toLower()); }, version))
+                                .arg(schema.layout()));
+    if (const auto gap = schema.findGap([&](const TableDef& t) { return columns.value(t.name.toLower()); }, version))
         throwSchemaMismatch("The " + m_location, *gap);
     // The hidden key too: every cursor moves and checks by it.
-    for (const TableDef& t : schema())
+    for (const TableDef& t : schema.tables())
         if (hasTable(t, version) && !columns.value(t.name.toLower()).contains(dialect().rowId()))
             throwSchemaMismatch("The " + m_location, {t.name, dialect().rowId()});
-    if (version < SchemaVersion) upgradeServerSchema(version);
+    if (version < schema.layout()) upgradeServerSchema(version);
 }
 
 // A database of an earlier layout works as it is. It gains the tables and indexes added
@@ -130,9 +132,10 @@ void Database::upgradeServerSchema(int version)
     if (others.value(0).value(0).toInt() > 0) return;
     QSqlQuery q(c);
     bool done = q.exec("BEGIN");
-    for (const QString& sql : dialect().upgradeStatements()) done = done && q.exec(sql);
-    done = done && q.exec(QString("UPDATE corvane_schema SET version = %1 WHERE version = %2")
-                              .arg(SchemaVersion)
+    for (const QString& sql : dialect().upgradeStatements(schema())) done = done && q.exec(sql);
+    done = done && q.exec(QString("UPDATE %1 SET version = %2 WHERE version = %3")
+                              .arg(schema().serverMarkTable())
+                              .arg(schema().layout())
                               .arg(version));
     done = done && q.exec("COMMIT");
     if (!done) q.exec("ROLLBACK");

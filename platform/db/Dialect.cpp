@@ -53,17 +53,17 @@ public:
     QString beginRead() const override { return "BEGIN DEFERRED"; }
     QString lockTable(const QString&) const override { return {}; }
     bool readsRowByRow() const override { return true; }
-    QStringList createStatements() const override { return db::createStatements(); }
-    QStringList upgradeStatements() const override
+    QStringList createStatements(const SchemaDefinition& schema) const override { return schema.createStatements(); }
+    QStringList upgradeStatements(const SchemaDefinition& schema) const override
     {
         QStringList out;
-        for (const TableDef& t : schema()) {
+        for (const TableDef& t : schema.tables()) {
             out << createTableStatement(t, true);
             for (const IndexDef& i : t.indexes) out << createIndexStatement(t, i);
         }
         return out;
     }
-    QStringList markStatements() const override { return stampStatements(); }
+    QStringList markStatements(const SchemaDefinition& schema) const override { return schema.stampStatements(); }
 };
 
 // The server. Names go unquoted, so that the server folds them to lower case
@@ -111,42 +111,45 @@ public:
     // runs on the connection.
     bool readsRowByRow() const override { return false; }
 
-    QStringList createStatements() const override
+    QStringList createStatements(const SchemaDefinition& schema) const override
     {
         QStringList out;
-        for (const TableDef& t : schema()) {
+        for (const TableDef& t : schema.tables()) {
             out << createTable(t, false);
             for (const IndexDef& i : t.indexes) out << createIndex(t, i);
         }
         return out;
     }
     // The tables added since are made by the tables' owner, and whoever may
-    // change the rows of Tests (the clerks' role) may change theirs.
-    QStringList upgradeStatements() const override
+    // delete rows of the schema's chosen table (the clerks' role) may change theirs.
+    QStringList upgradeStatements(const SchemaDefinition& schema) const override
     {
         // What is there already is no news.
         QStringList out{"SET LOCAL client_min_messages = warning"}, tables;
-        for (const TableDef& t : schema()) {
+        for (const TableDef& t : schema.tables()) {
             out << createTable(t, true);
             for (const IndexDef& i : t.indexes) out << createIndex(t, i);
             tables << t.name.toLower();
         }
-        out << QString(
-                   "DO $$ DECLARE r record; BEGIN FOR r IN SELECT DISTINCT grantee FROM "
-                   "information_schema.role_table_grants WHERE table_schema = current_schema() AND table_name = "
-                   "'tests' AND privilege_type = 'DELETE' AND grantee <> current_user LOOP "
-                   "EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %I', r.grantee); "
-                   "EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', current_schema(), "
-                   "r.grantee); END LOOP; END $$")
-                   .arg(tables.join(", "));
+        if (!schema.rightsFrom().isEmpty())
+            out << QString(
+                       "DO $$ DECLARE r record; BEGIN FOR r IN SELECT DISTINCT grantee FROM "
+                       "information_schema.role_table_grants WHERE table_schema = current_schema() AND table_name = "
+                       "'%2' AND privilege_type = 'DELETE' AND grantee <> current_user LOOP "
+                       "EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %I', r.grantee); "
+                       "EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', current_schema(), "
+                       "r.grantee); END LOOP; END $$")
+                       .arg(tables.join(", "), schema.rightsFrom().toLower());
         return out;
     }
-    QStringList markStatements() const override
+    QStringList markStatements(const SchemaDefinition& schema) const override
     {
-        return {"CREATE TABLE corvane_schema (application_id integer NOT NULL, version integer NOT NULL)",
-                QString("INSERT INTO corvane_schema (application_id, version) VALUES (%1, %2)")
-                    .arg(ApplicationId)
-                    .arg(SchemaVersion)};
+        return {QString("CREATE TABLE %1 (application_id integer NOT NULL, version integer NOT NULL)")
+                    .arg(schema.serverMarkTable()),
+                QString("INSERT INTO %1 (application_id, version) VALUES (%2, %3)")
+                    .arg(schema.serverMarkTable())
+                    .arg(schema.applicationId())
+                    .arg(schema.layout())};
     }
 
 private:

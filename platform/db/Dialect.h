@@ -58,13 +58,13 @@ public:
     // the same connection. Where it may not, reads come in batches.
     virtual bool readsRowByRow() const = 0;
 
-    // The statements that create every table and index, and the mark of a
-    // database of this system, in one order that works on an empty database.
-    virtual QStringList createStatements() const = 0;
-    // What brings a database of an earlier layout to this one: every table
+    // The statements that create every table and index of a schema, and the
+    // mark of its owner, in one order that works on an empty database.
+    virtual QStringList createStatements(const SchemaDefinition& schema) const = 0;
+    // What brings a database of an earlier layout to the schema's: every table
     // and named index it lacks, each made only when missing.
-    virtual QStringList upgradeStatements() const = 0;
-    virtual QStringList markStatements() const = 0;
+    virtual QStringList upgradeStatements(const SchemaDefinition& schema) const = 0;
+    virtual QStringList markStatements(const SchemaDefinition& schema) const = 0;
 };
 
 }  // namespace db

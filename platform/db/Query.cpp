@@ -16,9 +16,9 @@ namespace db {
 namespace {
 
 // The declared type of a result column, looked up by its name in the schema.
-std::optional<FieldType> columnType(const QString& name)
+std::optional<FieldType> columnType(const SchemaDefinition& schema, const QString& name)
 {
-    for (const auto& t : schema())
+    for (const auto& t : schema.tables())
         if (const ColumnDef* c = t.column(name)) return c->type;
     return std::nullopt;
 }
@@ -113,7 +113,7 @@ void Query::readColumns(const QSqlRecord& record)
     m_columnOfName.clear();
     for (int i = 0; i < record.count(); ++i) {
         m_columns << record.fieldName(i);
-        const std::optional<FieldType> type = columnType(record.fieldName(i));
+        const std::optional<FieldType> type = columnType(m_database->schema(), record.fieldName(i));
         m_columnTypes << (type ? int(*type) : -1);
     }
 }

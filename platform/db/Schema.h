@@ -1,6 +1,8 @@
 #pragma once
-// The one description of every table, column and named index. The installer
-// creates the database from it and the cursors enforce widths and ranges from it.
+// How a program describes its tables, columns and named indexes to this
+// layer. The database is created from the description and the cursors
+// enforce widths and ranges from it; the tables themselves belong to the
+// program above (see SchemaDefinition).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,44 +44,66 @@ struct TableDef {
     const IndexDef* index(const QString& indexName) const;     // case-insensitive
 };
 
-const QList<TableDef>& schema();
-// Table names are not case-sensitive: "tests" and "Tests" are the same table.
-const TableDef* findTable(const QString& name);
-
-// SQL that creates the whole database file (tables and indexes). Every name is
+// SQL that makes one table, and one named index, on the file. Every name is
 // a plain identifier and is written unquoted: SQLite would take an unknown
 // name in double quotes for a text literal. (Dialect has the server's.)
-QStringList createStatements();
-// One named index, made only when the database lacks it: how a database of an
-// earlier layout gains the indexes added since.
-QString createIndexStatement(const TableDef& table, const IndexDef& index);
-// One table; `ifMissing`: made only when the database lacks it, as a
-// database of an earlier layout gains the tables added since.
+// `ifMissing`: made only when the database lacks it, as a database of an
+// earlier layout gains the tables added since.
 QString createTableStatement(const TableDef& table, bool ifMissing = false);
+QString createIndexStatement(const TableDef& table, const IndexDef& index);
 
-// The first table or column of the schema that a database of `layout` lacks
-// (a table added by a later layout is not missed); `columnsOf` lists a
-// table's columns as the database has them (none: no such table).
+// Where a database falls short of a schema: the first table or column it lacks.
 struct SchemaGap {
     QString table;
     QString column;  // empty: the whole table is missing
 };
-std::optional<SchemaGap> findSchemaGap(const std::function<QStringList(const TableDef&)>& columnsOf, int layout);
 // Whether a database of `layout` has the table.
 // (A database from before the layouts were marked counts as layout 1.)
 inline bool hasTable(const TableDef& table, int layout) { return table.sinceLayout <= (layout < 1 ? 1 : layout); }
 // Throws the DatabaseError that names the gap; `database` begins the message.
 [[noreturn]] void throwSchemaMismatch(const QString& database, const SchemaGap& gap);
 
-// Marks a database as this system's, and the layout of its tables.
-inline constexpr qint32 ApplicationId = 0x43564B53;  // "CVKS"
-// 2: the index "TestNo" on Test_Ans(TEST_NO). A database of layout 1 has the
-// same tables and columns and works as it is; it gains the index when a
-// program opens it alone.
-// 3: the tables Removal_Log and Removal_Pending, and the index "Unique_No" on
-// Tests(UNIQUE_NO). A database of layout 2 works as it is, without removals,
-// until a program that may make tables opens it alone.
-inline constexpr int SchemaVersion = 3;
-QStringList stampStatements();
+// What a program keeps in its database, handed to this layer by the program
+// that owns it: its tables, the mark that tells its databases from any other,
+// and the layout those tables are at. A database of an earlier layout lacks
+// the tables and indexes added since, works without them, and gains them
+// when a program that may make tables has it to itself.
+class SchemaDefinition {
+public:
+    struct Mark {
+        qint32 applicationId = 0;  // the file's application id
+        int layout = 1;            // the file's user_version
+        // The server's table that holds both, as the file's header does.
+        QString serverTable;
+        // On the server, whoever may delete rows of this table gains every
+        // right on the tables an upgrade adds.
+        QString rightsFrom;
+    };
+    // Throws std::logic_error when a name is not a plain identifier (names go
+    // into SQL unquoted) or a table is not marked by a layout up to `mark.layout`.
+    SchemaDefinition(QList<TableDef> tables, Mark mark);
+
+    const QList<TableDef>& tables() const { return m_tables; }
+    // Table names are not case-sensitive: "tests" and "Tests" are the same table.
+    const TableDef* table(const QString& name) const;
+    qint32 applicationId() const { return m_mark.applicationId; }
+    int layout() const { return m_mark.layout; }
+    const QString& serverMarkTable() const { return m_mark.serverTable; }
+    const QString& rightsFrom() const { return m_mark.rightsFrom; }
+
+    // The first table or column that a database of `layout` lacks (a table
+    // added by a later layout is not missed); `columnsOf` lists a table's
+    // columns as the database has them (none: no such table).
+    std::optional<SchemaGap> findGap(const std::function<QStringList(const TableDef&)>& columnsOf, int layout) const;
+
+    // SQL that creates the whole database file (tables and indexes), and the
+    // file's mark of its owner and layout.
+    QStringList createStatements() const;
+    QStringList stampStatements() const;
+
+private:
+    QList<TableDef> m_tables;
+    Mark m_mark;
+};
 
 }  // namespace db

@@ -137,7 +137,7 @@ void Field::clear() { setValue(QVariant()); }
 Table::Table(Database* database, const QString& tableName, const QString& componentName, QObject* parent)
     : QObject(parent), m_database(database), m_tableName(tableName), m_componentName(componentName)
 {
-    m_def = findTable(tableName);
+    m_def = database->schema().table(tableName);
     if (!m_def) throw DatabaseError(QString("Table '%1' is not part of this database").arg(tableName), tableName);
     m_columns = m_def->columns;
     m_storedCount = m_columns.size();

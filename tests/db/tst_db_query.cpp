@@ -3,13 +3,14 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerAddress.h"
-#include "tests/support/TestSupport.h"
+#include "tests/db/OwnDatabase.h"
 
 class TestDbQuery : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestInstallation> inst;
-    DataModule* dm = nullptr;
+    std::unique_ptr<OwnDatabase> inst;
+    std::unique_ptr<OwnCursors> cursors;
+    OwnCursors* dm = nullptr;
 
     // Answer rows of test 7, stored in this order: neither the text nor the result sorts them so.
     const QStringList stored{"Where is the bus station?", "A question", "Zebra crossings", "Kerb markings"};
@@ -31,10 +32,16 @@ class TestDbQuery : public QObject {
 private slots:
     void init()
     {
-        inst = std::make_unique<TestInstallation>();
-        dm = inst->startDataModule();
+        inst = std::make_unique<OwnDatabase>();
+        cursors = std::make_unique<OwnCursors>();
+        inst->locate(cursors->CalveringDatabase);
+        dm = cursors.get();
     }
-    void cleanup() { inst.reset(); }
+    void cleanup()
+    {
+        cursors.reset();
+        inst.reset();
+    }
 
     void rowsComeInTheOrderTheyWereStored()
     {
@@ -140,5 +147,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestDbQuery)
+QTEST_GUILESS_MAIN(TestDbQuery)
 #include "tst_db_query.moc"

@@ -1,13 +1,13 @@
-// The database layer on a real SQLite file: cursors, indexes, keyed
-// positioning, filters, field checks, queries, the unique number hand-out,
-// the checks made on opening, transactions and two programs on one file.
+// The database layer on a real SQLite file, on tables of the tests' own:
+// cursors, indexes, keyed positioning, filters, field checks, queries, the
+// unique number hand-out, the files refused on opening, transactions and two
+// programs on one file.
 #include "platform/db/Clock.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NetworkFolder.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
-#include "tests/support/TestSupport.h"
+#include "tests/db/OwnDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,9 @@
 class TestDbTable : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestInstallation> inst;
-    DataModule* dm = nullptr;
+    std::unique_ptr<OwnDatabase> inst;
+    std::unique_ptr<OwnCursors> cursors;
+    OwnCursors* dm = nullptr;
 
     void addTest(const QString& surname, const QString& dvla, const QString& date, const QString& result = "Fail")
     {
@@ -55,11 +56,14 @@ private slots:
     void init()
     {
         Clock::setToday(QDate(2024, 6, 15));
-        inst = std::make_unique<TestInstallation>();
-        dm = inst->startDataModule();
+        inst = std::make_unique<OwnDatabase>();
+        cursors = std::make_unique<OwnCursors>();
+        inst->locate(cursors->CalveringDatabase);
+        dm = cursors.get();
     }
     void cleanup()
     {
+        cursors.reset();
         inst.reset();
         NetworkFolder::useSystemProbe();
     }
@@ -110,25 +114,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->fieldByName("SCORE_1"));
     }
 
-    void filterShowsOneCategoryAndCalculatedListText()
-    {
-        const QString longText = QString("Q").repeated(150);
-        inst->sql("INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('a', ?, 'A', '')",
-                  {longText});
-        inst->sql(
-            "INSERT INTO Questions (QUESTION_I, QUESTION, Q_CATEGORY, FILE_NAME) VALUES ('b', 'Which sign?', 'E', '/signs/x.png')");
-        db::Table* q = dm->QuestionFile;
-        q->setFilterText("Q_Category = 'E'");
-        q->setFiltered(true);
-        q->open();
-        QCOMPARE(q->recordCount(), 1);
-        QCOMPARE(q->fieldByName("NewQ")->asString(), QString("/signs/x.png"));
-        q->setFilterText("Q_Category = 'A'");
-        QCOMPARE(q->fieldByName("NewQ")->asString(), longText.left(120));
-        q->setFiltered(false);
-        QCOMPARE(q->recordCount(), 2);
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q->setFilterText("Q_Category LIKE 'A'"));
-    }
 
     // A post hands back whether the filter still shows the row: an edit
     // within the filter stays current, one that leaves it drops out of view.
@@ -316,8 +301,8 @@ private slots:
     // own: another's analysis neither shows in it nor loses its rows.
     void workTableBelongsToOneWorkstation()
     {
-        if (!TestInstallation::serverRun()) QSKIP("a server's work table only");
-        DataModule other;
+        if (!OwnDatabase::serverRun()) QSKIP("a server's work table only");
+        OwnCursors other;
         inst->locate(other.CalveringDatabase);
         other.TempQuestionFile->open();
         other.TempQuestionFile->append();
@@ -334,8 +319,8 @@ private slots:
     void uniqueNumbersStartAtZeroInAnEmptyControlTable()
     {
         inst->sql("DELETE FROM Control");
-        QCOMPARE(dm->TakeUniqueNumber(), 0);
-        QCOMPARE(dm->TakeUniqueNumber(), 1);
+        QCOMPARE(dm->takeUniqueNumber(), 0);
+        QCOMPARE(dm->takeUniqueNumber(), 1);
         QSqlQuery q = inst->sql("SELECT count(*), max(NXT_UNIQUE) FROM Control");
         q.next();
         QCOMPARE(q.value(0).toInt(), 1);
@@ -347,9 +332,9 @@ private slots:
     {
         auto takeMany = [this] {
             QList<int> got;
-            DataModule other;
+            OwnCursors other;
             inst->locate(other.CalveringDatabase);
-            for (int i = 0; i < 60; ++i) got << other.TakeUniqueNumber();
+            for (int i = 0; i < 60; ++i) got << other.takeUniqueNumber();
             return got;
         };
         auto a = std::async(std::launch::async, takeMany);
@@ -432,7 +417,7 @@ private slots:
                                                : qMakePair(QByteArray(), QDateTime());
         };
         const auto before = state();
-        DataModule other;
+        OwnCursors other;
         other.CalveringDatabase.setLocation(path);
         try {
             other.TestFile->open();
@@ -528,93 +513,13 @@ private slots:
         QCOMPARE(stored.value(0).toString(), QString("Mine"));
     }
 
-    // A file is checked before it is used: its mark, its layout and every
-    // table and column. A file of ours from before the mark is marked.
-    void databaseIsCheckedWhenOpened_data()
-    {
-        // clang-format off
-        QTest::addColumn<QStringList>("change");
-        QTest::addColumn<QString>("refusal");  // empty: it opens
-        QTest::addColumn<int>("applicationId");  // the marks afterwards
-        QTest::addColumn<int>("version");
-        const int layout = db::SchemaVersion;
-        QTest::newRow("missing column") << QStringList{"ALTER TABLE K_Config DROP COLUMN USE_TIMER"}
-                                        << "the table K_Config has no column USE_TIMER" << int(db::ApplicationId) << layout;
-        QTest::newRow("missing table") << QStringList{"DROP TABLE temp_q"} << "the table temp_q is missing"
-                                       << int(db::ApplicationId) << layout;
-        QTest::newRow("missing table of this layout") << QStringList{"DROP TABLE Removal_Log"} << "the table Removal_Log is missing"
-                                                      << int(db::ApplicationId) << layout;
-        QTest::newRow("newer layout") << QStringList{QString("PRAGMA user_version = %1").arg(layout + 1)} << "made by a newer version"
-                                      << int(db::ApplicationId) << layout + 1;
-        QTest::newRow("another program's file") << QStringList{"PRAGMA application_id = 1234"}
-                                                << "is not a database of this system" << 1234 << layout;
-        QTest::newRow("ours, not yet marked") << QStringList{"PRAGMA application_id = 0", "PRAGMA user_version = 0"} << ""
-                                              << int(db::ApplicationId) << layout;
-        // Layout 1 had no index on Test_Ans: opened alone it gains it, and this layout's tables.
-        QTest::newRow("layout 1") << QStringList{"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"} << ""
-                                  << int(db::ApplicationId) << layout;
-        // Layout 2 had no removal log: opened alone it gains the two tables and the index on UNIQUE_NO.
-        QTest::newRow("layout 2") << QStringList{"DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 2"} << ""
-                                  << int(db::ApplicationId) << layout;
-        // clang-format on
-    }
-    void databaseIsCheckedWhenOpened()
-    {
-        SKIP_ON_SERVER();
-        QFETCH(QStringList, change);
-        QFETCH(QString, refusal);
-        dm->CalveringDatabase.disconnect();
-        onOwnConnection(change);
-        try {
-            dm->KnowledgeConfigFile->open();
-            QVERIFY2(refusal.isEmpty(), "opened");
-        } catch (const db::DatabaseError& e) {
-            QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal), qPrintable(e.message()));
-        }
-        QSqlQuery marks = inst->sql(
-            "SELECT (SELECT application_id FROM pragma_application_id), "
-            "(SELECT user_version FROM pragma_user_version)");
-        QVERIFY(marks.next());
-        QTEST(marks.value(0).toInt(), "applicationId");
-        QTEST(marks.value(1).toInt(), "version");
-        if (refusal.isEmpty()) {
-            QSqlQuery made = inst->sql(
-                "SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Unique_No', 'Removal_Log', "
-                "'Removal_Pending')");
-            QVERIFY(made.next());
-            QCOMPARE(made.value(0).toInt(), 4);
-        }
-    }
 
-    // A database of an earlier layout that another program has open works as
-    // it is (the indexes are only a speed-up, the tables of removals are not
-    // needed to record tests) and is left for later.
-    void aSharedDatabaseOfAnEarlierLayoutWorksAsItIs()
-    {
-        SKIP_ON_SERVER();
-        dm->CalveringDatabase.disconnect();
-        onOwnConnection({"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                         "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"});
-        db::DataFolderLock otherDesk(inst->databasePath());  // another program has it open
-        QVERIFY(otherDesk.tryUse());
-        otherDesk.settle();
-        dm->TestAnswersFile->open();
-        dm->TestAnswersFile->close();
-        QSqlQuery marks = inst->sql(
-            "SELECT (SELECT user_version FROM pragma_user_version), "
-            "(SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Removal_Log'))");
-        QVERIFY(marks.next());
-        QCOMPARE(marks.value(0).toInt(), 1);
-        QCOMPARE(marks.value(1).toInt(), 0);
-    }
 
     // On the server a failed statement ends the transaction: committing it
     // afterwards is refused, never reported as stored.
     void aCommitAfterAFailedStatementStoresNothing()
     {
-        if (!TestInstallation::serverRun()) QSKIP("the server's transactions only");
+        if (!OwnDatabase::serverRun()) QSKIP("the server's transactions only");
         db::Database& database = dm->CalveringDatabase;
         database.beginImmediate();
         database.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (5)");
@@ -626,39 +531,6 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 1);
     }
 
-    // A server database is checked as a file is: its mark, its layout, every
-    // table and column; the refusal names the server, never a password.
-    void serverDatabaseIsCheckedWhenOpened_data()
-    {
-        // clang-format off
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("missing column") << "ALTER TABLE K_Config DROP COLUMN USE_TIMER" << "the table K_Config has no column USE_TIMER";
-        QTest::newRow("missing table") << "DROP TABLE Test_Ans" << "the table Test_Ans is missing";
-        QTest::newRow("hidden key gone") << "ALTER TABLE Control DROP COLUMN rowid" << "the table Control has no column corvane_row";
-        QTest::newRow("newer layout") << QString("UPDATE corvane_schema SET version = %1").arg(db::SchemaVersion + 1)
-                                      << "made by a newer version";
-        QTest::newRow("another program's") << "UPDATE corvane_schema SET application_id = 1234" << "is not a database of this system";
-        QTest::newRow("no mark") << "DROP TABLE corvane_schema" << "is not a database of this system";
-        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema"
-                                      << "holds no database of this system";
-        // clang-format on
-    }
-    void serverDatabaseIsCheckedWhenOpened()
-    {
-        if (!TestInstallation::serverRun()) QSKIP("the server's database only");
-        QFETCH(QString, change);
-        QFETCH(QString, refusal);
-        dm->CalveringDatabase.disconnect();
-        inst->sql(change);
-        try {
-            dm->KnowledgeConfigFile->open();
-            QFAIL("opened");
-        } catch (const db::DatabaseError& e) {
-            QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
-            QVERIFY2(e.message().contains("on the server"), qPrintable(e.message()));
-        }
-    }
 
     // Two programs on one row: a post writes only what this one changed, and
     // never over what the other one changed or deleted meanwhile.
@@ -705,5 +577,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestDbTable)
+QTEST_GUILESS_MAIN(TestDbTable)
 #include "tst_db_table.moc"

@@ -5,6 +5,7 @@
 // registration; and the whole road from "&New Test".
 #include "app/StartForm.h"
 #include "data/Categories.h"
+#include "data/Schema.h"
 #include "delivery/TestStore.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/report/ReportDevice.h"
@@ -386,7 +387,7 @@ private slots:
     void theDrawTakesNoWriteLock()
     {
         SKIP_ON_SERVER();  // on the server reads never wait for writers
-        db::Database otherDesk("OtherDesk");
+        db::Database otherDesk("OtherDesk", corvaneSchema());
         inst->locate(otherDesk);
         otherDesk.beginImmediate();
         const auto endOther = qScopeGuard([&] { otherDesk.rollback(); });

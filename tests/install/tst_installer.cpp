@@ -5,9 +5,9 @@
 #include "data/InstallationOpener.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
+#include "data/Schema.h"
 #include "data/SharedValues.h"
 #include "install/Installer.h"
-#include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,7 +113,7 @@ private slots:
     {
         TestInstallation inst;
         const bool server = !inst.server().isEmpty();
-        for (const db::TableDef& t : db::schema()) {
+        for (const db::TableDef& t : corvaneSchema().tables()) {
             // The server folds the unquoted names to lower case and adds its hidden key first.
             QSqlQuery q = server ? inst.sql(
                                        "SELECT column_name FROM information_schema.columns WHERE table_schema = "
@@ -493,7 +493,7 @@ private slots:
 
         QVERIFY(QDir(obstacle).removeRecursively());
         RunInstall(options, out);
-        QCOMPARE(tables(), int(db::schema().size()) + 1);  // and the mark
+        QCOMPARE(tables(), int(corvaneSchema().tables().size()) + 1);  // and the mark
         QVERIFY(QFileInfo(obstacle).isFile());
     }
 

@@ -4,9 +4,9 @@
 // The copies need the test server (CORVANE_TEST_POSTGRESQL).
 #include "data/InstallationOpener.h"
 #include "data/InstallationSettings.h"
+#include "data/Schema.h"
 #include "install/Installer.h"
 #include "platform/db/DataFolderLock.h"
-#include "platform/db/Schema.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -111,7 +111,7 @@ QList<QList<QStringList>> everyTableOfTheFile(const QString& path)
         c.setDatabaseName(path);
         c.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (!c.open()) qFatal("cannot read %s", qPrintable(path));
-        for (const auto& t : db::schema()) {
+        for (const auto& t : corvaneSchema().tables()) {
             QSqlQuery q(c);
             q.exec(selectAll(t, "rowid"));
             tables << rowsOf(std::move(q));
@@ -124,7 +124,7 @@ QList<QList<QStringList>> everyTableOfTheFile(const QString& path)
 QList<QList<QStringList>> everyTableOnTheServer(TestInstallation& server)
 {
     QList<QList<QStringList>> tables;
-    for (const auto& t : db::schema()) tables << rowsOf(server.sql(selectAll(t, "rowid")));
+    for (const auto& t : corvaneSchema().tables()) tables << rowsOf(server.sql(selectAll(t, "rowid")));
     return tables;
 }
 

@@ -4,6 +4,7 @@
 // that cannot be deleted left for the next run), the applicant's data written
 // to a folder (every test of theirs, nothing of another's), the removal of
 // one applicant, and the log that records each removal without a name.
+#include "data/Schema.h"
 #include "install/InstallError.h"
 #include "install/Installer.h"
 #include "maintain/MaintainedInstallation.h"
@@ -153,7 +154,7 @@ private slots:
     void init()
     {
         inst = std::make_unique<TestInstallation>();
-        database = std::make_unique<db::Database>("privacy");
+        database = std::make_unique<db::Database>("privacy", corvaneSchema());
         inst->locate(*database);
         elsewhere = std::make_unique<QTemporaryDir>();
         Clock::setToday(Today);
@@ -534,7 +535,7 @@ private slots:
         existing.closeSql();  // the programs below have the database to themselves
 
         const auto removeAs = [&](const QString& conninfo) {
-            db::Database program("privacy-" + conninfo.section(' ', -1));
+            db::Database program("privacy-" + conninfo.section(' ', -1), corvaneSchema());
             program.setServer(conninfo);
             return removeOldTests(program, planRetention(program, 6, Today), run()).rows.tests;
         };
@@ -546,7 +547,7 @@ private slots:
             QVERIFY2(e.message().contains("no log of removals yet"), qPrintable(e.message()));
         }
         {
-            db::Database owner("privacy-owner");
+            db::Database owner("privacy-owner", corvaneSchema());
             owner.setServer(existing.server());
             owner.connection();  // alone: brought to this layout
         }

@@ -1,6 +1,7 @@
 // The two period reports: the tests-by-date list with its summary and the
 // question analysis through temp_q, with their dialogs.
 #include "admin/TestRecordsForm.h"
+#include "data/Schema.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -550,7 +551,7 @@ private slots:
             void output(const report::Document& document, const report::PrintJob&) override
             {
                 openWhileShown = m_dm.CalveringDatabase.inTransaction();
-                db::Database other("OtherWorkstation");
+                db::Database other("OtherWorkstation", corvaneSchema());
                 m_inst.locate(other);
                 other.setBusyTimeout(0);
                 try {
