@@ -1,5 +1,6 @@
 // The three change-password forms, driven as staff use them, and what the
 // database and the password gate make of a change.
+// CTest labels: backend
 #include "admin/ChangePasswordForm.h"
 #include "app/PasswordGate.h"
 #include "data/InstallationSettings.h"

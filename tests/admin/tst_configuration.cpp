@@ -1,4 +1,5 @@
 // The configuration form and the colour form, driven as staff use them.
+// CTest labels: backend
 #include "admin/ColourForm.h"
 #include "admin/ConfigurationForm.h"
 #include "data/SharedValues.h"

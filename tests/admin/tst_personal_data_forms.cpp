@@ -3,6 +3,7 @@
 // only on Yes), "Applicant's Data" (find, export, "no data held", "Remove
 // this applicant" behind the access password and the typed DVLA number) and
 // "Data Held".
+// CTest labels: backend
 #include "admin/ApplicantDataDialog.h"
 #include "admin/DataHeldDialog.h"
 #include "admin/EraseApplicantDialog.h"

@@ -1,5 +1,6 @@
 // The question bank: the category browser and the question form, driven as
 // staff use them, checked against what the database holds.
+// CTest labels: backend
 #include "admin/QuestionBankBrowser.h"
 #include "admin/QuestionForm.h"
 #include "data/PictureDescriptions.h"

@@ -1,5 +1,6 @@
 // The test records form: searching, ordering, closing, the ways to the other
 // administration forms, the certificate re-print and the empty-list refusals.
+// CTest labels: backend
 #include "admin/TestRecordsForm.h"
 #include "app/StartForm.h"
 #include "data/SharedValues.h"

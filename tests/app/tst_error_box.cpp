@@ -1,5 +1,6 @@
 // The standard error box: an error that leaves a handler is shown with its
 // text and the program goes on.
+// CTest labels: backend
 #include "platform/db/DatabaseError.h"
 #include "tests/support/TestSupport.h"
 

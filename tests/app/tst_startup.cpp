@@ -1,5 +1,6 @@
 // Start-up of the program: the location file, the database check, the
 // colour table, the passwords in memory and the password gate.
+// CTest labels: backend
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
 #include "app/StartForm.h"

@@ -1,4 +1,5 @@
 // The category table and date text: the lookups every other unit relies on.
+// CTest labels: backend
 #include "data/Categories.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DateText.h"

@@ -2,6 +2,7 @@
 // mark, its layout and every table and column, on the file and on the
 // server; the upgrade of a database of an earlier layout; and the list text
 // of the question bank's cursor.
+// CTest labels: backend
 #include "data/Schema.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"

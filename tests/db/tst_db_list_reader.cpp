@@ -1,6 +1,7 @@
 // What a list reads of a cursor on a real database: rows around the current
 // one found by key, moves by a number of rows, the sample of keys, and the
 // screen a search reads for the list that follows it.
+// CTest labels: backend
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ListReader.h"

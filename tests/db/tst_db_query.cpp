@@ -1,5 +1,6 @@
 // Queries in the order rows were stored, queries read forward only, and the
 // 32-bit whole-number columns of temp_q.
+// CTest labels: backend
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerAddress.h"

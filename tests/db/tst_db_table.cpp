@@ -2,6 +2,7 @@
 // cursors, indexes, keyed positioning, filters, field checks, queries, the
 // unique number hand-out, the files refused on opening, transactions and two
 // programs on one file.
+// CTest labels: backend
 #include "platform/db/Clock.h"
 #include "platform/db/DataFolderLock.h"
 #include "platform/db/DatabaseError.h"

@@ -1,5 +1,6 @@
 // The demo test: the fixed paper, its own marking, the fixed countdown, the
 // picture from the start directory, and nothing stored or printed.
+// CTest labels: backend
 #include "app/StartForm.h"
 #include "delivery/DemoTestForm.h"
 #include "platform/report/ReportDevice.h"

@@ -4,6 +4,7 @@
 // on a new connection: it records the test once, or, when the test was stored
 // as the connection went, only shows and prints it. Needs the test server
 // (CORVANE_TEST_POSTGRESQL); skipped without it.
+// CTest labels: postgresql
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/report/ReportDevice.h"

@@ -1,5 +1,6 @@
 // Marking a taken paper: scores by paper position, slot results, the test's
 // result, the answer rows and the score message.
+// CTest labels: backend
 #include "tests/delivery/PaperFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 // The paper's plan and the draw, on a bank given as plain values: the
 // categories of its rows and a reader that records which rows were read.
+// CTest labels: backend
 #include "tests/delivery/PaperFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,7 @@
 // The test form as the applicant uses it: questions and moving between them,
 // the look of the selected answer, the unanswered list, the countdown, the
 // picture, closing, the keyboard and a screen reader.
+// CTest labels: backend
 #include "delivery/Countdown.h"
 #include "platform/report/ReportDevice.h"
 #include "tests/delivery/TestFormFixture.h"

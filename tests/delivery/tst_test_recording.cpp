@@ -3,6 +3,7 @@
 // twice, whether finished, timed out, or timed out while the confirmation is
 // open; a printer that fails; a bank or configuration that changed since the
 // registration; and the whole road from "&New Test".
+// CTest labels: backend
 #include "app/StartForm.h"
 #include "data/Categories.h"
 #include "data/Schema.h"

@@ -2,6 +2,7 @@
 // four processes record 200 tests each; every unique number is handed out
 // once, and every test is stored with all its answer rows. Needs the test
 // server (CORVANE_TEST_POSTGRESQL); skipped without it.
+// CTest labels: postgresql
 #include "delivery/TestStore.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 // The installer: the database it creates, its first rows, the settings, the
 // location file, the demo picture, and its refusals.
+// CTest labels: backend
 #include "data/DataModule.h"
 #include "data/InstallationFiles.h"
 #include "data/InstallationOpener.h"

@@ -1,6 +1,7 @@
 // The sample question bank of a new installation: enough questions for the
 // first configuration, sound answers, sign pictures that load, and town
 // routes that really lead through the towns' street maps.
+// CTest labels: backend
 #include "data/Categories.h"
 #include "install/Installer.h"
 #include "install/SampleBank.h"

@@ -2,6 +2,7 @@
 // of every table arrives in its order, the file is never touched, a failure
 // keeps nothing on the server, and the program then starts on the server.
 // The copies need the test server (CORVANE_TEST_POSTGRESQL).
+// CTest labels: postgresql
 #include "data/InstallationOpener.h"
 #include "data/InstallationSettings.h"
 #include "data/Schema.h"

@@ -3,6 +3,7 @@
 // cut off, newer or of another installation, or a restore while a program
 // has the installation open, changes nothing; the check tells a sound
 // installation from a damaged one and from an archive that differs.
+// CTest labels: backend
 #include "data/InstallationFiles.h"
 #include "install/InstallError.h"
 #include "maintain/BackupManifest.h"

@@ -4,6 +4,7 @@
 // that cannot be deleted left for the next run), the applicant's data written
 // to a folder (every test of theirs, nothing of another's), the removal of
 // one applicant, and the log that records each removal without a name.
+// CTest labels: backend
 #include "data/Schema.h"
 #include "install/InstallError.h"
 #include "install/Installer.h"

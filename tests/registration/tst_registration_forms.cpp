@@ -1,5 +1,6 @@
 // The test details form, the two override password forms and the disclaimer,
 // driven as staff and applicants use them.
+// CTest labels: backend
 #include "data/Categories.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"

@@ -1,4 +1,5 @@
 // The six certificates and letters, the choice among them and where they print.
+// CTest labels: backend
 #include "tests/report/PlacedItems.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,6 +2,7 @@
 // end of a test or on a re-print is also kept as a PDF of the same pages, under
 // a name of its own; a document that cannot be kept is reported each time and
 // stops neither the printing nor the recording.
+// CTest labels: backend
 #include "admin/IssuedDocumentsDialog.h"
 #include "admin/TestRecordsForm.h"
 #include "data/SharedValues.h"

@@ -1,5 +1,6 @@
 // The two period reports: the tests-by-date list with its summary and the
 // question analysis through temp_q, with their dialogs.
+// CTest labels: backend
 #include "admin/TestRecordsForm.h"
 #include "data/Schema.h"
 #include "platform/db/Clock.h"

@@ -1,6 +1,7 @@
 // The question statistics: the figures of a small fixture computed by hand,
 // the report, the CSV file with the same figures, the dialog, and the
 // question form's figures of the last year.
+// CTest labels: backend
 #include "admin/QuestionForm.h"
 #include "admin/TestRecordsForm.h"
 #include "data/SharedValues.h"

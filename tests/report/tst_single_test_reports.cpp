@@ -1,5 +1,6 @@
 // The score summaries and the answers list of one test, printed from the test
 // records form's "Scores" and "Answers" buttons.
+// CTest labels: backend
 #include "admin/TestRecordsForm.h"
 #include "data/SharedValues.h"
 #include "platform/report/ReportDevice.h"
