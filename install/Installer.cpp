@@ -403,6 +403,11 @@ DefaultSlot DefaultConfiguration(QChar letter)
     }
 }
 
+void WriteLocationFile(const QString& workingDir, const QString& dataFolder)
+{
+    writeLocationFile(QDir(workingDir).filePath(InstallationFiles::LocationFile), dataFolder);
+}
+
 void RunInstall(const InstallOptions& options, QTextStream& out)
 {
     // Every input first: nothing on disk changes until all of them are right.

@@ -52,6 +52,10 @@ struct InstallOptions {
 // Writes what it did (and any password it had to make up) to out.
 void RunInstall(const InstallOptions& options, QTextStream& out);
 
+// The location file of a working directory, naming the data folder as the
+// installer writes it; throws InstallError when it cannot be written.
+void WriteLocationFile(const QString& workingDir, const QString& dataFolder);
+
 // The first configuration row: a realistic paper, documented in the README.
 struct DefaultSlot {
     int questions, passMark, minutes;

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "data/InstallationOpener.h"
+#include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,21 +60,34 @@ void onTestServer(const QString& statement)
 
 }  // namespace
 
-TestInstallation::TestInstallation(bool sampleBank)
+namespace {
+
+// A new database on the throwaway server, named for this program and `what`;
+// a copy of `pattern` when one is given.
+QString makeServerDatabase(const QString& what, const QString& pattern = {})
+{
+    const QString name = QString("corvane_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(what);
+    onTestServer(pattern.isEmpty() ? QString("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name)
+                                   : QString("CREATE DATABASE %1 TEMPLATE %2").arg(name, pattern));
+    return name;
+}
+
+QString serverConnection(const QString& database)
+{
+    const QString server = qEnvironmentVariable("CORVANE_TEST_POSTGRESQL");
+    if (server.trimmed().startsWith("postgres", Qt::CaseInsensitive))
+        qFatal("CORVANE_TEST_POSTGRESQL must be in the key=value form, not a URI");
+    return server + " dbname=" + database;  // the last dbname counts
+}
+
+// A new installation by the installer, as every test has it; `server`: the
+// connection string of its database on the server, or empty for the file.
+void install(const QString& folder, const QString& server, bool sampleBank)
 {
     InstallOptions options;
-    if (serverRun()) {
-        static int made = 0;
-        const QString server = qEnvironmentVariable("CORVANE_TEST_POSTGRESQL");
-        if (server.trimmed().startsWith("postgres", Qt::CaseInsensitive))
-            qFatal("CORVANE_TEST_POSTGRESQL must be in the key=value form, not a URI");
-        m_serverDatabase = QString("corvane_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        onTestServer(QString("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_serverDatabase));
-        m_server = server + " dbname=" + m_serverDatabase;  // the last dbname counts
-        options.postgresql = m_server;
-    }
-    options.dataFolder = m_dir.filePath("data");
-    options.workingDir = m_dir.filePath("work");
+    if (!server.isEmpty()) options.postgresql = server;
+    options.dataFolder = QDir(folder).filePath("data");
+    options.workingDir = QDir(folder).filePath("work");
     options.accessPassword = TestPasswords::Access;
     options.fourthTestPassword = TestPasswords::Fourth;
     options.suitabilityPassword = TestPasswords::Suitability;
@@ -81,6 +96,83 @@ TestInstallation::TestInstallation(bool sampleBank)
     QString log;
     QTextStream out(&log);
     RunInstall(options, out);
+}
+
+// Every file and folder below `from` into `to`, with its permissions (the
+// installer restricts the data folder's).
+void copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to) || !QFile::setPermissions(to, QFileInfo(from).permissions()))
+        qFatal("cannot make %s", qPrintable(to));
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!QFile::copy(entry.filePath(), target))  // keeps the permissions
+            qFatal("cannot copy %s to %s", qPrintable(entry.filePath()), qPrintable(target));
+    }
+}
+
+// The installation of each kind that this program's installations copy.
+struct Pattern {
+    QTemporaryDir dir;
+    QString serverDatabase;
+};
+std::unique_ptr<Pattern> g_patterns[2];
+bool g_installEachTime = false;
+
+void dropPatterns()
+{
+    for (auto& pattern : g_patterns) {
+        if (pattern && !pattern->serverDatabase.isEmpty())
+            onTestServer(QString("DROP DATABASE %1 WITH (FORCE)").arg(pattern->serverDatabase));
+        pattern.reset();
+    }
+}
+
+const Pattern& pattern(bool sampleBank)
+{
+    std::unique_ptr<Pattern>& made = g_patterns[sampleBank ? 1 : 0];
+    if (!made) {
+        if (!g_patterns[0] && !g_patterns[1]) qAddPostRoutine(dropPatterns);
+        made = std::make_unique<Pattern>();
+        if (!made->dir.isValid()) qFatal("cannot make a temporary folder");
+        if (TestInstallation::serverRun())
+            made->serverDatabase = makeServerDatabase(sampleBank ? "pattern_sample" : "pattern");
+        install(made->dir.path(), made->serverDatabase.isEmpty() ? QString() : serverConnection(made->serverDatabase),
+                sampleBank);
+    }
+    return *made;
+}
+
+}  // namespace
+
+void TestInstallation::installEachTime(bool on) { g_installEachTime = on; }
+
+TestInstallation::TestInstallation(bool sampleBank)
+{
+    static int made = 0;
+    ++made;
+    if (g_installEachTime) {
+        if (serverRun()) {
+            m_serverDatabase = makeServerDatabase(QString::number(made));
+            m_server = serverConnection(m_serverDatabase);
+        }
+        install(m_dir.path(), m_server, sampleBank);
+        return;
+    }
+    const Pattern& from = pattern(sampleBank);
+    if (serverRun()) {
+        m_serverDatabase = makeServerDatabase(QString::number(made), from.serverDatabase);
+        m_server = serverConnection(m_serverDatabase);
+    }
+    copyFolder(QDir(from.dir.path()).filePath("data"), dataFolder());
+    copyFolder(QDir(from.dir.path()).filePath("work"), workingDir());
+    // What names the pattern's folder or database names this one's, as the installer writes it.
+    WriteLocationFile(workingDir(), dataFolder());
+    if (!m_server.isEmpty()) InstallationSettings::saveDatabaseServer(dataFolder(), m_server);
 }
 
 TestInstallation::~TestInstallation()

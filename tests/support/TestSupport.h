@@ -44,6 +44,10 @@ inline const QString Master = "7 3 8 K P ";  // the demo's, with its blanks
 // string of a throwaway PostgreSQL server (a superuser's), in a database of
 // its own made there for the installation and dropped with it. A server that
 // cannot be reached fails the test: it never falls back to the file.
+// The installer runs once for each kind (with or without the sample bank) in
+// a test program; every installation is then a copy of that one's files and
+// server database, as it stood just installed. A program that tests the
+// installer itself installs each one afresh (see installEachTime).
 class TestInstallation {
 public:
     explicit TestInstallation(bool sampleBank = false);
@@ -54,6 +58,8 @@ public:
     // The server's connection string when the database is on the server, else empty.
     QString server() const { return m_server; }
     static bool serverRun() { return !qEnvironmentVariableIsEmpty("CORVANE_TEST_POSTGRESQL"); }
+    // Every installation from here on made by the installer itself, not copied.
+    static void installEachTime(bool on);
     // Points another program's database at this installation's database.
     void locate(db::Database& database) const;
     // The data module on this installation, with the passwords and colours
@@ -117,11 +123,20 @@ T* child(QWidget* window, const QString& name)
 #define SKIP_ON_SERVER() \
     if (TestInstallation::serverRun()) QSKIP("SQLite file only")
 
+// The tests of the installer (built with CORVANE_TEST_INSTALLER) run it for
+// every installation they make.
+#ifdef CORVANE_TEST_INSTALLER
+#define CORVANE_TEST_INSTALLS_EACH_TIME TestInstallation::installEachTime(true);
+#else
+#define CORVANE_TEST_INSTALLS_EACH_TIME
+#endif
+
 #define CORVANE_TEST_MAIN(TestObject)            \
     int main(int argc, char** argv)              \
     {                                            \
         Application app(argc, argv);             \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
+        CORVANE_TEST_INSTALLS_EACH_TIME          \
         TestObject tc;                           \
         QTEST_SET_MAIN_SOURCE_PATH               \
         return QTest::qExec(&tc, argc, argv);    \
