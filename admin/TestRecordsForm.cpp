@@ -21,6 +21,7 @@
 #include "reports/QuestionStatisticsForm.h"
 #include "reports/ScoreSummary.h"
 #include "reports/TestsByDateReport.h"
+#include "road/TestRoad.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -168,9 +169,9 @@ void TestRecordsForm::FormShow()
     }
     Label1->setEnabled(true);
     teSurname->setEnabled(true);
-    // "&New Test" leaves the table open where its last row was: the list
-    // starts from the top all the same, as the empty search box says.
-    if (tests->active() && !tests->isEditing()) tests->first();
+    // A test taken since leaves the table open on its row: the list starts
+    // from the top all the same, as the empty search box says.
+    if (tests->active()) tests->first();
     tests->open();
     teSurname->setFocus();
 }
@@ -217,7 +218,7 @@ void TestRecordsForm::openTestDetails(const QString& mode)
     OpenTestDetails(this);
 }
 
-void TestRecordsForm::btnNewClick() { openTestDetails("New"); }
+void TestRecordsForm::btnNewClick() { OpenNewTest(this); }
 
 void TestRecordsForm::btnAmendClick()
 {
@@ -280,7 +281,7 @@ void TestRecordsForm::Button1Click()
         Messages::error(RecordGoneForReprint);
         return;
     }
-    PrintCertificate(CertificateContext::current());
+    PrintCertificate(PrintedTest::fromRow(*dmDriver->TestFile), CertificateContext::reprint(PrintTarget));
 }
 
 void TestRecordsForm::btnCancelClick() { close(); }

@@ -56,6 +56,8 @@ public:
     void Button2Click();
     void IssuedDocuments1Click();
     void Button1Click();
+    // PRINT_TO as the last re-print read it, before its question.
+    QString PrintTarget;
     void btnCancelClick();
     void Exit1Click();
     void ByDate1Click();

@@ -5,15 +5,14 @@
 #include "data/DataModule.h"
 #include "data/InstallationOpener.h"
 #include "data/SharedValues.h"
+#include "delivery/DemoTestForm.h"
 #include "platform/ui/Messages.h"
-#include "registration/TestDetailsForm.h"
+#include "road/TestRoad.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTimer>
-
-void OpenDemoTest(QWidget* parent);  // DemoLink.cpp
 
 StartForm::StartForm(QWidget* parent) : QWidget(parent), SingleInstance(this)
 {
@@ -67,6 +66,6 @@ void StartForm::BitBtn1Click()
         Messages::error("Sorry, the Password is needed for this action");
 }
 
-void StartForm::BitBtn2Click() { OpenDemoTest(this); }
+void StartForm::BitBtn2Click() { ShowDemoTest(this); }
 void StartForm::BitBtn3Click() { OpenNewTest(this); }
 void StartForm::btnExitClick() { close(); }

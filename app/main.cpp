@@ -1,9 +1,7 @@
 // Program entry: the start form, then the data module, then the message loop.
 #include "app/StartForm.h"
 #include "data/DataModule.h"
-#include "delivery/TestForm.h"
 #include "platform/ui/Application.h"
-#include "registration/TestFormLink.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -14,7 +12,6 @@ int main(int argc, char** argv)
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n",
                      qPrintable(QGuiApplication::platformName()));
-    TestFormLink::setOpener(TakeRegisteredTest);
     auto* licensing = new StartForm;
     DataModule driver;
     dmDriver = &driver;

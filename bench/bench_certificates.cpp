@@ -107,10 +107,11 @@ int main(int argc, char** argv)
     tests->fieldByName("TEST_DATE")->setAsDate(QDate(2025, 3, 14));
     tests->post();
 
-    const CertificateContext context = CertificateContext::current();
+    const PrintedTest test = PrintedTest::fromRow(*tests);
+    const CertificateContext context = CertificateContext::reprint({});  // to the printer: the device set below
     const struct {
         const char* name;
-        void (*routine)(const CertificateContext&);
+        void (*routine)(const PrintedTest&, const CertificateContext&);
     } documents[] = {{"SuitPass1", &PrintSuitPass},   {"SuitFail", &PrintSuitFail},    {"KnowPass", &PrintKnowPass},
                      {"KnowFail1", &PrintKnowFail_1}, {"KnowFail2", &PrintKnowFail_2}, {"KnowFail3", &PrintKnowFail_3}};
     const int repeats = Bench::sizeArgument(argc, argv, 20);
@@ -121,12 +122,12 @@ int main(int argc, char** argv)
         report::Document laidOut;
         {
             report::RecordingDevice recording;
-            d.routine(context);
+            d.routine(test, context);
             laidOut = recording.last().document;
         }
         PdfFileDevice toFile(systemPdf);
         report::setDevice(&toFile);
-        const double system = Bench::bestOf(repeats, [&] { d.routine(context); });
+        const double system = Bench::bestOf(repeats, [&] { d.routine(test, context); });
         report::setDevice(nullptr);
         const double floor = Bench::bestOf(repeats, [&] {
             writeDirectly(laidOut, floorPdf);

@@ -10,10 +10,10 @@
 #include "data/Categories.h"
 #include "data/DataModule.h"
 #include "data/SharedValues.h"
+#include "data/TestSettings.h"
 #include "delivery/Marking.h"
 #include "delivery/TestStore.h"
 #include "platform/ui/RandomSource.h"
-#include "registration/TestSettings.h"
 
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -118,20 +118,19 @@ void plainRecord(QSqlDatabase& c, const Bench::Backend& backend, const Marking::
     run(q, "COMMIT");
 }
 
-// The pending new row that the registration leaves in TestFile.
-void registerPendingTest(DataModule& dm)
+// The new test as the registration hands it on.
+NewTest newTest()
 {
-    db::Table& tests = *dm.TestFile;
-    tests.open();
-    tests.append();
-    tests.fieldByName("SURNAME")->setAsString("SMITH");
-    tests.fieldByName("FORENAME")->setAsString("JOHN");
-    tests.fieldByName("NI_NO")->setAsString("AB123456C");
-    tests.fieldByName("DOB")->setAsDate(QDate(1980, 1, 1));
-    tests.fieldByName("DVLA_NO")->setAsString("SMITH701234AB9CD");
-    tests.fieldByName("TEST_TYPE")->setAsString("K");
-    tests.fieldByName("TEST_DATE")->setAsDate(QDate(2024, 6, 15));
-    tests.fieldByName("NEW_COURSE")->setAsString("N");
+    NewTest t;
+    t.surname = "SMITH";
+    t.forename = "JOHN";
+    t.niNo = "AB123456C";
+    t.dob = QDate(1980, 1, 1);
+    t.dvlaNo = "SMITH701234AB9CD";
+    t.testType = "K";
+    t.testDate = QDate(2024, 6, 15);
+    t.newCourse = "N";
+    return t;
 }
 
 // Best of `repeats`, timing only `work`, with `prepare` before each run.
@@ -171,9 +170,10 @@ int main(int argc, char** argv)
 
     DataModule dm;
     backend.locate(dm.CalveringDatabase);
-    PassedInCourse.fill(false);
+    const SlotFlags passedInCourse;  // every category taken
+    const NewTest test = newTest();
     const TestSettings settings = TestSettings::read(*dm.KnowledgeConfigFile, "K");
-    const PaperPlan plan = settings.plan("K", PassedInCourse);
+    const PaperPlan plan = settings.plan("K", passedInCourse);
     QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(dm, plan);
     if (!drawn.go()) {
         std::printf("the paper cannot be drawn: %s\n", qPrintable(drawn.refusal));
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
 
     const double draw = Bench::bestOf(30, [&] {
         const QuestionDraw::DrawnPaper p =
-            DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", PassedInCourse));
+            DrawPaperFromBank(dm, TestSettings::read(*dm.KnowledgeConfigFile, "K").plan("K", passedInCourse));
         if (p.paper.PaperTotal() != total) std::printf("a paper of the wrong size\n");
     });
     const double drawFloor = Bench::bestOf(30, [&] { plainDraw(plain, backend, total); });
@@ -195,9 +195,9 @@ int main(int argc, char** argv)
     // A paper with every other answer right.
     for (int i = 1; i <= total; ++i)
         drawn.paper.question(i).ChosenAnswer = i % 2 ? drawn.paper.question(i).CorrectAnswer : 0;
-    const Marking::Marks marks = Marking::mark(drawn.paper, PassedInCourse);
+    const Marking::Marks marks = Marking::mark(drawn.paper, passedInCourse);
     const auto [record, recordFloor] = bestInTurns(
-        20, [&] { registerPendingTest(dm); }, [&] { RecordTest(dm, Marking::mark(drawn.paper, PassedInCourse)); },
+        20, [] {}, [&] { RecordTest(dm, test, Marking::mark(drawn.paper, passedInCourse)); },
         [&] { plainRecord(plain, backend, marks); });
     Bench::report(QString("marking and recording (test row and %1 answer rows)").arg(total), record, recordFloor, 2.0);
 

@@ -27,9 +27,6 @@ QString SuitabilityOverridePassword;
 bool PasswordsLoaded = false;
 QString StartDirectory;
 QString DataFolder;
-std::array<bool, 13> PassedInCourse{};
-QString DisclaimerResult;
-QString PrintTarget;
 
 void FillColourTable()
 {

@@ -26,9 +26,6 @@ extern QString SuitabilityOverridePassword;
 // Set only once all three have been read; until then every gate refuses.
 extern bool PasswordsLoaded;
 extern QString StartDirectory;
-extern QString DataFolder;                   // from the location file
-extern std::array<bool, 13> PassedInCourse;  // slots 1..12; [0] unused
-extern QString DisclaimerResult;
-extern QString PrintTarget;
+extern QString DataFolder;  // from the location file
 
 QDate FirstDayOfPreviousMonth();

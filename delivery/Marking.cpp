@@ -18,7 +18,7 @@ AnswerRow answerRow(const PaperQuestion& q)
     return row;
 }
 
-QString scoreMessage(const Marks& m, const PaperPlan& plan, const PaperPlan::SlotFlags& passedInCourse)
+QString scoreMessage(const Marks& m, const PaperPlan& plan, const SlotFlags& passedInCourse)
 {
     QString text = "You have scored:" + QString(CR);
     for (int n = 1; n <= plan.slotCount(); ++n) {
@@ -39,7 +39,7 @@ int slotOfPosition(const PaperPlan& plan, int i)
     return last;
 }
 
-Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse)
+Marks mark(const Paper& paper, const SlotFlags& passedInCourse)
 {
     const PaperPlan& plan = paper.plan;
     Marks m;

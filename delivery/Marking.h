@@ -40,7 +40,7 @@ struct Marks {
 
 // Marks the paper with the answers chosen in it. A question counts as correct
 // exactly when its chosen answer is its correct position; a flagged slot is "N/A".
-Marks mark(const Paper& paper, const PaperPlan::SlotFlags& passedInCourse);
+Marks mark(const Paper& paper, const SlotFlags& passedInCourse);
 
 // The slot that paper position i (counted from 1) belongs to: the bounds of
 // slots 1..3 of a suitability paper, or 1..11 of a knowledge paper, are

@@ -3,7 +3,7 @@
 // question uniformly among the unused bank rows of its category, its correct
 // answer at a uniformly random position, its wrong answers in a uniformly
 // random order. Plain values only; the caller reads the bank.
-#include "registration/PaperPlan.h"
+#include "data/PaperPlan.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "delivery/TestForm.h"
 
 #include "data/DataModule.h"
-#include "data/SharedValues.h"
 #include "delivery/TestStore.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/Messages.h"
@@ -53,12 +52,28 @@ ScreenSettings screenSettings(const Paper& paper, const TestSettings& s)
 
 const QChar CR(13);
 
+// The test just recorded, as its certificate shows it.
+PrintedTest printedTest(const NewTest& test, const Marking::Marks& marks, int number)
+{
+    PrintedTest t;
+    t.uniqueNo = number;
+    t.testType = test.testType;
+    t.result = marks.RESULT;
+    t.surname = test.surname;
+    t.forename = test.forename;
+    t.niNo = test.niNo;
+    t.dvlaNo = test.dvlaNo;
+    t.testDate = test.testDate;
+    for (int slot = 1; slot <= 12; ++slot) t.slotResults << marks.slotResult[slot];
+    return t;
+}
+
 }  // namespace
 
-TestForm::TestForm(Paper paper, const TestSettings& settings, const PaperPlan::SlotFlags& passedInCourse,
-                   QWidget* parent)
-    : TestScreen(Layout, paper, screenSettings(paper, settings), parent), SingleInstance(this),
-      m_passedInCourse(passedInCourse)
+TestForm::TestForm(const NewTest& test, Paper paper, const TestSettings& settings, const SlotFlags& passedInCourse,
+                   std::optional<TakenTest>* taken, QWidget* parent)
+    : TestScreen(Layout, paper, screenSettings(paper, settings), parent), SingleInstance(this), m_test(test),
+      m_printTarget(settings.PrintTarget), m_passedInCourse(passedInCourse), m_taken(taken)
 {
     setWindowTitle("Test Form");
     MemAns1 = answerText(1);
@@ -82,19 +97,16 @@ QString TestForm::questionLine() const
            paper().question(CurrentQuestion).QuestionText;
 }
 
-QString TestForm::applicantCaption() const
-{
-    const db::Table& tests = *dmDriver->TestFile;
-    return tests.fieldByName("FORENAME")->asString() + " " + tests.fieldByName("SURNAME")->asString();
-}
+QString TestForm::applicantCaption() const { return m_test.forename + " " + m_test.surname; }
 
 void TestForm::MarkTest()
 {
     if (m_recorded) return;
     // The answers are frozen from here: a second attempt records the same marking.
     if (!m_marks) m_marks = Marking::mark(paper(), m_passedInCourse);
+    int number = 0;
     try {
-        RecordTest(*dmDriver, *m_marks, m_attempt);
+        number = RecordTest(*dmDriver, m_test, *m_marks, m_attempt);
     } catch (const db::ConnectionLost& e) {
         Messages::error(e.message() + CR + CR +
                         "The answers are kept. Press \"Finished\" to try again once the connection is back; "
@@ -106,9 +118,10 @@ void TestForm::MarkTest()
         return;
     }
     m_recorded = true;
+    if (m_taken) *m_taken = TakenTest{*m_marks, number};
     Messages::information(m_marks->scoreMessage);
     try {
-        PrintCertificate(CertificateContext::atMarking());
+        PrintCertificate(printedTest(m_test, *m_marks, number), CertificateContext::atMarking(m_printTarget));
     } catch (const std::exception& e) {
         Messages::error("The test has been recorded, but its document could not be printed: " +
                         QString::fromUtf8(e.what()) + CR + "It can be printed again from the test records form.");
@@ -116,31 +129,10 @@ void TestForm::MarkTest()
     closeAfterMarking();
 }
 
-bool TakeRegisteredTest(QWidget* /*opener: the test stands on a backdrop of its own*/)
+std::optional<TakenTest> TakeTest(const NewTest& test, Paper paper, const TestSettings& settings,
+                                  const SlotFlags& passedInCourse)
 {
-    try {
-        db::Table& tests = *dmDriver->TestFile;
-        if (tests.state() != db::TableState::Insert) {
-            Messages::error("There is no newly registered test to take.");
-            return false;
-        }
-        const QString testType = tests.fieldByName("TEST_TYPE")->asString();
-        const TestSettings settings = TestSettings::read(*dmDriver->KnowledgeConfigFile, testType);
-        // The configuration may have changed since the registration checked it.
-        if (const QString why = settings.refusal(testType, PassedInCourse); !why.isEmpty()) {
-            Messages::error(why);
-            return false;
-        }
-        const QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(*dmDriver, settings.plan(testType, PassedInCourse));
-        if (!drawn.go()) {
-            Messages::error(drawn.refusal);
-            return false;
-        }
-        PrintTarget = settings.PrintTarget;
-        // The form closes with Accepted only once the test is recorded.
-        return ExecOnBackdrop<TestForm>(drawn.paper, settings, PassedInCourse) == QDialog::Accepted;
-    } catch (const std::exception& e) {
-        Messages::error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    std::optional<TakenTest> taken;
+    ExecOnBackdrop<TestForm>(test, std::move(paper), settings, passedInCourse, &taken);
+    return taken;
 }

@@ -2,19 +2,29 @@
 // The test form: the applicant takes the paper drawn for the registered test,
 // and the marking records it whole, shows the score and prints the
 // certificate or letter.
+#include "data/NewTest.h"
+#include "data/TestSettings.h"
 #include "delivery/Marking.h"
 #include "delivery/TestScreen.h"
 #include "delivery/TestStore.h"
 #include "platform/ui/FormKit.h"
-#include "registration/TestSettings.h"
 
 #include <optional>
+
+// What the form hands back once the test is recorded.
+struct TakenTest {
+    Marking::Marks marks;
+    int uniqueNo = 0;
+};
 
 class TestForm : public TestScreen, public SingleInstance<TestForm> {
     Q_OBJECT
 public:
-    TestForm(Paper paper, const TestSettings& settings, const PaperPlan::SlotFlags& passedInCourse,
-             QWidget* parent = nullptr);
+    // The new test, its paper, the settings read as it starts and its slot
+    // flags, all as values; `taken` receives the marks and the number once
+    // the test is recorded, and stays empty otherwise.
+    TestForm(const NewTest& test, Paper paper, const TestSettings& settings, const SlotFlags& passedInCourse,
+             std::optional<TakenTest>* taken, QWidget* parent = nullptr);
 
     QPlainTextEdit* MemAns1;
     QPlainTextEdit* MemAns2;
@@ -37,16 +47,17 @@ protected:
     QString applicantCaption() const override;
 
 private:
-    PaperPlan::SlotFlags m_passedInCourse;
+    NewTest m_test;
+    QString m_printTarget;
+    SlotFlags m_passedInCourse;
+    std::optional<TakenTest>* m_taken;
     std::optional<Marking::Marks> m_marks;
     RecordingAttempt m_attempt;
     bool m_recorded = false;
 };
 
-// The test that the details form has just registered (the pending new row of
-// TestFile and PassedInCourse): reads the configuration, refuses a paper that
-// cannot be taken or a bank that has become too short, each with its message
-// and before the form shows, else lets the applicant take the test on a
-// backdrop that hides every other window of the program meanwhile. True when
-// the test has been recorded; false when it was refused, with nothing stored.
-bool TakeRegisteredTest(QWidget* parent);
+// Lets the applicant take the paper on a backdrop that hides every other
+// window of the program meanwhile. The marks and the number once the test has
+// been recorded; empty when the form closed without recording it.
+std::optional<TakenTest> TakeTest(const NewTest& test, Paper paper, const TestSettings& settings,
+                                  const SlotFlags& passedInCourse);

@@ -25,9 +25,23 @@ QuestionDraw::DrawnPaper DrawPaperFromBank(DataModule& data, const PaperPlan& pl
 
 namespace {
 
-void writeTestRow(db::Table& tests, const Marking::Marks& marks, int number)
+// Texts left empty stay unset, as in a row whose box was never typed in.
+void setText(db::Table& tests, const char* field, const QString& text)
 {
-    tests.edit();  // the pending new row stays as it is
+    if (!text.isEmpty()) tests.fieldByName(field)->setAsString(text);
+}
+
+void writeTestRow(db::Table& tests, const NewTest& test, const Marking::Marks& marks, int number)
+{
+    tests.append();
+    setText(tests, "SURNAME", test.surname);
+    setText(tests, "FORENAME", test.forename);
+    if (test.dob.isValid()) tests.fieldByName("DOB")->setAsDate(test.dob);
+    setText(tests, "NI_NO", test.niNo);
+    setText(tests, "DVLA_NO", test.dvlaNo);
+    if (test.testDate.isValid()) tests.fieldByName("TEST_DATE")->setAsDate(test.testDate);
+    setText(tests, "TEST_TYPE", test.testType);
+    setText(tests, "NEW_COURSE", test.newCourse);
     for (const Marking::FieldValue& f : marks.testRowFields()) tests.fieldByName(f.field)->setValue(f.value);
     tests.fieldByName("UNIQUE_NO")->setAsFloat(number);
     tests.post();
@@ -58,11 +72,11 @@ void reach(RecordingMoment moment)
     if (recordingHook()) recordingHook()(moment);
 }
 
-// The stored row of this test under `number`: the pending row's applicant
+// The stored row of this test under `number`: the new test's applicant
 // and every answer row as marked, in paper order. Another workstation may
 // have stored its own test under a number that an attempt of this one took
 // and gave back with its rollback: that test is not this one.
-std::optional<qint64> storedRowOf(DataModule& data, const Marking::Marks& marks, int number)
+std::optional<qint64> storedRowOf(DataModule& data, const NewTest& test, const Marking::Marks& marks, int number)
 {
     db::Database& database = data.CalveringDatabase;
     db::Table& tests = *data.TestFile;
@@ -70,8 +84,7 @@ std::optional<qint64> storedRowOf(DataModule& data, const Marking::Marks& marks,
     QSqlQuery row =
         database.exec(QString("SELECT %1, SURNAME, FORENAME FROM %2 WHERE UNIQUE_NO = ?").arg(rowId, tests.tableName()),
                       {double(number)});
-    if (!row.next() || row.value(1).toString() != tests.fieldByName("SURNAME")->asString() ||
-        row.value(2).toString() != tests.fieldByName("FORENAME")->asString())
+    if (!row.next() || row.value(1).toString() != test.surname || row.value(2).toString() != test.forename)
         return std::nullopt;
     const qint64 found = row.value(0).toLongLong();
 
@@ -90,25 +103,23 @@ std::optional<qint64> storedRowOf(DataModule& data, const Marking::Marks& marks,
 
 void SetRecordingHook(std::function<void(RecordingMoment)> hook) { recordingHook() = std::move(hook); }
 
-int RecordTest(DataModule& data, const Marking::Marks& marks)
+int RecordTest(DataModule& data, const NewTest& test, const Marking::Marks& marks)
 {
     RecordingAttempt fresh;
-    return RecordTest(data, marks, fresh);
+    return RecordTest(data, test, marks, fresh);
 }
 
-int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& attempt)
+int RecordTest(DataModule& data, const NewTest& test, const Marking::Marks& marks, RecordingAttempt& attempt)
 {
     db::Database& database = data.CalveringDatabase;
     db::Table& tests = *data.TestFile;
     db::Table& answers = *data.TestAnswersFile;
-    if (tests.state() != db::TableState::Insert)
-        throw db::DatabaseError("The new test is no longer waiting to be recorded, so it cannot be recorded",
-                                tests.tableName());
+    if (tests.isEditing()) tests.cancel();  // a change half made elsewhere is not this test
+    tests.open();
     if (attempt.number) {
         // The attempt whose COMMIT went unanswered may have been stored.
-        if (const std::optional<qint64> stored = storedRowOf(data, marks, *attempt.number)) {
+        if (const std::optional<qint64> stored = storedRowOf(data, test, marks, *attempt.number)) {
             const int number = *std::exchange(attempt.number, std::nullopt);
-            tests.cancel();
             // Never a certificate of whichever row the cursor lands on instead.
             if (!tests.gotoRowId(*stored))
                 throw db::DatabaseError(
@@ -121,11 +132,19 @@ int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& 
     }
     int number = 0;
     bool committing = false;
+    // A failure leaves no row half entered on the cursor; the rollback has
+    // taken back whatever was written.
+    const auto dropUnstored = [&] {
+        if (tests.isEditing()) tests.cancel();
+        if (answers.isEditing()) answers.cancel();
+        answers.close();
+    };
     try {
         database.beginImmediate();
         try {
             number = data.TakeUniqueNumber();
-            writeTestRow(tests, marks, number);
+            writeTestRow(tests, test, marks, number);
+            reach(RecordingMoment::AfterTestRow);
             appendAnswerRows(answers, marks, number);
             reach(RecordingMoment::BeforeCommit);
         } catch (...) {
@@ -136,13 +155,10 @@ int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& 
         database.commit();
     } catch (const db::ConnectionLost&) {
         if (committing) attempt.number = number;
-        if (answers.isEditing()) answers.cancel();
-        answers.close();
+        dropUnstored();
         throw;
     } catch (...) {
-        // The rollback has put TestFile back; an answer row half entered goes.
-        if (answers.isEditing()) answers.cancel();
-        answers.close();
+        dropUnstored();
         throw;
     }
     return number;

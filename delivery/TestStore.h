@@ -1,6 +1,7 @@
 #pragma once
 // Where a test meets the database: its paper drawn from the stored bank, and
 // its marking recorded, each as one transaction.
+#include "data/NewTest.h"
 #include "delivery/Marking.h"
 #include "delivery/QuestionDraw.h"
 
@@ -22,13 +23,12 @@ struct RecordingAttempt {
     std::optional<int> number;
 };
 
-// Records a marked test whole or not at all: the next unique number, the
-// pending new row of TestFile with its marks and that number, and one
-// Test_Ans row per question in paper order, in one transaction. Returns the
-// number. On any error nothing is stored, the exception goes on to the
-// caller, TestFile holds the same pending row as before and TestAnswersFile
-// is closed. Refuses when TestFile holds no pending new row, so that a
-// marking never lands on another test's row.
+// Records a marked test whole or not at all: the next unique number, the new
+// test's row with its details, its marks and that number, and one Test_Ans
+// row per question in paper order, in one transaction. Returns the number and
+// leaves TestFile on the stored row. On any error nothing is stored, the
+// exception goes on to the caller, TestFile holds no row half entered and
+// TestAnswersFile is closed.
 //
 // With an attempt whose number is kept, the stored tests are looked at first:
 // when this test (its applicant and every answer row) is stored under that
@@ -37,10 +37,11 @@ struct RecordingAttempt {
 // test is recorded under the next one. A connection lost during COMMIT
 // keeps the number in the attempt; any other failure clears it, as its
 // rollback is certain.
-int RecordTest(DataModule& data, const Marking::Marks& marks, RecordingAttempt& attempt);
-int RecordTest(DataModule& data, const Marking::Marks& marks);
+int RecordTest(DataModule& data, const NewTest& test, const Marking::Marks& marks, RecordingAttempt& attempt);
+int RecordTest(DataModule& data, const NewTest& test, const Marking::Marks& marks);
 
-// Where tests break the connection in the middle of a recording: inside the
-// transaction, once everything is written and before COMMIT. Empty: none.
-enum class RecordingMoment { BeforeCommit };
+// Where tests break in on a recording, inside the transaction: once the test
+// row is written and before its answers; once everything is written and
+// before COMMIT. Empty: none.
+enum class RecordingMoment { AfterTestRow, BeforeCommit };
 void SetRecordingHook(std::function<void(RecordingMoment)> hook);

@@ -1,7 +1,5 @@
 #include "registration/DisclaimerForm.h"
 
-#include "data/DataModule.h"
-#include "data/SharedValues.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -71,7 +69,8 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, const QString& ac
 
 }  // namespace
 
-DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+DisclaimerForm::DisclaimerForm(const QString& testType, QWidget* parent)
+    : QDialog(parent), SingleInstance(this), m_testType(testType)
 {
     setObjectName("TTestDisclaimerForm");
     setWindowTitle("Disclaimer Form");
@@ -109,7 +108,7 @@ DisclaimerForm::DisclaimerForm(QWidget* parent) : QDialog(parent), SingleInstanc
 
 void DisclaimerForm::FormShow()
 {
-    const bool suitability = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString() == "S";
+    const bool suitability = m_testType == "S";
     for (QWidget* w : QList<QWidget*>{Memo1, Memo1Label}) w->setVisible(suitability);
     for (QWidget* w : QList<QWidget*>{Memo2, Memo2Label}) w->setVisible(!suitability);
     // A screen reader reads the disclaimer with the form's caption as it opens.
@@ -132,4 +131,9 @@ void DisclaimerForm::Button1Click()
     accept();
 }
 
-void ShowTestDisclaimer(QWidget* parent) { FormKit::execSingle<DisclaimerForm>(parent); }
+QString ShowTestDisclaimer(QWidget* parent, const QString& testType)
+{
+    // Only "Start Test" with the box ticked accepts the form (Button1Click).
+    const int result = FormKit::execSingle<DisclaimerForm>(testType, parent);
+    return result == QDialog::Accepted ? QStringLiteral("OK") : QString();
+}

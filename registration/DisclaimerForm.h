@@ -14,7 +14,8 @@ class QPushButton;
 class DisclaimerForm : public QDialog, public SingleInstance<DisclaimerForm> {
     Q_OBJECT
 public:
-    explicit DisclaimerForm(QWidget* parent = nullptr);
+    // testType: that of the test about to begin; "S" shows the suitability text.
+    explicit DisclaimerForm(const QString& testType, QWidget* parent = nullptr);
 
     static const QStringList SuitabilityText;
     static const QStringList KnowledgeText;
@@ -29,8 +30,14 @@ public:
 
     void FormShow();
     void Button1Click();
+
+    // "OK" once the applicant has accepted; empty until then.
+    QString DisclaimerResult;
+
+private:
+    QString m_testType;
 };
 
-// Creates the form if none exists and shows it; it sets DisclaimerResult to
-// "OK" when the applicant accepts.
-void ShowTestDisclaimer(QWidget* parent);
+// Creates the form if none exists and shows it for a test of this type;
+// returns its DisclaimerResult: "OK" when the applicant accepted, else empty.
+QString ShowTestDisclaimer(QWidget* parent, const QString& testType);

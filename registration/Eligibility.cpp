@@ -61,6 +61,7 @@ NewTest readNewTest(const db::Table& testFile)
     t.testType = testFile.fieldByName("TEST_TYPE")->asString();
     t.newCourse = testFile.fieldByName("NEW_COURSE")->asString();
     t.testDate = testFile.fieldByName("TEST_DATE")->asDate();
+    t.dob = testFile.fieldByName("DOB")->asDate();
     return t;
 }
 

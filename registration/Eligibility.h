@@ -5,6 +5,8 @@
 // take". The test details form gathers the new row's values, answers the two
 // override questions through callbacks and shows the refusal, if any.
 #include "data/ApplicantHistory.h"
+#include "data/NewTest.h"
+#include "data/SlotFlags.h"
 
 #include <QDate>
 #include <QString>
@@ -15,8 +17,6 @@ class DataModule;
 
 namespace Eligibility {
 
-// One flag per result slot 1..12; [0] unused, as in PassedInCourse.
-using SlotFlags = std::array<bool, 13>;
 // Configured questions per slot 1..12; [0] unused.
 using SlotNumbers = std::array<int, 13>;
 // Bank questions per category position 1..16 in "ABCDEFGHIJKLMNOP"; [0] unused.
@@ -29,14 +29,9 @@ inline const QString Within14Days = QStringLiteral("Sorry, the last test was les
 inline const QString Within30Days = QStringLiteral("Sorry, the last test was less than 30 days ago...");
 inline const QString NothingLeft = QStringLiteral("Sorry, this person has passed all of the categories...");
 
-// The new row as the details form holds it.
-struct NewTest {
-    QString surname, forename, dobText, niNo, dvlaNo;
-    QString testType;   // "S", "K"; anything else: no item chosen
-    QString newCourse;  // "Y", "N"; anything else: no item chosen
-    QDate testDate;     // may be empty
-};
-NewTest readNewTest(const db::Table& testFile);  // the current row of TestFile
+// The new test as the details form holds it.
+using NewTest = ::NewTest;
+NewTest readNewTest(const db::Table& testFile);  // the current row of a tests cursor
 
 // What the walk over the applicant's earlier tests found.
 struct History {

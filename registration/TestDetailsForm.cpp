@@ -5,13 +5,10 @@
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Messages.h"
 #include "registration/DateOfBirth.h"
-#include "registration/DisclaimerForm.h"
 #include "registration/Eligibility.h"
-#include "registration/OverridePasswordForm.h"
-#include "registration/TestFormLink.h"
-#include "registration/TestSettings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,9 +20,10 @@
 
 namespace {
 
-DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, const QString& accessible)
+DBEdit* makeBox(DataSource* source, QWidget* parent, const QString& name, const QString& fieldName,
+                const QString& accessible)
 {
-    auto* box = new DBEdit(dmDriver->dsTests, fieldName, parent);
+    auto* box = new DBEdit(source, fieldName, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     return box;
@@ -33,29 +31,36 @@ DBEdit* makeBox(QWidget* parent, const QString& name, const QString& fieldName, 
 
 }  // namespace
 
-TestDetailsForm::TestDetailsForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
+TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
+    : QDialog(parent), SingleInstance(this), m_startTest(std::move(startTest)), m_source(dmDriver->dsTests)
 {
     setObjectName("TNewKnowledgeTestForm");
     setWindowTitle("Test Details Form");
     setAttribute(Qt::WA_DeleteOnClose);
+    if (FormMode == "New") {
+        // The new test is typed into a row of the form's own: the shared
+        // cursor stays as it was, and nothing is stored before the marking.
+        m_newTest = new db::Table(&dmDriver->CalveringDatabase, dmDriver->TestFile->tableName(), "NewTestFile", this);
+        m_source = new DataSource(m_newTest, "dsNewTest", this);
+    }
 
-    DBEdit1 = makeBox(this, "DBEdit1", "SURNAME", "Surname");
-    DBEdit2 = makeBox(this, "DBEdit2", "FORENAME", "Forename");
-    DBEdit17 = makeBox(this, "DBEdit17", "DOB", "Date of birth");
-    DBEdit4 = makeBox(this, "DBEdit4", "NI_NO", "NI No");
-    DBEdit3 = makeBox(this, "DBEdit3", "DVLA_NO", "DVLA No");
-    DBEdit5 = makeBox(this, "DBEdit5", "TEST_DATE", "Test Date");
+    DBEdit1 = makeBox(m_source, this, "DBEdit1", "SURNAME", "Surname");
+    DBEdit2 = makeBox(m_source, this, "DBEdit2", "FORENAME", "Forename");
+    DBEdit17 = makeBox(m_source, this, "DBEdit17", "DOB", "Date of birth");
+    DBEdit4 = makeBox(m_source, this, "DBEdit4", "NI_NO", "NI No");
+    DBEdit3 = makeBox(m_source, this, "DBEdit3", "DVLA_NO", "DVLA No");
+    DBEdit5 = makeBox(m_source, this, "DBEdit5", "TEST_DATE", "Test Date");
     for (DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
     DobHint = new QLabel("(dd/mm/yy)", this);
     DobHint->setObjectName("DobHint");
     DBEdit17->setAccessibleDescription(DobHint->text());
 
-    DBRadioGroup1 = new DBRadioGroup(dmDriver->dsTests, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"},
-                                     {"S", "K"}, 1, this);
+    DBRadioGroup1 =
+        new DBRadioGroup(m_source, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"}, {"S", "K"}, 1, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Test Type");
     DBRadioGroup2 =
-        new DBRadioGroup(dmDriver->dsTests, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
+        new DBRadioGroup(m_source, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
     DBRadioGroup2->setObjectName("DBRadioGroup2");
     DBRadioGroup2->setAccessibleName("Start of New Course");
 
@@ -103,16 +108,17 @@ TestDetailsForm::TestDetailsForm(QWidget* parent) : QDialog(parent), SingleInsta
     connect(btnDelete, &QPushButton::clicked, this, &TestDetailsForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TestDetailsForm::btnCancelClick);
     connect(DBEdit17, &DBEdit::exited, this, &TestDetailsForm::DBEdit17Exit);
-    connect(dmDriver->TestFile, &db::Table::afterEdit, this, &TestDetailsForm::TestFileAfterEdit);
+    connect(rowTable(), &db::Table::afterEdit, this, &TestDetailsForm::TestFileAfterEdit);
     FormKit::onShow(this, [this] { FormShow(); });
     FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TestDetailsForm::FormShow()
 {
-    db::Table* tests = dmDriver->TestFile;
+    db::Table* tests = rowTable();
     const bool isNew = FormMode == "New";
     if (isNew) {
+        tests->open();
         tests->append();
         tests->fieldByName("TEST_DATE")->setAsDate(Clock::today());
     }
@@ -135,29 +141,14 @@ void TestDetailsForm::btnUpdateClick()
 
 void TestDetailsForm::RegisterNewTest()
 {
-    if (!dataStepDone([] { dmDriver->dsTests->updateRecord(); })) return;
-    const Eligibility::Overrides overrides{[this] { return AskSuitabilityOverridePassword(this); },
-                                           [this] { return AskFourthTestPassword(this); }};
-    const Eligibility::Decision decision =
-        Eligibility::check(Eligibility::readNewTest(*dmDriver->TestFile), *dmDriver, overrides);
-    PassedInCourse = decision.passedInCourse;
-    if (!decision.go()) {
-        Messages::error(decision.refusal);
+    if (!dataStepDone([this] { m_source->updateRecord(); })) return;
+    if (!m_startTest) {
+        // Fail closed: without the road on to the test no test is taken and nothing is stored.
+        Messages::error("The test form cannot be opened.");
         return;
     }
-    // A paper with no questions, or a timed one with no time, cannot be taken.
-    const QString testType = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
-    const QString noPaper =
-        TestSettings::read(*dmDriver->KnowledgeConfigFile, testType).refusal(testType, PassedInCourse);
-    if (!noPaper.isEmpty()) {
-        Messages::error(noPaper);
-        return;
-    }
-    DisclaimerResult.clear();
-    ShowTestDisclaimer(this);
-    if (DisclaimerResult != "OK") return;  // declined: the details stay as they are
-    // A test refused at the draw leaves the details and the pending row as they are.
-    if (OpenTestForm(this)) accept();
+    // A refusal or a declined disclaimer leaves the details as they are.
+    if (m_startTest(Eligibility::readNewTest(*m_newTest), this)) accept();
 }
 
 void TestDetailsForm::btnDeleteClick()
@@ -170,9 +161,11 @@ void TestDetailsForm::btnCancelClick() { reject(); }
 
 void TestDetailsForm::FormClose()
 {
-    db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
+    db::Table* tests = dmDriver ? rowTable() : nullptr;
     if (tests && tests->isEditing()) tests->cancel();
 }
+
+db::Table* TestDetailsForm::rowTable() const { return m_newTest ? m_newTest : dmDriver->TestFile; }
 
 void TestDetailsForm::TestFileAfterEdit() { btnUpdate->setEnabled(true); }
 
@@ -181,7 +174,7 @@ void TestDetailsForm::DBEdit17Exit()
     const QString text = DBEdit17->text();
     const QString corrected = DateOfBirth::correctedText(text);
     if (corrected == text) return;
-    db::Table* tests = dmDriver->TestFile;
+    db::Table* tests = rowTable();
     if (!tests->isEditing()) tests->edit();
     tests->fieldByName("DOB")->setAsString(corrected);
 }
@@ -206,12 +199,7 @@ DBEdit* TestDetailsForm::boxOfField(const QString& fieldName) const
     return nullptr;
 }
 
-void OpenTestDetails(QWidget* parent) { FormKit::execSingle<TestDetailsForm>(parent); }
-
-// "&New Test" on the start form.
-void OpenNewTest(QWidget* parent)
+void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest)
 {
-    dmDriver->TestFile->open();
-    FormMode = "New";
-    OpenTestDetails(parent);
+    FormKit::execSingle<TestDetailsForm>(parent, std::move(startTest));
 }

@@ -1,20 +1,34 @@
 #pragma once
 // The test details form: registers a new test ("New"), amends ("Edit") or
 // deletes ("Delete") a test record, as FormMode says when it opens.
+#include "data/NewTest.h"
 #include "platform/ui/FormKit.h"
 
 #include <QDialog>
 #include <functional>
 
+class DataSource;
 class DBEdit;
 class DBRadioGroup;
 class QLabel;
 class QPushButton;
 
+namespace db {
+class Table;
+}
+
 class TestDetailsForm : public QDialog, public SingleInstance<TestDetailsForm> {
     Q_OBJECT
 public:
-    explicit TestDetailsForm(QWidget* parent = nullptr);
+    // What "Start Test" hands the new test's details to: the checks, the
+    // disclaimer and the test itself, with this form as the parent of their
+    // windows. True once the test has been taken and recorded; false leaves
+    // the form open with the details as they are. Empty: no test can start.
+    using StartTest = std::function<bool(const NewTest& details, QWidget* form)>;
+
+    // In "New" the boxes hold the new test on a cursor of this form's own,
+    // never on TestFile; in "Edit" and "Delete" they show TestFile's current row.
+    explicit TestDetailsForm(QWidget* parent = nullptr, StartTest startTest = {});
 
     DBEdit* DBEdit1;              // SURNAME
     DBEdit* DBEdit2;              // FORENAME
@@ -38,8 +52,11 @@ public:
     void TestFileAfterEdit();
 
     // Every way of closing ends here: a row still pending is dropped, so that a
-    // half-entered test never lingers in TestFile.
+    // half-entered test or change never lingers.
     void FormClose();
+
+    // The cursor the boxes show: the form's own in "New", else TestFile.
+    db::Table* rowTable() const;
 
 private:
     void RegisterNewTest();
@@ -48,10 +65,13 @@ private:
     // comes back. Nothing typed is lost.
     bool dataStepDone(const std::function<void()>& step);
     DBEdit* boxOfField(const QString& fieldName) const;
+
+    StartTest m_startTest;
+    db::Table* m_newTest = nullptr;  // "New" only: the new test's row, never posted
+    DataSource* m_source;
 };
 
-// Creates the form if none exists and shows it modally; the caller has opened
-// TestFile and set FormMode.
-void OpenTestDetails(QWidget* parent);
-// "&New Test" on the start form: opens TestFile and registers a new test.
-void OpenNewTest(QWidget* parent);
+// Creates the form if none exists and shows it modally; the caller has set
+// FormMode (and for "Edit" and "Delete" put TestFile on the row). In "New",
+// "Start Test" goes on through startTest.
+void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest = {});

@@ -13,19 +13,21 @@ const TextStyle TCertificate::OfficeCopy = TextStyle::arial(10);
 const TextStyle TCertificate::Footer = TextStyle::arial(8);
 const TextStyle TCertificate::CertificateTitle = TextStyle::arial(14).withBold().inColour(QColor(0, 128, 0));
 
-CertificateValues CertificateValues::fromTestRow(const db::Table& tests)
+CertificateValues CertificateValues::of(const PrintedTest& test)
 {
     CertificateValues v;
-    v.forename = tests.fieldByName("FORENAME")->asString();
-    v.surname = tests.fieldByName("SURNAME")->asString();
-    v.testDate = tests.fieldByName("TEST_DATE")->asDate();
+    v.forename = test.forename;
+    v.surname = test.surname;
+    v.testDate = test.testDate;
     v.fullName = v.forename + " " + v.surname;
-    v.niNo = tests.fieldByName("NI_NO")->asString();
-    v.dvlaNo = tests.fieldByName("DVLA_NO")->asString();
+    v.niNo = test.niNo;
+    v.dvlaNo = test.dvlaNo;
     v.dateText = DateText::format(v.testDate);
     v.salutation = "Dear " + v.fullName;
     return v;
 }
+
+CertificateValues CertificateValues::fromTestRow(const db::Table& tests) { return of(PrintedTest::fromRow(tests)); }
 
 namespace {
 constexpr double AddressLeft = 99.5;  // the council's address block, opposite the applicant's

@@ -4,6 +4,7 @@
 // line common to all six. Each template adds its body (SuitPass1.cpp, ...).
 #include "data/InstallationSettings.h"
 #include "platform/report/Report.h"
+#include "reports/PrintedTest.h"
 
 #include <QDate>
 #include <functional>
@@ -12,7 +13,7 @@ namespace db {
 class Table;
 }
 
-// What the slots show, built afresh from the test row on every print.
+// What the slots show, built afresh from the test on every print.
 struct CertificateValues {
     QString forename;
     QString surname;
@@ -24,7 +25,8 @@ struct CertificateValues {
     QString salutation;        // "Dear " + full name
     QString failedCategories;  // knowledge failure notices: "** You failed on " + the list
 
-    static CertificateValues fromTestRow(const db::Table& tests);
+    static CertificateValues of(const PrintedTest& test);
+    static CertificateValues fromTestRow(const db::Table& tests);  // its current row
 };
 
 class TCertificate : public report::Report {

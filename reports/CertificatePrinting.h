@@ -1,8 +1,10 @@
 #pragma once
-// The certificate and letter routines: each fills its template from the
-// current test row, prints it where the print target says and keeps the same
+// The certificate and letter routines: each fills its template from the test
+// it is given, prints it where the print target says and keeps the same
 // pages in the archive of issued documents. The marking at the end of a test
 // and the re-print from the test records call the same PrintCertificate.
+#include "reports/PrintedTest.h"
+
 #include <QString>
 
 namespace db {
@@ -15,9 +17,8 @@ class Table;
 // gives the letter that test earned when it was marked.
 enum class CourseCount { UpToThePrintedTest, EveryRecord };
 
-// What the routines need besides the template.
+// Where and how the routines print, besides the test and the template.
 struct CertificateContext {
-    db::Table& testFile;     // its current row is the test printed for
     db::Table& historyFile;  // the history cursor: a knowledge failure counts the course
     QString printTarget;     // "S" previews on the screen; anything else prints
     QString dataFolder;      // where the pictures are
@@ -26,19 +27,20 @@ struct CertificateContext {
     // the applicant; on a re-print only one printed or saved has.
     bool shownIsIssued = false;
 
-    // The data module's cursors, PrintTarget and the data folder in use, for a re-print.
-    static CertificateContext current();
+    // The data module's history cursor and the data folder in use, for a
+    // re-print to `printTarget` (PRINT_TO as just read).
+    static CertificateContext reprint(const QString& printTarget);
     // The same, for the document printed at the end of the marking.
-    static CertificateContext atMarking();
+    static CertificateContext atMarking(const QString& printTarget);
 };
 
-void PrintSuitPass(const CertificateContext& context);
-void PrintSuitFail(const CertificateContext& context);
-void PrintKnowPass(const CertificateContext& context);
-void PrintKnowFail_1(const CertificateContext& context);
-void PrintKnowFail_2(const CertificateContext& context);
-void PrintKnowFail_3(const CertificateContext& context);
-// The failure-letter names of the knowledge categories failed in the current row.
-QString GetFailedCategories(const db::Table& testFile);
-// Chooses the document the current row earned and prints it.
-void PrintCertificate(const CertificateContext& context);
+void PrintSuitPass(const PrintedTest& test, const CertificateContext& context);
+void PrintSuitFail(const PrintedTest& test, const CertificateContext& context);
+void PrintKnowPass(const PrintedTest& test, const CertificateContext& context);
+void PrintKnowFail_1(const PrintedTest& test, const CertificateContext& context);
+void PrintKnowFail_2(const PrintedTest& test, const CertificateContext& context);
+void PrintKnowFail_3(const PrintedTest& test, const CertificateContext& context);
+// The failure-letter names of the knowledge categories failed in the test.
+QString GetFailedCategories(const PrintedTest& test);
+// Chooses the document the test earned and prints it.
+void PrintCertificate(const PrintedTest& test, const CertificateContext& context);

@@ -35,8 +35,8 @@
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
-#include "registration/TestFormLink.h"
 #include "reports/PeriodReportDialog.h"
+#include "road/TestRoad.h"
 
 #include <unistd.h>
 #include <QCheckBox>
@@ -585,7 +585,6 @@ int main(int argc, char** argv)
 
     answerMessages();
     DocumentCatcher documents;
-    TestFormLink::setOpener(TakeRegisteredTest);
     QDir::setCurrent(options.workingDir);
     DataModule driver;
     dmDriver = &driver;

@@ -9,6 +9,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "registration/TestDetailsForm.h"
+#include "road/TestRoad.h"
 #include "tests/support/TestSupport.h"
 
 #include <QHeaderView>
@@ -463,13 +464,13 @@ private slots:
     {
         TestRecordsForm* form = openForm();
         inst->sql("UPDATE K_Config SET PRINT_TO = 'P'");
-        PrintTarget = "S";
+        form->PrintTarget = "S";
         MessageLog log;
         log.answers.enqueue(false);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Do you want to re-print the certificate ?"});
         QCOMPARE(log.lastKind(), Messages::Kind::Confirmation);
-        QCOMPARE(PrintTarget, QString("P"));
+        QCOMPARE(form->PrintTarget, QString("P"));
         QVERIFY(!dm->KnowledgeConfigFile->active());
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Compact spellings of a configuration and of PassedInCourse for the paper tests.
-#include "registration/PaperPlan.h"
+#include "data/PaperPlan.h"
 
 #include <QStringList>
 
@@ -18,9 +18,9 @@ inline PaperPlan::SlotConfigurations configured(const QString& figures)
 }
 
 // "x" for a set flag at slots 1.., anything else for a clear one.
-inline PaperPlan::SlotFlags flags(const QString& text)
+inline SlotFlags flags(const QString& text)
 {
-    PaperPlan::SlotFlags f{};
+    SlotFlags f{};
     for (int n = 1; n <= text.size() && n <= 12; ++n) f[n] = text.at(n - 1) == 'x';
     return f;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// A test installation with a small known bank and configuration, a pending
-// new test row as the details form leaves it, and the test form taken through
-// its real controls. The countdown's clock stands still until a test moves it.
+// A test installation with a small known bank and configuration, a new test
+// as the registration hands it on, and the test form taken through its real
+// controls. The countdown's clock stands still until a test moves it.
 #include "data/SharedValues.h"
 #include "delivery/TestForm.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/RandomSource.h"
+#include "road/TestRoad.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -47,22 +48,28 @@ inline void configureSmallPaper(TestInstallation& inst)
         "USE_TIMER = 'Y', USE_REMIND = 'Y', REM_MINS = 5, F_COLOUR = 16, B_COLOUR = 10, PRINT_TO = 'S'");
 }
 
-// The pending new row that the details form hands over.
+// The new test that the details form hands over, with the slot flags the
+// eligibility found; takeTest takes it.
+struct Registered {
+    NewTest details;
+    SlotFlags passedInCourse;
+    bool pending = false;  // false: no test registered
+};
+inline Registered Pending;
+
 inline void registerPendingTest(const QString& testType = "K")
 {
-    db::Table& tests = *dmDriver->TestFile;
-    if (tests.isEditing()) tests.cancel();
-    tests.open();
-    tests.append();
-    tests.fieldByName("SURNAME")->setAsString("Smith");
-    tests.fieldByName("FORENAME")->setAsString("John");
-    tests.fieldByName("DOB")->setAsDate(QDate(1980, 1, 1));
-    tests.fieldByName("NI_NO")->setAsString("AB123456C");
-    tests.fieldByName("DVLA_NO")->setAsString("SMITH701234AB9CD");
-    tests.fieldByName("TEST_TYPE")->setAsString(testType);
-    tests.fieldByName("NEW_COURSE")->setAsString("N");
-    tests.fieldByName("TEST_DATE")->setAsDate(Today);
-    PassedInCourse.fill(false);
+    NewTest t;
+    t.surname = "Smith";
+    t.forename = "John";
+    t.dob = QDate(1980, 1, 1);
+    t.dobText = "01/01/1980";
+    t.niNo = "AB123456C";
+    t.dvlaNo = "SMITH701234AB9CD";
+    t.testType = testType;
+    t.newCourse = "N";
+    t.testDate = Today;
+    Pending = {t, SlotFlags{}, true};
 }
 
 // The next unique number the Control row will hand out.
@@ -151,10 +158,19 @@ bool runForm(const QString& name, const std::function<void(Form*)>& action, cons
     return result;
 }
 
+// The registered test on the road from the draw on, as the details form
+// sends it after the disclaimer.
+inline bool takeRegisteredTest()
+{
+    TestRoad road(*dmDriver);
+    if (Pending.pending) road.Register(Pending.details, Pending.passedInCourse);
+    return road.TakeRegisteredTest();
+}
+
 inline bool takeTest(const std::function<void(TestForm*)>& action, bool* shown = nullptr)
 {
     return runForm<TestForm>(
-        "TActualTestForm", action, [] { return TakeRegisteredTest(nullptr); }, shown);
+        "TActualTestForm", action, [] { return takeRegisteredTest(); }, shown);
 }
 
 inline int count(TestInstallation& inst, const QString& table)

@@ -232,13 +232,14 @@ private slots:
 
     void captionNamesTheApplicantRegisteredLast()
     {
+        // The test recorded last leaves the tests cursor on its row.
         registerPendingTest();
+        RecordTest(*dmDriver, Pending.details, Marking::Marks{});
         databaseBefore = databaseState();
         QVERIFY(runDemo([&](DemoTestForm* form) {
             QCOMPARE(form->windowTitle(), QString("John Smith"));
             finish(form, *log);
         }));
-        dmDriver->TestFile->cancel();
         dmDriver->TestFile->close();
     }
 

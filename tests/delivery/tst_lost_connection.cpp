@@ -162,8 +162,8 @@ private slots:
         QFETCH(int, testsStored);
         const double lostNumber = nextBefore;
         int breaks = 0;
-        SetRecordingHook([&](RecordingMoment) {
-            if (breaks++ > 0) return;
+        SetRecordingHook([&](RecordingMoment moment) {
+            if (moment != RecordingMoment::BeforeCommit || breaks++ > 0) return;
             const QList<QSqlRecord> tests = uncommittedRows("Tests", "UNIQUE_NO", lostNumber);
             const QList<QSqlRecord> answers = uncommittedRows("Test_Ans", "TEST_NO", lostNumber);
             QCOMPARE(tests.size(), 1);
@@ -199,7 +199,7 @@ private slots:
                      qPrintable(text));
             QVERIFY(form->isVisible());
             QVERIFY(!form->GroupBox1->isEnabled());
-            QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);
+            QVERIFY(!dmDriver->TestFile->isEditing());  // no row half entered on the cursor
             QVERIFY(!dmDriver->TestAnswersFile->active());
             if (holds == ServerHolds::Nothing) {
                 QCOMPARE(count(*inst, "Tests"), 0);

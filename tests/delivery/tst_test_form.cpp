@@ -351,7 +351,7 @@ private slots:
             QVERIFY(form->Timer1->isActive());
             QVERIFY(log->entries.isEmpty());
         });
-        QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);  // still pending, nothing stored
+        QVERIFY(!dmDriver->TestFile->isEditing());  // nothing half entered, nothing stored
         QCOMPARE(count(*inst, "Tests"), 0);
     }
 
@@ -488,7 +488,7 @@ private slots:
             if (taken) secondsPass(taken, taken->MinutesLeft * 60);
             errorStayed = error->isVisible();
         });
-        const bool recorded = TakeRegisteredTest(nullptr);
+        const bool recorded = takeRegisteredTest();
         flushDeletions();
         QVERIFY(recorded);
         QVERIFY(formWasUp);

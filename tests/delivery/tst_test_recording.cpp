@@ -12,8 +12,8 @@
 #include "platform/report/ReportDevice.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/TestDetailsForm.h"
-#include "registration/TestFormLink.h"
 #include "reports/CertificatePrinting.h"
+#include "road/TestRoad.h"
 #include "tests/delivery/TestFormFixture.h"
 
 #include <QGroupBox>
@@ -110,7 +110,6 @@ private slots:
         QVERIFY(sign.save(pictureFolder.filePath("no_entry.png")));
         addQuestions(*inst, 'G', 1, pictureFolder.filePath("no_entry.png"));
         addQuestions(*inst, 'A', 2);
-        TestFormLink::setOpener(TakeRegisteredTest);  // as the program does
     }
     void init()
     {
@@ -130,7 +129,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TestFormLink::setOpener({});
         Clock::useSystemClock();
         RandomSource::useClock();
         inst.reset();
@@ -210,12 +208,12 @@ private slots:
                       "UNIQUE_NO) VALUES ('Smith', 'John', 'SMITH701234AB9CD', 'K', 'Fail', 'N', ?, ?)",
                       {earlierDates.at(i), double(i + 1)});
         inst->sql("UPDATE Control SET NXT_UNIQUE = ?", {double(earlierDates.size() + 1)});
-        if (dateCleared) dmDriver->TestFile->fieldByName("TEST_DATE")->clear();
+        if (dateCleared) Pending.details.testDate = QDate();
         QVERIFY(takeTest([&](TestForm* form) { finish(form, *log); }));
         QCOMPARE(device->printed.size(), 1);
         QCOMPARE(device->last().document.name, document);
         // The re-print of the same test gives the same letter.
-        PrintCertificate(CertificateContext::current());
+        PrintCertificate(PrintedTest::fromRow(*dmDriver->TestFile), CertificateContext::reprint("S"));
         QCOMPARE(device->last().document.name, document);
     }
 
@@ -309,7 +307,7 @@ private slots:
             QVERIFY2(log->lastText().contains("the disk is full") && log->lastText().contains("has not been recorded"),
                      qPrintable(log->lastText()));
             verifyNothingStored();
-            QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);
+            QVERIFY(!dmDriver->TestFile->isEditing());  // no row half entered on the cursor
             QVERIFY(!dmDriver->TestAnswersFile->active());
             // Open, the countdown stopped, the answers frozen as marked.
             QVERIFY(form->isVisible());
@@ -369,7 +367,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         if (change.isEmpty())
-            dmDriver->TestFile->cancel();
+            Pending.pending = false;
         else
             inst->sql(change);
         bool shown = true;
@@ -377,7 +375,7 @@ private slots:
         QVERIFY(!shown);
         QCOMPARE(log->texts(), QStringList{message});
         verifyNothingStored();
-        if (!change.isEmpty()) QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);
+        QVERIFY(!dmDriver->TestFile->isEditing());
         inst->sql("DELETE FROM Questions WHERE Q_CATEGORY = 'F'");
         addQuestions(*inst, 'F', 2);
     }
@@ -395,30 +393,29 @@ private slots:
         dmDriver->CalveringDatabase.setBusyTimeout(100);
         const auto back = qScopeGuard([] { dmDriver->CalveringDatabase.setBusyTimeout(10000); });
         const TestSettings settings = TestSettings::read(*dmDriver->KnowledgeConfigFile, "K");
-        const QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(*dmDriver, settings.plan("K", PassedInCourse));
+        const QuestionDraw::DrawnPaper drawn = DrawPaperFromBank(*dmDriver, settings.plan("K", SlotFlags{}));
         QVERIFY2(drawn.go(), qPrintable(drawn.refusal));
         QCOMPARE(drawn.paper.PaperTotal(), 5);
         QVERIFY(!dmDriver->CalveringDatabase.inTransaction());
     }
 
-    void recordingNeedsThePendingRow()
+    // A second marking never lands on a stored test: it is recorded as a row
+    // of its own under the next number, and the stored test stays as it was.
+    void recordingNeverLandsOnAStoredTest()
     {
         takeTest([&](TestForm* form) {
             answer(form, "CCCCC");
             finish(form, *log);
         });
         QCOMPARE(count(*inst, "Tests"), 1);
-        const Marking::Marks other = Marking::mark(Paper{}, PassedInCourse);
-        bool refused = false;
-        try {
-            RecordTest(*dmDriver, other);
-        } catch (const db::DatabaseError&) {
-            refused = true;
-        }
-        QVERIFY(refused);
-        QCOMPARE(storedValue("RESULT"), QString("Pass"));
+        const Marking::Marks other = Marking::mark(Paper{}, SlotFlags{});
+        QCOMPARE(RecordTest(*dmDriver, Pending.details, other), int(nextBefore) + 1);
+        QCOMPARE(count(*inst, "Tests"), 2);
+        QSqlQuery first = inst->sql("SELECT RESULT FROM Tests WHERE UNIQUE_NO = ?", {nextBefore});
+        QVERIFY(first.next());
+        QCOMPARE(first.value(0).toString(), QString("Pass"));
         QCOMPARE(count(*inst, "Test_Ans"), 5);
-        QCOMPARE(nextUnique(), nextBefore + 1);
+        QCOMPARE(nextUnique(), nextBefore + 2);
     }
 
     // From "&New Test" on the start form to a stored test and its document;
@@ -435,7 +432,6 @@ private slots:
     void wholeRoadFromNewTest()
     {
         QFETCH(bool, bankChanges);
-        dmDriver->TestFile->cancel();
         dmDriver->TestFile->close();
         inst->sql("UPDATE K_Config SET SU_1_QS = 2, SU_1_PASS = 1, SU_1_TIME = 2");
         StartForm start;
@@ -473,7 +469,8 @@ private slots:
             });
             QTest::mouseClick(details->btnUpdate, Qt::LeftButton);
             if (bankChanges) {
-                detailsStayed = details->isVisible() && dmDriver->TestFile->state() == db::TableState::Insert;
+                detailsStayed =
+                    details->isVisible() && details->DBEdit1->text() == "Jones" && !dmDriver->TestFile->isEditing();
                 details->close();
             }
         });
@@ -523,7 +520,6 @@ private slots:
     {
         QFETCH(QString, configuration);
         QFETCH(QString, message);
-        dmDriver->TestFile->cancel();
         inst->sql("UPDATE K_Config SET " + configuration);
         // A suitability pass, then a knowledge test failed only in Highway Code 20 days ago.
         const QString earlier =
@@ -553,7 +549,8 @@ private slots:
                 message.isEmpty() ? 5000 : 300);
             QTest::mouseClick(details->btnUpdate, Qt::LeftButton);
             QVERIFY(details->isVisible());
-            QVERIFY(dmDriver->TestFile->state() == db::TableState::Insert);
+            QCOMPARE(details->DBEdit3->text(), QString("SMITH701234AB9CD"));  // the details stay as typed
+            QVERIFY(!dmDriver->TestFile->isEditing());
             details->close();
         });
         OpenNewTest(nullptr);

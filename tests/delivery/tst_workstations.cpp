@@ -22,19 +22,17 @@ int recordAsWorkstation(int station, const QString& server)
     try {
         DataModule data;
         data.CalveringDatabase.setServer(server);
-        db::Table& tests = *data.TestFile;
-        tests.open();
         for (int i = 1; i <= TestsEach; ++i) {
             const QString surname = QString("WS%1-%2").arg(station).arg(i);
-            tests.append();
-            tests.fieldByName("SURNAME")->setAsString(surname);
-            tests.fieldByName("TEST_TYPE")->setAsString("K");
-            tests.fieldByName("TEST_DATE")->setAsDate(QDate(2024, 6, 15));
+            NewTest test;
+            test.surname = surname;
+            test.testType = "K";
+            test.testDate = QDate(2024, 6, 15);
             Marking::Marks marks;
             marks.RESULT = "Pass";
             for (int q = 1; q <= AnswersEach; ++q)
                 marks.answers << Marking::AnswerRow{QString("%1 question %2").arg(surname).arg(q), "an answer", "C"};
-            RecordTest(data, marks);
+            RecordTest(data, test, marks);
         }
         return 0;
     } catch (const std::exception& e) {

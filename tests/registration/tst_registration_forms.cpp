@@ -7,12 +7,12 @@
 #include "install/Installer.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/PasswordEdit.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/Eligibility.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
-#include "registration/TestFormLink.h"
-#include "platform/ui/PasswordEdit.h"
+#include "road/TestRoad.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAccessible>
@@ -94,9 +94,10 @@ class TestRegistrationForms : public QObject {
     std::unique_ptr<TestInstallation> inst;
     std::unique_ptr<MessageLog> log;
     // What reached the test form: the pending row and the flags.
+    std::unique_ptr<TestRoad> road;
     int testFormOpened = 0;
     QString dvlaAtTestForm;
-    db::TableState stateAtTestForm = db::TableState::Inactive;
+    int testsAtTestForm = -1;  // nothing of the new test stored before it
     QString flagsAtTestForm;
     QString typeAtTestForm, courseAtTestForm;
 
@@ -134,7 +135,7 @@ class TestRegistrationForms : public QObject {
             if (form && form->isVisible()) form->close();
         });
         if (mode == "New") {
-            OpenNewTest(nullptr);  // what "&New Test" on the start form does
+            road->OpenNewTest(nullptr);  // what "&New Test" on the start form does
         } else {
             FormMode = mode;
             OpenTestDetails(nullptr);
@@ -177,15 +178,17 @@ private slots:
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, Q_CATEGORY) SELECT 'Q' || i, 'Q' || i, 'A', ? FROM n",
                 {DefaultConfiguration(c.letter).questions, QString(c.letter)});
-        TestFormLink::setOpener([this](QWidget*) {
+        // The test form's step stands in for the form: it notes what reached it
+        // and reports the test taken.
+        road = std::make_unique<TestRoad>(*dmDriver, [this](const RoadTest& test) {
             ++testFormOpened;
-            dvlaAtTestForm = dmDriver->TestFile->fieldByName("DVLA_NO")->asString();
-            stateAtTestForm = dmDriver->TestFile->state();
-            typeAtTestForm = dmDriver->TestFile->fieldByName("TEST_TYPE")->asString();
-            courseAtTestForm = dmDriver->TestFile->fieldByName("NEW_COURSE")->asString();
+            dvlaAtTestForm = test.details.dvlaNo;
+            testsAtTestForm = countTests();
+            typeAtTestForm = test.details.testType;
+            courseAtTestForm = test.details.newCourse;
             flagsAtTestForm.clear();
-            for (int n = 1; n <= 12; ++n) flagsAtTestForm += PassedInCourse[n] ? 'x' : '.';
-            return true;
+            for (int n = 1; n <= 12; ++n) flagsAtTestForm += test.PassedInCourse[n] ? 'x' : '.';
+            return std::optional<TakenTest>(TakenTest{});
         });
     }
     void init()
@@ -205,7 +208,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TestFormLink::setOpener({});
+        road.reset();
         inst.reset();
     }
 
@@ -220,7 +223,7 @@ private slots:
         runDetails("New", [&](TestDetailsForm* form) {
             QCOMPARE(FormMode, QString("New"));
             QCOMPARE(form->windowTitle(), QString("Test Details Form"));
-            QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
+            QCOMPARE(form->rowTable()->state(), db::TableState::Insert);  // the form's own row
             QCOMPARE(text(form, "DBEdit5"), QString("15/06/2024"));
             QVERIFY(!form->btnDelete->isVisible());
             QVERIFY(form->btnUpdate->isVisible() && form->btnUpdate->isEnabled());
@@ -240,7 +243,7 @@ private slots:
         QVERIFY(log->entries.isEmpty());
         QCOMPARE(testFormOpened, 1);
         QCOMPARE(dvlaAtTestForm, Applicant);
-        QCOMPARE(stateAtTestForm, db::TableState::Insert);
+        QCOMPARE(testsAtTestForm, 2);
         QCOMPARE(flagsAtTestForm, QString("x.xxxxxxxxxx"));
         // The test form did not record the test, so no half row stays behind.
         QCOMPARE(countTests(), 2);
@@ -281,9 +284,9 @@ private slots:
             QCOMPARE(log->lastText(), message);
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
             QVERIFY(form->isVisible());
-            QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
+            QCOMPARE(form->rowTable()->state(), db::TableState::Insert);  // the form's own row
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
-            QCOMPARE(dmDriver->TestFile->fieldByName("DVLA_NO")->asString(), Applicant);
+            QCOMPARE(form->rowTable()->fieldByName("DVLA_NO")->asString(), Applicant);
             QVERIFY(!DisclaimerForm::existing());
             form->close();
         });
@@ -327,7 +330,7 @@ private slots:
             forename->selectAll();
             typeText(forename, QString(24, 'D') + face);
             child<DBEdit>(form, "DBEdit1")->setFocus();  // leaving the box puts the value in the row
-            QCOMPARE(dmDriver->TestFile->fieldByName("FORENAME")->asString(), QString(24, 'D') + face);
+            QCOMPARE(form->rowTable()->fieldByName("FORENAME")->asString(), QString(24, 'D') + face);
         });
     }
 
@@ -360,7 +363,7 @@ private slots:
             QVERIFY(!DisclaimerForm::existing());
             QCOMPARE(edit->text(), typed);
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
-            QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
+            QCOMPARE(form->rowTable()->state(), db::TableState::Insert);  // the form's own row
 
             // Corrected, the same press goes on.
             edit->selectAll();
@@ -394,7 +397,7 @@ private slots:
             QTest::keyClick(form->DBEdit17, Qt::Key_Tab);
             QCOMPARE(form->focusWidget(), static_cast<QWidget*>(form->DBEdit4));
             QCOMPARE(form->DBEdit17->text(), shown);
-            QCOMPARE(dmDriver->TestFile->fieldByName("DOB")->asDate(), stored);
+            QCOMPARE(form->rowTable()->fieldByName("DOB")->asDate(), stored);
             form->btnCancel->click();
         });
     }
@@ -419,10 +422,10 @@ private slots:
             QVERIFY2(disclaimerHeight > 0 && disclaimerHeight < 600, qPrintable(QString::number(disclaimerHeight)));
             QVERIFY(form->isVisible());
             QCOMPARE(testFormOpened, 0);
-            QCOMPARE(DisclaimerResult, QString());
-            QCOMPARE(dmDriver->TestFile->state(), db::TableState::Insert);
+            QCOMPARE(road->test().DisclaimerResult, QString());
+            QCOMPARE(form->rowTable()->state(), db::TableState::Insert);  // the form's own row
             QCOMPARE(text(form, "DBEdit2"), QString("John"));
-            QCOMPARE(dmDriver->TestFile->fieldByName("TEST_TYPE")->asString(), QString("S"));
+            QCOMPARE(form->rowTable()->fieldByName("TEST_TYPE")->asString(), QString("S"));
             QCOMPARE(form->DBRadioGroup2->itemIndex(), Yes);
 
             // A failure recorded meanwhile is seen by the next press: every check runs again.
@@ -434,7 +437,7 @@ private slots:
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
         });
         QCOMPARE(testFormOpened, 1);
-        QCOMPARE(DisclaimerResult, QString("OK"));
+        QCOMPARE(road->test().DisclaimerResult, QString("OK"));
     }
 
     void newTestClosedWithoutARow_data()
@@ -666,9 +669,7 @@ private slots:
     {
         QFETCH(QString, testType);
         QFETCH(QStringList, lines);
-        dmDriver->TestFile->append();
-        dmDriver->TestFile->fieldByName("TEST_TYPE")->setAsString(testType);
-        DisclaimerResult.clear();
+        QString result = "not shown";
         whenModal("TTestDisclaimerForm", [&](QWidget* w) {
             auto* form = qobject_cast<DisclaimerForm*>(w);
             QCOMPARE(form->windowTitle(), QString("Disclaimer Form"));
@@ -689,15 +690,14 @@ private slots:
             QCOMPARE(log->lastText(), QString("You must tick the acknowledgement box..."));
             QCOMPARE(log->lastKind(), Messages::Kind::Error);
             QVERIFY(form->isVisible());
-            QCOMPARE(DisclaimerResult, QString());
+            QCOMPARE(form->DisclaimerResult, QString());
             QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
             QTest::mouseClick(form->Button1, Qt::LeftButton);
         });
-        ShowTestDisclaimer(nullptr);
+        result = ShowTestDisclaimer(nullptr, testType);
         flushDeletions();
-        QCOMPARE(DisclaimerResult, QString("OK"));
+        QCOMPARE(result, QString("OK"));
         QVERIFY(!DisclaimerForm::existing());
-        dmDriver->TestFile->cancel();
     }
 
     void disclaimerTickedButNotAccepted_data()
@@ -712,7 +712,7 @@ private slots:
     void disclaimerTickedButNotAccepted()
     {
         QFETCH(QString, how);
-        DisclaimerResult.clear();
+        QString result = "not shown";
         for (int round = 0; round < 2; ++round) {
             whenModal("TTestDisclaimerForm", [&](QWidget* w) {
                 auto* form = qobject_cast<DisclaimerForm*>(w);
@@ -726,9 +726,9 @@ private slots:
                 else
                     form->close();
             });
-            ShowTestDisclaimer(nullptr);
+            result = ShowTestDisclaimer(nullptr, "K");
             flushDeletions();
-            QCOMPARE(DisclaimerResult, QString());
+            QCOMPARE(result, QString());
             QVERIFY(!DisclaimerForm::existing());
         }
     }

@@ -23,6 +23,13 @@ using report::PlacedItem;
 
 namespace {
 
+// The re-print's way to the routines: the current row of the tests cursor
+// as a value, printed to PrintTarget.
+QString PrintTarget;
+PrintedTest currentTest() { return PrintedTest::fromRow(*dmDriver->TestFile); }
+CertificateContext reprint() { return CertificateContext::reprint(PrintTarget); }
+CertificateContext atMarking() { return CertificateContext::atMarking(PrintTarget); }
+
 const QColor Black(0, 0, 0), Green(0, 128, 0), Blue(0, 0, 255);
 
 struct TestRow {
@@ -218,17 +225,17 @@ QStringList routineNames() { return {"SuitPass1", "SuitFail", "KnowPass", "KnowF
 void callRoutine(DataModule* dm, const QString& name)
 {
     if (name == "SuitPass1")
-        PrintSuitPass(CertificateContext::current());
+        PrintSuitPass(currentTest(), reprint());
     else if (name == "SuitFail")
-        PrintSuitFail(CertificateContext::current());
+        PrintSuitFail(currentTest(), reprint());
     else if (name == "KnowPass")
-        PrintKnowPass(CertificateContext::current());
+        PrintKnowPass(currentTest(), reprint());
     else if (name == "KnowFail1")
-        PrintKnowFail_1(CertificateContext::current());
+        PrintKnowFail_1(currentTest(), reprint());
     else if (name == "KnowFail2")
-        PrintKnowFail_2(CertificateContext::current());
+        PrintKnowFail_2(currentTest(), reprint());
     else if (name == "KnowFail3")
-        PrintKnowFail_3(CertificateContext::current());
+        PrintKnowFail_3(currentTest(), reprint());
     else
         qFatal("unknown routine %s", qPrintable(name));
 }
@@ -349,7 +356,7 @@ report::Page CertificatesTest::printedPassCertificate()
     row.result = "Pass";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    PrintKnowPass(CertificateContext::current());
+    PrintKnowPass(currentTest(), reprint());
     return printedPage(device);
 }
 
@@ -487,7 +494,7 @@ void CertificatesTest::anEmptyForenameLeavesTwoBlanksAfterDear()
     row.result = "Pass";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    PrintKnowPass(CertificateContext::current());
+    PrintKnowPass(currentTest(), reprint());
     const report::Page page = printedPage(device);
     QVERIFY(page.findText("Dear  SMITH"));
     QCOMPARE(countText(page, " SMITH"), 3);  // applicant block, certificate, office copy
@@ -507,9 +514,9 @@ void CertificatesTest::everySlotIsRefilledOnEachPrint()
     const qint64 a = insert(first), b = insert(second);
     report::RecordingDevice device;
     makeCurrent(a);
-    PrintKnowFail_2(CertificateContext::current());
+    PrintKnowFail_2(currentTest(), reprint());
     makeCurrent(b);
-    PrintKnowFail_2(CertificateContext::current());
+    PrintKnowFail_2(currentTest(), reprint());
     const QString all = printedPage(device).texts().join('\n');
     QVERIFY(all.contains("Dear MARY JONES"));
     QVERIFY(all.contains("** You failed on Yarrowfleet Routes"));
@@ -587,7 +594,7 @@ void CertificatesTest::theChoiceFollowsTheApplicantsCourse()
     makeCurrent(current);
 
     report::RecordingDevice device;
-    PrintCertificate(CertificateContext::current());
+    PrintCertificate(currentTest(), reprint());
     QCOMPARE(device.printed.size(), 1);
     QCOMPARE(device.last().document.name, document);
     // The current row stays where it was and the history cursor is closed again.
@@ -641,10 +648,10 @@ void CertificatesTest::theCourseIsCountedInTheOrderOfRecording()
     makeCurrent(insertHistory(history));
     const bool lastRecorded = history.last().startsWith('*');
     report::RecordingDevice device;
-    PrintCertificate(CertificateContext::current());
+    PrintCertificate(currentTest(), reprint());
     QCOMPARE(device.last().document.name, document);
     if (lastRecorded) {
-        PrintCertificate(CertificateContext::atMarking());
+        PrintCertificate(currentTest(), atMarking());
         QCOMPARE(device.last().document.name, document);
     }
 }
@@ -675,9 +682,9 @@ void CertificatesTest::failedCategoriesAreListedInSlotOrder()
     for (auto it = results.begin(); it != results.end(); ++it)
         row.results.insert(it.key().toInt(), it.value().toString());
     makeCurrent(insert(row));
-    QCOMPARE(GetFailedCategories(*m_dm->TestFile), listed);
+    QCOMPARE(GetFailedCategories(currentTest()), listed);
     report::RecordingDevice device;
-    PrintKnowFail_1(CertificateContext::current());
+    PrintKnowFail_1(currentTest(), reprint());
     const report::Page page = printedPage(device);
     QCOMPARE(page.findName("memFailedCategories")->text, "** You failed on " + listed);
 }
@@ -702,7 +709,7 @@ void CertificatesTest::printTargetChoosesPreviewOrPrinter()
     makeCurrent(insert(row));
     PrintTarget = target;
     report::RecordingDevice device;
-    PrintCertificate(CertificateContext::current());
+    PrintCertificate(currentTest(), reprint());
     QCOMPARE(device.last().job.type, preview ? report::DeviceType::Screen : report::DeviceType::Printer);
 }
 
@@ -717,7 +724,7 @@ void CertificatesTest::withoutAPrinterAClearErrorAndNothingChanges()
     report::setDevice(&noPrinter);
     MessageLog log;
     // As the marking or the re-print button would: inside an event handler.
-    QTimer::singleShot(0, m_dm, [this] { PrintCertificate(CertificateContext::current()); });
+    QTimer::singleShot(0, m_dm, [this] { PrintCertificate(currentTest(), reprint()); });
     QTRY_COMPARE(log.entries.size(), 1);
     report::setDevice(nullptr);
 
@@ -741,7 +748,7 @@ void CertificatesTest::aPdfOfALetterHoldsItsText()
     row.type = "S";
     makeCurrent(insert(row));
     report::RecordingDevice device;
-    PrintSuitFail(CertificateContext::current());
+    PrintSuitFail(currentTest(), reprint());
     QTemporaryDir dir;
     report::PrintJob job;
     job.type = report::DeviceType::File;
@@ -934,7 +941,7 @@ void CertificatesTest::eachDocumentIsTitledForItsApplicant()
     bare.date = QDate();
     makeCurrent(insert(bare));
     report::RecordingDevice device;
-    PrintSuitFail(CertificateContext::current());
+    PrintSuitFail(currentTest(), reprint());
     QCOMPARE(device.last().document.title, QString("Suitability Failure Notice - SMITH"));
 }
 

@@ -29,6 +29,13 @@
 
 namespace {
 
+// The re-print's way to the routines: the current row of the tests cursor
+// as a value, printed to PrintTarget.
+QString PrintTarget;
+PrintedTest currentTest() { return PrintedTest::fromRow(*dmDriver->TestFile); }
+CertificateContext reprint() { return CertificateContext::reprint(PrintTarget); }
+CertificateContext atMarking() { return CertificateContext::atMarking(PrintTarget); }
+
 const QDate TestDay(2026, 3, 12);
 
 // Root writes into a read-only folder all the same: for as long as this
@@ -131,7 +138,7 @@ class DocumentArchiveTest : public QObject {
     {
         bool done = false;
         QTimer::singleShot(0, dm, [&] {
-            PrintCertificate(CertificateContext::atMarking());
+            PrintCertificate(currentTest(), atMarking());
             done = true;
         });
         QTRY_VERIFY(done);
@@ -300,7 +307,7 @@ private slots:
         bool done = false;
         QTimer::singleShot(0, dm, [&] {
             const auto finished = qScopeGuard([&] { done = true; });  // a failure leaves by an exception
-            PrintCertificate(atMarking ? CertificateContext::atMarking() : CertificateContext::current());
+            PrintCertificate(currentTest(), atMarking ? ::atMarking() : reprint());
         });
         QTRY_VERIFY(done);
         report::setSaveFileQuestion(nullptr);

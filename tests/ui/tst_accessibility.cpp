@@ -16,6 +16,7 @@
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
+#include "road/TestRoad.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -127,7 +128,7 @@ Opener openerOf(const QString& form)
         {"TNewKnowledgeTestForm", [] { OpenNewTest(nullptr); }},
         {"TGetSuitabilityOverridePasswordForm", [] { AskSuitabilityOverridePassword(nullptr); }},
         {"TGetOverridePasswordForm", [] { AskFourthTestPassword(nullptr); }},
-        {"TTestDisclaimerForm", [] { ShowTestDisclaimer(nullptr); }},
+        {"TTestDisclaimerForm", [] { ShowTestDisclaimer(nullptr, "K"); }},
         {"TGetQuestionForm", [] { OpenQuestionBank(nullptr); }},
         {"TKnowledgeConfigForm", [] { OpenConfiguration(nullptr); }},
         {"TChangePasswordForm", [] { OpenChangeAccessPassword(nullptr); }},

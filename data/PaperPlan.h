@@ -4,6 +4,8 @@
 // registration asks it whether a test can be taken at all; the draw fills it.
 #include <QChar>
 #include <QString>
+#include "data/SlotFlags.h"
+
 #include <array>
 
 // What the configuration row gives one result slot of the test type.
@@ -14,8 +16,7 @@ struct SlotConfiguration {
 };
 
 struct PaperPlan {
-    // Result slots 1..12 at [1]..[12]; [0] unused, as in PassedInCourse.
-    using SlotFlags = std::array<bool, 13>;
+    // Result slots 1..12 at [1]..[12]; [0] unused.
     using SlotNumbers = std::array<int, 13>;
     using SlotConfigurations = std::array<SlotConfiguration, 13>;
 

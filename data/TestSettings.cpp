@@ -1,4 +1,4 @@
-#include "registration/TestSettings.h"
+#include "data/TestSettings.h"
 
 #include "data/Categories.h"
 #include "platform/db/Table.h"
@@ -25,12 +25,12 @@ TestSettings TestSettings::read(db::Table& config, const QString& testType)
     return s;
 }
 
-PaperPlan TestSettings::plan(const QString& testType, const PaperPlan::SlotFlags& passedInCourse) const
+PaperPlan TestSettings::plan(const QString& testType, const SlotFlags& passedInCourse) const
 {
     return PaperPlan::make(testType, configured, passedInCourse);
 }
 
-QString TestSettings::refusal(const QString& testType, const PaperPlan::SlotFlags& passedInCourse) const
+QString TestSettings::refusal(const QString& testType, const SlotFlags& passedInCourse) const
 {
     return PaperRefusal::reason(plan(testType, passedInCourse), TimerOn);
 }

@@ -3,7 +3,7 @@
 // its slots, the timer, the reminder, the colours of the selected answer and
 // where its certificate goes. Read once when a test is registered and again
 // when it starts, so that both see the values stored last.
-#include "registration/PaperPlan.h"
+#include "data/PaperPlan.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ struct TestSettings {
     static TestSettings read(db::Table& knowledgeConfigFile, const QString& testType);
 
     // The paper a test of this type would have with these flags.
-    PaperPlan plan(const QString& testType, const PaperPlan::SlotFlags& passedInCourse) const;
+    PaperPlan plan(const QString& testType, const SlotFlags& passedInCourse) const;
     // Why that paper cannot be taken; empty when it can.
-    QString refusal(const QString& testType, const PaperPlan::SlotFlags& passedInCourse) const;
+    QString refusal(const QString& testType, const SlotFlags& passedInCourse) const;
 };

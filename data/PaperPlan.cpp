@@ -1,4 +1,4 @@
-#include "registration/PaperPlan.h"
+#include "data/PaperPlan.h"
 
 #include "data/Categories.h"
 
