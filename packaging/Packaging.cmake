@@ -8,6 +8,8 @@ set(CORVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(TARGETS corvane-knowledge corvane-install corvane-admin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CORVANE_PACKAGING_DIR}/corvane-knowledge.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Every Debian package names its copyright holder and terms here.
+install(FILES ${CORVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane-knowledge)
 
 # Man pages are shipped compressed; -n keeps the package the same from build to build.
 # Their header names the version (@PROJECT_VERSION@ in the page).
@@ -41,15 +43,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link to are found by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What shlibdeps cannot see: plug-ins Qt loads at run time and the document font.
+# What shlibdeps cannot see: plug-ins Qt loads at run time and the fonts.
 set(CORVANE_RUNTIME_PACKAGES
     fonts-liberation  # "Arial" on the documents, with its widths
+    fonts-dejavu-core # a proportional sans for the windows: on a minimal system without it,
+                      # fontconfig's sans-serif is Liberation Mono, a typewriter face
     libqt6sql6-sqlite # the database driver of an installation's own file
     libqt6sql6-psql   # the database driver of an installation on a PostgreSQL server
     qt6-qpa-plugins   # the window system plug-ins (xcb, wayland)
 )
 list(JOIN CORVANE_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
-# pg_dump and pg_restore, for the backup of a server installation only.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS postgresql-client)
+# pg_dump and pg_restore, for the backup of a server installation only;
+# xdg-open, with which "Issued Documents" opens a document or its folder.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
 
 include(CPack)

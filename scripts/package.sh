@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from build/ and checks what it holds, without
-# installing it: both programs, their man pages and the icon, and nothing else.
+# installing it: both programs, their man pages, the icon and the copyright
+# file, and nothing else; its dependencies and recommendations.
 set -euo pipefail
 cd "$(dirname "$0")/../build"
 
@@ -18,6 +19,7 @@ dpkg-deb -c "$deb"
 expected="./usr/bin/corvane-admin
 ./usr/bin/corvane-install
 ./usr/bin/corvane-knowledge
+./usr/share/doc/corvane-knowledge/copyright
 ./usr/share/icons/hicolor/scalable/apps/corvane-knowledge.svg
 ./usr/share/man/man1/corvane-admin.1.gz
 ./usr/share/man/man1/corvane-install.1.gz
@@ -32,10 +34,31 @@ fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The last two come from shlibdeps, whose names may carry a suffix (t64).
-for p in fonts-liberation libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6widgets6 libsodium; do
+for p in fonts-liberation fonts-dejavu-core libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6widgets6 libsodium; do
   if ! grep -Eq "(^|, )$p[a-z0-9]*( |,|$)" <<<"$depends"; then
     echo "package.sh: $deb does not depend on $p (Depends: $depends)" >&2
     exit 1
   fi
 done
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for p in postgresql-client xdg-utils; do
+  if ! grep -Eq "(^|, )$p( |,|$)" <<<"$recommends"; then
+    echo "package.sh: $deb does not recommend $p (Recommends: $recommends)" >&2
+    exit 1
+  fi
+done
+
+# The copyright file in the machine-readable format, naming the holder and terms.
+copyright="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/corvane-knowledge/copyright)"
+for field in '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' '^Files: \*' \
+             '^Copyright: .*[0-9]{4} .+' '^License: .+'; do
+  if ! grep -Eq "$field" <<<"$copyright"; then
+    echo "package.sh: the copyright file of $deb has no line matching $field" >&2
+    exit 1
+  fi
+done
+if grep -Eqi '^License: *unknown' <<<"$copyright"; then
+  echo "package.sh: the copyright file of $deb gives no licence" >&2
+  exit 1
+fi
 echo "package.sh: $deb is complete"
