@@ -83,18 +83,38 @@ private:
     std::function<void()> m_handler;
 };
 
+// No button of the form looks like the default one, since Enter presses none
+// but the button with the focus: the dialog would otherwise draw its first
+// button as the default (OK beside a password box) while Enter does nothing.
+void dropDefaultLook(QWidget* form)
+{
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
 class EnterFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Buttons added after the form was built are covered too: the dialog
+        // chooses its default while it is shown, after this.
+        if (event->type() == QEvent::Show) {
+            dropDefaultLook(static_cast<QWidget*>(watched));
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        // A focused button takes Enter itself; anything else must not press one.
-        return !qobject_cast<QPushButton*>(QApplication::focusWidget());
+        // The button with the focus takes Enter (without the default look a
+        // button passes it on to the form); anything else presses none.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused && focused->isEnabled() && focused->window() == watched) focused->click();
+        return true;
     }
 };
 
@@ -122,7 +142,11 @@ void showAsWindow(QWidget* form)
 
 void onClose(QWidget* form, std::function<void()> formClose) { new CloseWatcher(form, std::move(formClose)); }
 
-void enterPressesFocusedButtonOnly(QDialog* form) { form->installEventFilter(new EnterFilter(form)); }
+void enterPressesFocusedButtonOnly(QDialog* form)
+{
+    dropDefaultLook(form);
+    form->installEventFilter(new EnterFilter(form));
+}
 
 void centreOnScreen(QWidget* form)
 {

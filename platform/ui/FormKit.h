@@ -58,7 +58,8 @@ void showAsWindow(QWidget* form);
 // Runs formClose however the form closes: its buttons, Esc, the window frame.
 void onClose(QWidget* form, std::function<void()> formClose);
 // Enter presses a button only when that button has the focus: a form whose
-// buttons the user must choose deliberately.
+// buttons the user must choose deliberately. No button of it is drawn as the
+// default one, as none is.
 void enterPressesFocusedButtonOnly(QDialog* form);
 void centreOnScreen(QWidget* form);
 

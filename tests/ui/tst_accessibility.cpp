@@ -16,6 +16,9 @@
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
+#include "reports/QuestionAnalysis.h"
+#include "reports/QuestionStatisticsForm.h"
+#include "reports/TestsByDateReport.h"
 #include "road/TestRoad.h"
 #include "tests/support/TestSupport.h"
 
@@ -136,6 +139,9 @@ Opener openerOf(const QString& form)
         {"TChangeSuitPasswordForm", [] { OpenChangeSuitPassword(nullptr); }},
         {"ApplicantDataDialog", [] { OpenApplicantData(nullptr); }},
         {"DataHeldDialog", [] { OpenDataHeld(nullptr); }},
+        {"TKnowledgeReportForm", [] { OpenTestsByDateReport(nullptr); }},
+        {"TQuestionReportForm", [] { OpenQuestionAnalysisReport(nullptr); }},
+        {"TQuestionStatisticsForm", [] { OpenQuestionStatisticsReport(nullptr); }},
         {"EraseApplicantDialog",
          [] {
              EraseApplicantDialog confirmation("This removes every test of DVLA number ADAMS801234J99AB.",
@@ -273,6 +279,48 @@ private slots:
             faults = checkModal(form, openerOf(form));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+
+    // In the forms where Enter presses only the button that has the focus, no
+    // button may look like the default one: a clerk would press Enter and
+    // wait. The button with the focus still takes Enter.
+    void noButtonLooksLikeTheDefaultWhereEnterPressesNone_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("test details") << "TNewKnowledgeTestForm" << "btnCancel";
+        QTest::newRow("suitability override") << "TGetSuitabilityOverridePasswordForm" << "BitBtn2";
+        QTest::newRow("fourth test override") << "TGetOverridePasswordForm" << "BitBtn2";
+        QTest::newRow("question bank") << "TGetQuestionForm" << "btnCancel";
+        QTest::newRow("remove an applicant") << "EraseApplicantDialog" << "btnCancel";
+        QTest::newRow("tests by date") << "TKnowledgeReportForm" << "BitBtn1";
+        QTest::newRow("question analysis") << "TQuestionReportForm" << "BitBtn1";
+        QTest::newRow("question statistics") << "TQuestionStatisticsForm" << "BitBtn1";
+        // clang-format on
+    }
+    void noButtonLooksLikeTheDefaultWhereEnterPressesNone()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, cancel);
+        MessageLog log;  // an override closed without its password refuses with a message
+        QStringList looksDefault{"the form did not open"};
+        bool closedByEnter = false;
+        whenModal(form, [&](QWidget* window) {
+            looksDefault.clear();
+            for (QPushButton* b : window->findChildren<QPushButton*>())
+                if (b->isDefault() || b->autoDefault()) looksDefault << b->objectName();
+            // Enter on the focused Cancel presses it.
+            auto* button = child<QPushButton>(window, cancel);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            closedByEnter = !window->isVisible();
+            if (window->isVisible()) window->close();
+        });
+        openerOf(form)();
+        flushDeletions();
+        QVERIFY2(looksDefault.isEmpty(), qPrintable("drawn as the default: " + looksDefault.join(", ")));
+        QVERIFY(closedByEnter);
     }
 
     // Tab and Shift+Tab leave each list for the next and the previous
