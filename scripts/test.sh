@@ -48,8 +48,11 @@ rm -rf "$pg_dir"
 pg_dir=""
 
 # The user guide's pictures, made into a folder that is thrown away: a screen
-# that cannot be shown fails the run (no pixels are compared).
+# that cannot be shown, or one that shows a temporary folder, fails the run
+# (no pixels are compared).
 pictures="$(mktemp -d)"
-QT_QPA_PLATFORM=offscreen tools/guide_pictures "$pictures"
+bash "$repo/scripts/guide-pictures.sh" "$pictures"
 cd ..
+# Every link and picture of the guides is there.
+python3 scripts/check-links.py README.md docs
 bash scripts/package.sh

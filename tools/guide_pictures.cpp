@@ -1,14 +1,19 @@
 // Makes the pictures of the user guide: every screen of the program in a set
 // state on a demo installation, and the first page of every document, as PNG
 // files. Everything that could vary between runs is fixed (the date, the
-// running clock, the random draw, the font, the style, the window sizes), so
-// that an unchanged program gives the same pictures byte for byte and a
-// changed screen shows in review as a changed picture.
+// running clock, the random draw, the font, the style, the screen), so that
+// an unchanged program gives the same pictures byte for byte and a changed
+// screen shows in review as a changed picture. Each window is taken at the
+// size the program gives it on a desktop screen, under a strip with its
+// caption, as the guide names windows by their captions.
 //
-//     build/tools/guide_pictures docs/pictures
+//     scripts/guide-pictures.sh docs/pictures
 //
-// A screen that cannot be shown, or an error message that appears on the way,
-// makes the tool end with status 1 and names the picture it was making.
+// The demo installation stands in /srv/licensing, where a council's could, as
+// its folder shows in the pictures; the script gives the run a /srv of its own.
+// A screen that cannot be shown, an error message on the way, or a window or
+// document that shows a temporary folder's path makes the tool end with status
+// 1 and names the picture it was making.
 #include "admin/ApplicantDataDialog.h"
 #include "admin/ChangePasswordForm.h"
 #include "admin/ColourForm.h"
@@ -39,17 +44,23 @@
 #include "road/TestRoad.h"
 
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTemporaryFile>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -70,9 +81,19 @@ constexpr double DocumentDpi = 60;
 // PNG files are packed as tightly as zlib goes (Qt's quality 0).
 constexpr int BestCompression = 0;
 
-// Where the demo installation of the pictures is made.
-const QString InstallationParent = "/tmp";
-const QString InstallationName = "Calvering Knowledge Pictures";
+// Where the demo installation of the pictures is made: its paths show in the
+// pictures (a question's picture file), so they read as a council's would.
+const QString InstallationParent = "/srv/licensing";
+const QString InstallationName = "knowledge";
+
+// The screen of a usual desktop: a window is as large as the program makes
+// it, never squeezed into the offscreen platform's small default screen.
+const char* const DesktopScreen = R"({"screens": [{"name": "Desktop", "x": 0, "y": 0,
+    "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+// The strip above each window that carries its caption.
+constexpr int CaptionHeight = 24;
+const QColor CaptionBackground(0x33, 0x4a, 0x6e);
 
 namespace Passwords {
 const QString Access = "ADMIN";
@@ -106,12 +127,70 @@ void settle()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// A picture must not show where a throwaway installation lay: the guide's
+// reader would take a temporary folder for the place of the data.
+void refuseTemporaryPaths(const QStringList& texts)
+{
+    const QString temporary = QDir::cleanPath(QDir::tempPath()) + '/';
+    for (const QString& text : texts)
+        if (text.contains("/tmp/") || text.contains(temporary))
+            fail("shows a temporary folder's path: \"" + text.left(200) + "\"");
+}
+
+// Every text that a window shows: captions, boxes, labels, buttons and the
+// cells of its lists.
+QStringList shownTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts << label->text();
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            texts << line->text();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            texts << plain->toPlainText();
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            texts << rich->toPlainText();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts << button->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            texts << combo->currentText();
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+                    texts << model->index(row, column, view->rootIndex()).data().toString();
+        }
+    }
+    return texts;
+}
+
+// The window as the program draws it, under a strip with its caption.
 void saveWidget(QWidget* widget, const QString& name)
 {
     settle();
-    const QPixmap picture = widget->grab();
-    if (picture.isNull() || !picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression))
-        fail("the picture could not be written");
+    refuseTemporaryPaths(shownTexts(widget));
+    const QPixmap form = widget->grab();
+    if (form.isNull()) {
+        fail("the window could not be drawn");
+        return;
+    }
+    QImage picture(form.width(), form.height() + CaptionHeight, QImage::Format_RGB32);
+    picture.fill(CaptionBackground);
+    {
+        QPainter painter(&picture);
+        QFont font("Liberation Sans");
+        font.setPixelSize(13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const QRect strip(8, 0, form.width() - 16, CaptionHeight);
+        painter.drawText(strip, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(widget->windowTitle(), Qt::ElideRight, strip.width()));
+        painter.drawPixmap(0, CaptionHeight, form);
+    }
+    if (!picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
 }
 
 // Keeps every document handed to the printer, the preview or a file.
@@ -130,6 +209,7 @@ public:
             return;
         }
         const report::Document document = m_documents.takeLast();
+        refuseTemporaryPaths(document.pages.first().texts());
         const QSizeF mm = document.setup.pageSizeMm();
         QImage page(qRound(mm.width() / 25.4 * DocumentDpi), qRound(mm.height() / 25.4 * DocumentDpi),
                     QImage::Format_RGB32);
@@ -463,6 +543,7 @@ void recordsPictures(StartForm* start, DocumentCatcher& documents)
     };
     periodReport("tests-by-date", "TKnowledgeReportForm", records->ByDate1);
     periodReport("question-analysis", "TQuestionReportForm", records->Question1);
+    periodReport("question-statistics", "TQuestionStatisticsForm", records->QuestionStatistics1);
 
     step("question-bank");
     whenForm("TGetQuestionForm", [](QWidget* w) {
@@ -513,8 +594,14 @@ void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv)
 {
-    // The same screens on every machine: offscreen, British dates, one font and style.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same screens on every machine: offscreen on a desktop-sized screen,
+    // British dates, one font and style.
+    QTemporaryFile screen(QDir::tempPath() + "/guide-pictures-screen-XXXXXX.json");
+    if (!screen.open() || screen.write(DesktopScreen) < 0 || !screen.flush()) {
+        std::fprintf(stderr, "guide_pictures: cannot write the screen's description\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     qputenv("LC_ALL", "en_GB.UTF-8");
     qputenv("LANG", "en_GB.UTF-8");
     g_standardOutput = qInstallMessageHandler(quietPlatform);
@@ -546,6 +633,13 @@ int main(int argc, char** argv)
     // file, the answers list), so it is the same in every run; one run at a
     // time uses it.
     step("the demo installation");
+    if (!QDir(InstallationParent).mkpath(".") || !QFileInfo(InstallationParent).isWritable()) {
+        fail(QString("cannot write to %1, where the demo installation of the pictures stands: run "
+                     "scripts/guide-pictures.sh, which gives the run a /srv of its own, or run as a user "
+                     "who may write there")
+                 .arg(InstallationParent));
+        return 1;
+    }
     QLockFile oneRunAtATime(QDir(InstallationParent).filePath(InstallationName + ".lock"));
     oneRunAtATime.setStaleLockTime(0);
     if (!oneRunAtATime.tryLock(WholeRunMs)) {
