@@ -28,6 +28,8 @@
 #include "delivery/DemoTestForm.h"
 #include "delivery/TestForm.h"
 #include "install/Installer.h"
+#include "maintain/InstallationBackup.h"
+#include "maintain/MaintainedInstallation.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Table.h"
 #include "platform/report/Renderer.h"
@@ -63,10 +65,12 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -180,15 +184,54 @@ void saveWidget(QWidget* widget, const QString& name)
     picture.fill(CaptionBackground);
     {
         QPainter painter(&picture);
+        const QRect strip(8, 0, form.width() - 16, CaptionHeight);
+        // The guide names windows by their captions, so a long caption over a
+        // small window is set smaller rather than cut.
         QFont font("Liberation Sans");
-        font.setPixelSize(13);
-        font.setBold(true);
+        for (const auto& [pixels, bold] : {std::pair{13, true}, {12, true}, {12, false}, {11, false}, {10, false}}) {
+            font.setPixelSize(pixels);
+            font.setBold(bold);
+            if (QFontMetrics(font).horizontalAdvance(widget->windowTitle()) <= strip.width()) break;
+        }
         painter.setFont(font);
         painter.setPen(Qt::white);
-        const QRect strip(8, 0, form.width() - 16, CaptionHeight);
         painter.drawText(strip, Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(widget->windowTitle(), Qt::ElideRight, strip.width()));
         painter.drawPixmap(0, CaptionHeight, form);
+    }
+    if (!picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
+}
+
+// Lines of a terminal, as a command prints them, under the same strip.
+void saveTerminal(const QStringList& lines, const QString& name)
+{
+    refuseTemporaryPaths(lines);
+    QFont font("Liberation Mono");
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    const int margin = 10;
+    QImage picture(width + 2 * margin, CaptionHeight + 2 * margin + int(lines.size()) * metrics.lineSpacing(),
+                   QImage::Format_RGB32);
+    picture.fill(QColor(0x1e, 0x1e, 0x1e));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, picture.width(), CaptionHeight, CaptionBackground);
+        QFont caption("Liberation Sans");
+        caption.setPixelSize(13);
+        caption.setBold(true);
+        painter.setFont(caption);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 0, picture.width() - 16, CaptionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                         "Terminal");
+        painter.setFont(font);
+        painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+        int baseline = CaptionHeight + margin + metrics.ascent();
+        for (const QString& line : lines) {
+            painter.drawText(margin, baseline, line);
+            baseline += metrics.lineSpacing();
+        }
     }
     if (!picture.save(g_out.filePath(name + ".png"), "PNG", BestCompression)) fail("the picture could not be written");
 }
@@ -581,6 +624,29 @@ void recordsPictures(StartForm* start, DocumentCatcher& documents)
     settle();
 }
 
+// The evening's backup, as corvane-admin takes it in the working directory
+// while the desks work on: the command and what it prints.
+void backupPicture()
+{
+    step("backup");
+    const QString target =
+        QDir(InstallationParent).filePath("backups/knowledge-" + PictureDay.toString("yyyy-MM-dd") + ".tar");
+    if (!QDir().mkpath(QFileInfo(target).path())) {
+        fail("cannot make the folder of the backup");
+        return;
+    }
+    QString printed;
+    QTextStream out(&printed);
+    try {
+        backupInstallation(MaintainedInstallation::locate(QString()), target, out);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    out.flush();
+    saveTerminal(QStringList{"$ corvane-admin backup " + target} + printed.trimmed().split('\n'), "backup");
+}
+
 }  // namespace
 
 // The offscreen platform says at every window that it cannot pass size hints
@@ -702,6 +768,7 @@ int main(int argc, char** argv)
             testPictures(&start, documents);
         });
         guarded([&] { recordsPictures(&start, documents); });
+        guarded([] { backupPicture(); });
     }
     dmDriver = nullptr;
 
