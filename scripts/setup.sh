@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libqt6sql6-psql libpq-dev libsqlite3-dev libgl-dev libsodium-dev fonts-liberation poppler-utils
-          dpkg-dev file desktop-file-utils)
+          dpkg-dev file desktop-file-utils python3)
 # The server for the tests against PostgreSQL (scripts/pg-server.sh), apart:
 # installing it may try to start the system's own cluster, which the tests never use.
 server_packages=(postgresql)
