@@ -20,11 +20,12 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   namespace=(unshare --user --map-root-user --mount --propagation private)
 fi
-if ! "${namespace[@]}" true 2>/dev/null; then
-  echo "guide-pictures.sh: no private mount namespace here; using the machine's own /srv/licensing" >&2
-  exec "$tool" "$out"
-fi
-
 srv="$(mktemp -d)"
 trap 'rm -rf "$srv"' EXIT
+# The probe binds too: some containers allow the namespace but not the mount.
+if ! "${namespace[@]}" sh -c 'mount --bind "$1" /srv' sh "$srv" 2>/dev/null; then
+  echo "guide-pictures.sh: no private mount namespace here; using the machine's own /srv/licensing" >&2
+  "$tool" "$out"
+  exit
+fi
 "${namespace[@]}" sh -c 'mount --bind "$1" /srv && shift && exec "$@"' sh "$srv" "$tool" "$out"
