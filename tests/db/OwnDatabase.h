@@ -9,6 +9,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/ServerAddress.h"
 #include "platform/db/Table.h"
+#include "tests/support/CheckConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,32 +177,9 @@ public:
     // On the server "rowid" names the hidden key that stands in for it.
     QSqlQuery sql(const QString& statement, const QVariantList& binds = {})
     {
-        if (m_checkConnection.isEmpty()) {
-            m_checkConnection = "check-" + m_dir.path();
-            QSqlDatabase c = QSqlDatabase::addDatabase(m_server.isEmpty() ? "QSQLITE" : "QPSQL", m_checkConnection);
-            if (m_server.isEmpty()) {
-                c.setDatabaseName(databasePath());
-                c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-            } else {
-                db::ServerAddress::parse(m_server).applyTo(c);
-            }
-            if (!c.open()) qFatal("cannot open the check connection: %s", qPrintable(c.lastError().text()));
-        }
-        static const QRegularExpression rowId("\\browid\\b", QRegularExpression::CaseInsensitiveOption);
-        const QString text = m_server.isEmpty() ? statement : QString(statement).replace(rowId, "corvane_row");
-        QSqlQuery q(QSqlDatabase::database(m_checkConnection));
-        bool ok = binds.isEmpty() && !m_server.isEmpty() ? q.exec(text) : q.prepare(text);
-        for (const auto& b : binds) q.addBindValue(b);
-        if (!ok || (!q.isActive() && !q.exec()))
-            qFatal("check SQL failed: %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
-        return q;
+        return m_check.run("check-" + m_dir.path(), databasePath(), m_server, statement, binds);
     }
-    void closeSql()
-    {
-        if (m_checkConnection.isEmpty()) return;
-        QSqlDatabase::removeDatabase(m_checkConnection);
-        m_checkConnection.clear();
-    }
+    void closeSql() { m_check.close(); }
 
 private:
     // A statement on the throwaway server as its superuser, on a connection of its own.
@@ -221,7 +199,8 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QString m_server, m_serverDatabase, m_checkConnection;
+    QString m_server, m_serverDatabase;
+    CheckConnection m_check;
 };
 
 // For a test of what only the database file has (its journal, its lock):

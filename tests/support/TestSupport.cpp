@@ -209,35 +209,11 @@ void TestInstallation::stopDataModule()
     m_driver.reset();
 }
 
-void TestInstallation::closeSql()
-{
-    if (m_checkConnection.isEmpty()) return;
-    QSqlDatabase::removeDatabase(m_checkConnection);
-    m_checkConnection.clear();
-}
+void TestInstallation::closeSql() { m_check.close(); }
 
 QSqlQuery TestInstallation::sql(const QString& statement, const QVariantList& binds)
 {
-    if (m_checkConnection.isEmpty()) {
-        m_checkConnection = "check-" + m_dir.path();
-        QSqlDatabase c = QSqlDatabase::addDatabase(m_server.isEmpty() ? "QSQLITE" : "QPSQL", m_checkConnection);
-        if (m_server.isEmpty()) {
-            c.setDatabaseName(databasePath());
-            c.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-        } else {
-            db::ServerAddress::parse(m_server).applyTo(c);
-        }
-        if (!c.open()) qFatal("cannot open the check connection: %s", qPrintable(c.lastError().text()));
-    }
-    static const QRegularExpression rowId("\\browid\\b", QRegularExpression::CaseInsensitiveOption);
-    const QString text = m_server.isEmpty() ? statement : QString(statement).replace(rowId, "corvane_row");
-    QSqlQuery q(QSqlDatabase::database(m_checkConnection));
-    // The server prepares only reads and row changes: other statements go as they stand.
-    bool ok = binds.isEmpty() && !m_server.isEmpty() ? q.exec(text) : q.prepare(text);
-    for (const auto& b : binds) q.addBindValue(b);
-    if (!ok || (!q.isActive() && !q.exec()))
-        qFatal("check SQL failed: %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
-    return q;
+    return m_check.run("check-" + m_dir.path(), databasePath(), m_server, statement, binds);
 }
 
 void TestInstallation::refuseWrites(const QString& event, const QString& message, const QString& condition)

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/CheckConnection.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -81,7 +82,7 @@ private:
     QTemporaryDir m_dir;
     QString m_server, m_serverDatabase;
     std::unique_ptr<DataModule> m_driver;
-    QString m_checkConnection;
+    CheckConnection m_check;
 };
 
 // Every file below a folder, hidden ones too, by its relative path, with the
