@@ -14,21 +14,9 @@ class TestSystemDatabase : public QObject {
     std::unique_ptr<TestInstallation> inst;
     DataModule* dm = nullptr;
 
-    // Statements on a connection of its own, closed at once, so that nothing
-    // of it is open when the data module connects.
     void onOwnConnection(const QStringList& statements)
     {
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "own");
-            c.setDatabaseName(inst->databasePath());
-            QVERIFY(c.open());
-            for (const QString& sql : statements) {
-                QSqlQuery q(c);
-                QVERIFY2(q.exec(sql), qPrintable(sql));
-            }
-            c.close();
-        }
-        QSqlDatabase::removeDatabase("own");
+        CheckConnection::runAndClose(inst->databasePath(), statements);
     }
 
 private slots:

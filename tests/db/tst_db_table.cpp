@@ -30,21 +30,9 @@ class TestDbTable : public QObject {
             {surname, dvla, date, result});
     }
 
-    // Statements on a connection of its own, closed at once, so that nothing
-    // of it is open when the data module connects.
     void onOwnConnection(const QStringList& statements)
     {
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "own");
-            c.setDatabaseName(inst->databasePath());
-            QVERIFY(c.open());
-            for (const QString& sql : statements) {
-                QSqlQuery q(c);
-                QVERIFY2(q.exec(sql), qPrintable(sql));
-            }
-            c.close();
-        }
-        QSqlDatabase::removeDatabase("own");
+        CheckConnection::runAndClose(inst->databasePath(), statements);
     }
 
     QString journalMode()
@@ -114,7 +102,6 @@ private slots:
         QVERIFY(t->findField("SCORE_1") == nullptr);
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, t->fieldByName("SCORE_1"));
     }
-
 
     // A post hands back whether the filter still shows the row: an edit
     // within the filter stays current, one that leaves it drops out of view.
@@ -514,8 +501,6 @@ private slots:
         QCOMPARE(stored.value(0).toString(), QString("Mine"));
     }
 
-
-
     // On the server a failed statement ends the transaction: committing it
     // afterwards is refused, never reported as stored.
     void aCommitAfterAFailedStatementStoresNothing()
@@ -531,7 +516,6 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
     }
-
 
     // Two programs on one row: a post writes only what this one changed, and
     // never over what the other one changed or deleted meanwhile.

@@ -9,7 +9,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantList>
+#include <QtTest>
 
 class CheckConnection {
 public:
@@ -44,6 +46,23 @@ public:
         if (m_name.isEmpty()) return;
         QSqlDatabase::removeDatabase(m_name);
         m_name.clear();
+    }
+
+    // Statements on a connection of its own to a database file, closed at
+    // once, so that nothing of it is open when the program's cursors connect.
+    static void runAndClose(const QString& file, const QStringList& statements)
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "own");
+            c.setDatabaseName(file);
+            QVERIFY(c.open());
+            for (const QString& sql : statements) {
+                QSqlQuery q(c);
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("own");
     }
 
 private:
