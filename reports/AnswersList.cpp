@@ -16,7 +16,7 @@ constexpr double NoteLine = 5.5;  // the summary grows by a line for the note
 
 QString NoAnswersNote() { return QStringLiteral("No answers are recorded for this test."); }
 
-TAnswersList::TAnswersList(db::Table& testFile, db::Database& database)
+AnswersList::AnswersList(db::Table& testFile, db::Database& database)
     : report::Report("AnswersList"), answers(&database), m_testFile(testFile)
 {
     page.orientation = QPageLayout::Landscape;
@@ -53,7 +53,7 @@ TAnswersList::TAnswersList(db::Table& testFile, db::Database& database)
     previewFormCreate = &ReportParts::MaximisePreview;  // ppReport1PreviewFormCreate
 }
 
-void TAnswersList::fillFromCurrentTest()
+void AnswersList::fillFromCurrentTest()
 {
     answers.close();
     // The unique number is a whole number held in a floating-point column.
@@ -64,12 +64,12 @@ void TAnswersList::fillFromCurrentTest()
     documentTitle = ReportParts::titleForTest("Answers", m_testFile);
 }
 
-void TAnswersList::ppDetailBand1BeforePrint()
+void AnswersList::ppDetailBand1BeforePrint()
 {
     m_resultCell->text = answers.asString("RESULT") == "C" ? "Correct" : "Wrong";
 }
 
-void TAnswersList::ppSummaryBand1BeforePrint()
+void AnswersList::ppSummaryBand1BeforePrint()
 {
     m_result->text = "Result : " + m_testFile.fieldByName("RESULT")->asString();
     const bool none = answers.recordCount() == 0;
@@ -79,7 +79,7 @@ void TAnswersList::ppSummaryBand1BeforePrint()
 
 void PrintAnswers(db::Table& testFile, db::Database& database)
 {
-    TAnswersList list(testFile, database);
+    AnswersList list(testFile, database);
     list.fillFromCurrentTest();
     list.deviceType = report::DeviceType::Screen;
     list.print();

@@ -9,9 +9,9 @@ class Database;
 class Table;
 }  // namespace db
 
-class TAnswersList : public report::Report {
+class AnswersList : public report::Report {
 public:
-    TAnswersList(db::Table& testFile, db::Database& database);
+    AnswersList(db::Table& testFile, db::Database& database);
 
     // The answer rows of the test: Test_Ans where Test_No is :TestNo, in the
     // order they were recorded.

@@ -8,10 +8,10 @@
 
 using report::TextStyle;
 
-const TextStyle TCertificate::Letter = TextStyle::arial(11);
-const TextStyle TCertificate::OfficeCopy = TextStyle::arial(10);
-const TextStyle TCertificate::Footer = TextStyle::arial(8);
-const TextStyle TCertificate::CertificateTitle = TextStyle::arial(14).withBold().inColour(QColor(0, 128, 0));
+const TextStyle Certificate::Letter = TextStyle::arial(11);
+const TextStyle Certificate::OfficeCopy = TextStyle::arial(10);
+const TextStyle Certificate::Footer = TextStyle::arial(8);
+const TextStyle Certificate::CertificateTitle = TextStyle::arial(14).withBold().inColour(QColor(0, 128, 0));
 
 CertificateValues CertificateValues::of(const PrintedTest& test)
 {
@@ -34,7 +34,7 @@ constexpr double AddressLeft = 99.5;  // the council's address block, opposite t
 constexpr double AddressGap = 2.0;    // kept clear between the two blocks
 }  // namespace
 
-QString TCertificate::titleFor(const QString& documentInWords, const CertificateValues& values)
+QString Certificate::titleFor(const QString& documentInWords, const CertificateValues& values)
 {
     QStringList parts{documentInWords};
     const QString applicant = (values.surname + " " + values.forename).simplified();
@@ -43,7 +43,7 @@ QString TCertificate::titleFor(const QString& documentInWords, const Certificate
     return parts.join(" - ");
 }
 
-TCertificate::TCertificate(const QString& name, const CommonPlacement& placement) : report::Report(name)
+Certificate::Certificate(const QString& name, const CommonPlacement& placement) : report::Report(name)
 {
     page.paperMm = QSizeF(210.1, 297.1);
     page.orientation = QPageLayout::Portrait;
@@ -61,7 +61,7 @@ TCertificate::TCertificate(const QString& name, const CommonPlacement& placement
     slot("lblApplicantDvlaNo", top + 10.0, left, [](const Context& c) { return c.values.dvlaNo; });
 }
 
-void TCertificate::letterheadAndFooter()
+void Certificate::letterheadAndFooter()
 {
     picture("imgLetterhead", 0, 14.8, 119.3, 30.2, InstallationFiles::Letterhead);
     label("lblSection", 32.3, AddressLeft, "Licensing Section");
@@ -85,44 +85,44 @@ void TCertificate::letterheadAndFooter()
         "lblPortalAddress", 269.1, 137.8, [](const Context& c) { return c.installation.selfServicePortal; }, Footer);
 }
 
-report::Label* TCertificate::label(const QString& name, double top, double left, const QString& caption,
-                                   const TextStyle& style)
+report::Label* Certificate::label(const QString& name, double top, double left, const QString& caption,
+                                  const TextStyle& style)
 {
     return pageHeader.addLabel(name, top, left, caption, style);
 }
 
-report::Label* TCertificate::slot(const QString& name, double top, double left, TextOf text, const TextStyle& style)
+report::Label* Certificate::slot(const QString& name, double top, double left, TextOf text, const TextStyle& style)
 {
     report::Label* l = pageHeader.addLabel(name, top, left, QString(), style);
     m_slots.append({l, std::move(text)});
     return l;
 }
 
-report::Memo* TCertificate::memo(const QString& name, double top, double left, double width, TextOf text,
-                                 const TextStyle& style)
+report::Memo* Certificate::memo(const QString& name, double top, double left, double width, TextOf text,
+                                const TextStyle& style)
 {
     report::Memo* m = pageHeader.addMemo(name, top, left, width, QString(), style);
     m_slots.append({m, std::move(text)});
     return m;
 }
 
-report::Picture* TCertificate::picture(const QString& name, double top, double left, double width, double height,
-                                       const QString& fileName)
+report::Picture* Certificate::picture(const QString& name, double top, double left, double width, double height,
+                                      const QString& fileName)
 {
     report::Picture* p = pageHeader.addPicture(name, top, left, width, height);
     m_pictures.append({p, fileName});
     return p;
 }
 
-report::Line* TCertificate::rule(const QString& name, double top, double left, double length, Qt::PenStyle style)
+report::Line* Certificate::rule(const QString& name, double top, double left, double length, Qt::PenStyle style)
 {
     report::Line* l = pageHeader.addLine(name, top, left, length);
     l->penStyle = style;
     return l;
 }
 
-report::Label* TCertificate::nameSlot(const QString& name, double top, double left, double rightEdge, TextOf text,
-                                      const TextStyle& style)
+report::Label* Certificate::nameSlot(const QString& name, double top, double left, double rightEdge, TextOf text,
+                                     const TextStyle& style)
 {
     report::Label* l = slot(name, top, left, std::move(text), style);
     l->widthMm = rightEdge - left;
@@ -130,9 +130,9 @@ report::Label* TCertificate::nameSlot(const QString& name, double top, double le
     return l;
 }
 
-void TCertificate::keepWhole(report::Memo* memo, TextOf phrase) { m_unbreakables.append({memo, std::move(phrase)}); }
+void Certificate::keepWhole(report::Memo* memo, TextOf phrase) { m_unbreakables.append({memo, std::move(phrase)}); }
 
-void TCertificate::tickBox(const QString& name, double top, double left, double size)
+void Certificate::tickBox(const QString& name, double top, double left, double size)
 {
     rule(name + "Top", top, left, size);
     rule(name + "Bottom", top + size, left, size);
@@ -140,15 +140,15 @@ void TCertificate::tickBox(const QString& name, double top, double left, double 
     pageHeader.addLine(name + "Right", top, left + size, size, Qt::Vertical);
 }
 
-void TCertificate::letterOpening(double dateTop, double salutationTop, double left)
+void Certificate::letterOpening(double dateTop, double salutationTop, double left)
 {
     slot("lblLetterDate", dateTop, left, [](const Context& c) { return c.values.dateText; });
     nameSlot("lblSalutation", salutationTop, left, page.printableSizeMm().width(),
              [](const Context& c) { return c.values.salutation; });
 }
 
-void TCertificate::certificateLines(const QString& prefix, const QString& dateCaption, const double tops[3],
-                                    double captionLeft, double slotLeft, const TextStyle& style)
+void Certificate::certificateLines(const QString& prefix, const QString& dateCaption, const double tops[3],
+                                   double captionLeft, double slotLeft, const TextStyle& style)
 {
     label(prefix + "DateCaption", tops[0], captionLeft, dateCaption, style);
     slot(
@@ -162,8 +162,8 @@ void TCertificate::certificateLines(const QString& prefix, const QString& dateCa
         prefix + "DvlaNo", tops[2], slotLeft, [](const Context& c) { return c.values.dvlaNo; }, style);
 }
 
-void TCertificate::licensingOfficer(double signatureTop, double nameTop, double titleTop, double left,
-                                    double signatureWidth)
+void Certificate::licensingOfficer(double signatureTop, double nameTop, double titleTop, double left,
+                                   double signatureWidth)
 {
     picture("imgOfficerSignature", signatureTop, left, signatureWidth, 13.2,
             InstallationFiles::LicensingOfficerSignature);
@@ -171,8 +171,8 @@ void TCertificate::licensingOfficer(double signatureTop, double nameTop, double 
     label("lblOfficerTitle", titleTop, left, "Licensing Officer", Letter.withBold());
 }
 
-void TCertificate::fill(const CertificateValues& values, const InstallationSettings& installation,
-                        const QString& pictureFolder)
+void Certificate::fill(const CertificateValues& values, const InstallationSettings& installation,
+                       const QString& pictureFolder)
 {
     const Context context{values, installation};
     for (auto& [element, text] : m_slots) element->text = text(context);

@@ -29,7 +29,7 @@ struct CertificateValues {
     static CertificateValues fromTestRow(const db::Table& tests);  // its current row
 };
 
-class TCertificate : public report::Report {
+class Certificate : public report::Report {
 public:
     // Sets every slot from the values and the installation's contact texts,
     // points the pictures at their files in `pictureFolder`, and titles the
@@ -52,7 +52,7 @@ protected:
         double applicantTop;  // full name; the NI and DVLA numbers 5 and 10 mm below
         double applicantLeft;
     };
-    TCertificate(const QString& name, const CommonPlacement& placement);
+    Certificate(const QString& name, const CommonPlacement& placement);
 
     struct Context {
         const CertificateValues& values;
@@ -101,28 +101,28 @@ private:
     bool m_listsFailedCategories = false;
 };
 
-class TSuitPass1 : public TCertificate {
+class SuitabilityPassCertificate : public Certificate {
 public:
-    TSuitPass1();
+    SuitabilityPassCertificate();
     QString documentInWords() const override;
 };
 
-class TSuitFail : public TCertificate {
+class SuitabilityFailureNotice : public Certificate {
 public:
-    TSuitFail();
+    SuitabilityFailureNotice();
     QString documentInWords() const override;
 };
 
-class TKnowPass : public TCertificate {
+class KnowledgePassCertificate : public Certificate {
 public:
-    TKnowPass();
+    KnowledgePassCertificate();
     QString documentInWords() const override;
 };
 
 // KnowFail1, KnowFail2 and KnowFail3 share one layout.
-class TKnowFail : public TCertificate {
+class KnowledgeFailureLetter : public Certificate {
 public:
-    explicit TKnowFail(int notice);  // 1, 2 or 3
+    explicit KnowledgeFailureLetter(int notice);  // 1, 2 or 3
     QString documentInWords() const override;
 
 private:

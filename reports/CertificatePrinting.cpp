@@ -14,7 +14,7 @@
 namespace {
 
 // Each print fills a fresh template for the one test: one page.
-void printTest(const PrintedTest& test, const CertificateContext& context, TCertificate&& document)
+void printTest(const PrintedTest& test, const CertificateContext& context, Certificate&& document)
 {
     CertificateValues values = CertificateValues::of(test);
     if (document.listsFailedCategories()) values.failedCategories = "** You failed on " + GetFailedCategories(test);
@@ -48,12 +48,12 @@ CertificateContext CertificateContext::atMarking(const QString& printTarget)
     return context;
 }
 
-void PrintSuitPass(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TSuitPass1()); }
-void PrintSuitFail(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TSuitFail()); }
-void PrintKnowPass(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TKnowPass()); }
-void PrintKnowFail_1(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TKnowFail(1)); }
-void PrintKnowFail_2(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TKnowFail(2)); }
-void PrintKnowFail_3(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, TKnowFail(3)); }
+void PrintSuitPass(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, SuitabilityPassCertificate()); }
+void PrintSuitFail(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, SuitabilityFailureNotice()); }
+void PrintKnowPass(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, KnowledgePassCertificate()); }
+void PrintKnowFail_1(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, KnowledgeFailureLetter(1)); }
+void PrintKnowFail_2(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, KnowledgeFailureLetter(2)); }
+void PrintKnowFail_3(const PrintedTest& t, const CertificateContext& c) { printTest(t, c, KnowledgeFailureLetter(3)); }
 
 QString GetFailedCategories(const PrintedTest& test)
 {

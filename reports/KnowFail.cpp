@@ -68,9 +68,9 @@ int checkedNotice(int notice)
 
 }  // namespace
 
-TKnowFail::TKnowFail(int notice)
-    : TCertificate(QString("KnowFail%1").arg(checkedNotice(notice)),
-                   {References[notice - 1], ReferenceTops[notice - 1], 99.2, ApplicantTops[notice - 1], Left}),
+KnowledgeFailureLetter::KnowledgeFailureLetter(int notice)
+    : Certificate(QString("KnowFail%1").arg(checkedNotice(notice)),
+                  {References[notice - 1], ReferenceTops[notice - 1], 99.2, ApplicantTops[notice - 1], Left}),
       m_notice(notice)
 {
     const NoticePositions& at = Positions[notice - 1];
@@ -86,7 +86,7 @@ TKnowFail::TKnowFail(int notice)
     setListsFailedCategories();
 }
 
-QString TKnowFail::documentInWords() const
+QString KnowledgeFailureLetter::documentInWords() const
 {
     const QString order[] = {"First", "Second", "Third"};
     return QString("Knowledge %1 Failure Notice").arg(order[m_notice - 1]);

@@ -2,7 +2,8 @@
 #include "data/InstallationFiles.h"
 #include "reports/Certificate.h"
 
-TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge", 70.4, 99.5, 40.5, 19.8})
+KnowledgePassCertificate::KnowledgePassCertificate()
+    : Certificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge", 70.4, 99.5, 40.5, 19.8})
 {
     letterOpening(79.4, 89.2, 19.8);
     label("lblHeading", 98.7, 19.8, "TAXI KNOWLEDGE TEST", Letter.withBold());
@@ -34,4 +35,4 @@ TKnowPass::TKnowPass() : TCertificate("KnowPass", {"Our Ref:   LIC/Taxiknowledge
     label("lblOfficeOnBehalf", 242.4, 115.4, "On behalf of Calvering District Council", OfficeCopy);
 }
 
-QString TKnowPass::documentInWords() const { return QStringLiteral("Knowledge Pass Certificate"); }
+QString KnowledgePassCertificate::documentInWords() const { return QStringLiteral("Knowledge Pass Certificate"); }

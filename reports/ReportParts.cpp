@@ -12,7 +12,7 @@ void MaximisePreview(QWidget* preview) { preview->setWindowState(preview->window
 
 QString titleForTest(const QString& documentInWords, const db::Table& testFile)
 {
-    return TCertificate::titleFor(documentInWords, CertificateValues::fromTestRow(testFile));
+    return Certificate::titleFor(documentInWords, CertificateValues::fromTestRow(testFile));
 }
 
 QString titleForPeriod(const QString& documentInWords, const QDate& start, const QDate& end)

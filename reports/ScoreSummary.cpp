@@ -51,7 +51,7 @@ const TextStyle LineText = TextStyle::arial(12);
 
 }  // namespace
 
-TScoreSummary::TScoreSummary(bool suitability, db::Table& testFile, const QString& pictureFolder)
+ScoreSummary::ScoreSummary(bool suitability, db::Table& testFile, const QString& pictureFolder)
     : report::Report(suitability ? Suitability.name : Knowledge.name), m_suitability(suitability), m_testFile(testFile)
 {
     const SummaryLayout& l = suitability ? Suitability : Knowledge;
@@ -99,7 +99,7 @@ TScoreSummary::TScoreSummary(bool suitability, db::Table& testFile, const QStrin
     previewFormCreate = &ReportParts::MaximisePreview;  // S_ScorePreviewFormCreate, H_ScorePreviewFormCreate
 }
 
-void TScoreSummary::fillFromCurrentTest()
+void ScoreSummary::fillFromCurrentTest()
 {
     const auto field = [&](const char* name) { return m_testFile.fieldByName(name)->asString(); };
     const QString dateText = DateText::format(m_testFile.fieldByName("TEST_DATE")->asDate());
@@ -109,7 +109,7 @@ void TScoreSummary::fillFromCurrentTest()
         ReportParts::titleForTest(m_suitability ? "Suitability Test Summary" : "Knowledge Test Summary", m_testFile);
 }
 
-void TScoreSummary::showNumbersOrNotApplicable()
+void ScoreSummary::showNumbersOrNotApplicable()
 {
     for (const Line& line : m_lines) {
         const bool notTaken = m_testFile.fieldByName(line.resultField)->asString() == "N/A";
@@ -119,12 +119,12 @@ void TScoreSummary::showNumbersOrNotApplicable()
     }
 }
 
-void TScoreSummary::ppHeaderBand2BeforePrint() { showNumbersOrNotApplicable(); }
-void TScoreSummary::ppHeaderBand4BeforePrint() { showNumbersOrNotApplicable(); }
+void ScoreSummary::ppHeaderBand2BeforePrint() { showNumbersOrNotApplicable(); }
+void ScoreSummary::ppHeaderBand4BeforePrint() { showNumbersOrNotApplicable(); }
 
 void PrintScores(db::Table& testFile, const QString& pictureFolder)
 {
-    TScoreSummary summary(testFile.fieldByName("TEST_TYPE")->asString() == "S", testFile, pictureFolder);
+    ScoreSummary summary(testFile.fieldByName("TEST_TYPE")->asString() == "S", testFile, pictureFolder);
     summary.fillFromCurrentTest();
     summary.deviceType = report::DeviceType::Screen;
     summary.print();

@@ -8,10 +8,10 @@ namespace db {
 class Table;
 }
 
-class TScoreSummary : public report::Report {
+class ScoreSummary : public report::Report {
 public:
     // S_Score when `suitability`, else H_Score; the letterhead from `pictureFolder`.
-    TScoreSummary(bool suitability, db::Table& testFile, const QString& pictureFolder);
+    ScoreSummary(bool suitability, db::Table& testFile, const QString& pictureFolder);
 
     // The title and result slots and the document's title, from the current test row.
     void fillFromCurrentTest();

@@ -1,7 +1,8 @@
 // Suitability failure notice.
 #include "reports/Certificate.h"
 
-TSuitFail::TSuitFail() : TCertificate("SuitFail", {"Our Ref:   LIC/Taxisuitability/fail", 70.6, 99.2, 41.5, 19.6})
+SuitabilityFailureNotice::SuitabilityFailureNotice()
+    : Certificate("SuitFail", {"Our Ref:   LIC/Taxisuitability/fail", 70.6, 99.2, 41.5, 19.6})
 {
     letterOpening(80.7, 90.5, 19.6);
     label("lblHeading", 100.0, 19.6, "SUITABILITY TEST - FAILURE NOTICE", Letter.withBold());
@@ -22,4 +23,4 @@ TSuitFail::TSuitFail() : TCertificate("SuitFail", {"Our Ref:   LIC/Taxisuitabili
     licensingOfficer(170.1, 186.3, 191.6, 19.3, 26.5);
 }
 
-QString TSuitFail::documentInWords() const { return QStringLiteral("Suitability Failure Notice"); }
+QString SuitabilityFailureNotice::documentInWords() const { return QStringLiteral("Suitability Failure Notice"); }

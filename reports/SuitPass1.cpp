@@ -14,7 +14,8 @@ const QString Paragraphs = QStringLiteral(
 
 }  // namespace
 
-TSuitPass1::TSuitPass1() : TCertificate("SuitPass1", {"Our Ref:   LIC/Taxisuitability", 70.1, 99.5, 39.7, 19.6})
+SuitabilityPassCertificate::SuitabilityPassCertificate()
+    : Certificate("SuitPass1", {"Our Ref:   LIC/Taxisuitability", 70.1, 99.5, 39.7, 19.6})
 {
     letterOpening(77.8, 87.6, 19.6);
     label("lblHeading", 97.1, 19.6, "TAXI SUITABILITY TEST", Letter.withBold());
@@ -43,4 +44,4 @@ TSuitPass1::TSuitPass1() : TCertificate("SuitPass1", {"Our Ref:   LIC/Taxisuitab
           OfficeCopy);
 }
 
-QString TSuitPass1::documentInWords() const { return QStringLiteral("Suitability Pass Certificate"); }
+QString SuitabilityPassCertificate::documentInWords() const { return QStringLiteral("Suitability Pass Certificate"); }

@@ -932,7 +932,7 @@ void CertificatesTest::eachDocumentIsTitledForItsApplicant()
         QCOMPARE(d.title, inWords[i] + " - SMITH John - 2026-03-12");
         QCOMPARE(d.proposedFileName(), inWords[i] + " - SMITH John - 2026-03-12.pdf");
     }
-    TKnowFail second(2);
+    KnowledgeFailureLetter second(2);
     QCOMPARE(second.documentInWords(), QString("Knowledge Second Failure Notice"));
 
     // Without a forename or a test date the title says what there is.
