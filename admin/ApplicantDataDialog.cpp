@@ -34,8 +34,8 @@ QLineEdit* makeBox(const QString& name, int characters, bool capitals, QWidget* 
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    CapitalsEdit::makeCapitals(box, capitals);
-    if (characters > 0) CapitalsEdit::setCharacterLimit(box, characters);
+    ui::CapitalsEdit::makeCapitals(box, capitals);
+    if (characters > 0) ui::CapitalsEdit::setCharacterLimit(box, characters);
     return box;
 }
 
@@ -73,7 +73,7 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     edSurname = makeBox("edSurname", 25, false, this);
     edForename = makeBox("edForename", 25, false, this);
     edDateOfBirth = makeBox("edDateOfBirth", 10, false, this);
-    btnFind = FormKit::makeButton("&Find", "btnFind", this);
+    btnFind = ui::FormKit::makeButton("&Find", "btnFind", this);
     btnFind->setDefault(true);
     lvTests = new QTreeWidget(this);
     lvTests->setObjectName("lvTests");
@@ -83,9 +83,9 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     lblSummary = new QLabel(this);
     lblSummary->setObjectName("lblSummary");
     lblSummary->setWordWrap(true);
-    btnExport = FormKit::makeButton("&Export...", "btnExport", this, "Export the applicant's data");
-    btnRemove = FormKit::makeButton("&Remove this applicant", "btnRemove", this);
-    btnClose = FormKit::makeButton("Close", "btnClose", this);
+    btnExport = ui::FormKit::makeButton("&Export...", "btnExport", this, "Export the applicant's data");
+    btnRemove = ui::FormKit::makeButton("&Remove this applicant", "btnRemove", this);
+    btnClose = ui::FormKit::makeButton("Close", "btnClose", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(explanation, 0, 0, 1, 3);
@@ -94,12 +94,12 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
                                                   {"F&orename", edForename},
                                                   {"Date of &birth", edDateOfBirth}};
     for (int row = 0; row < boxes.size(); ++row) {
-        grid->addWidget(FormKit::buddyLabel(boxes[row].first, boxes[row].second, this), row + 1, 0);
+        grid->addWidget(ui::FormKit::buddyLabel(boxes[row].first, boxes[row].second, this), row + 1, 0);
         grid->addWidget(boxes[row].second, row + 1, 1);
         connect(boxes[row].second, &QLineEdit::textEdited, this, &ApplicantDataDialog::forget);
     }
     grid->addWidget(btnFind, 4, 2);
-    grid->addWidget(FormKit::buddyLabel("&Tests held", lvTests, this), 5, 0, 1, 3);
+    grid->addWidget(ui::FormKit::buddyLabel("&Tests held", lvTests, this), 5, 0, 1, 3);
     grid->addWidget(lvTests, 6, 0, 1, 3);
     grid->addWidget(lblSummary, 7, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
@@ -109,7 +109,7 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     buttons->addWidget(btnClose);
     grid->addLayout(buttons, 8, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    FormKit::setTabChain(
+    ui::FormKit::setTabChain(
         {edDvla, edSurname, edForename, edDateOfBirth, btnFind, lvTests, btnExport, btnRemove, btnClose});
     connect(btnFind, &QPushButton::clicked, this, &ApplicantDataDialog::btnFindClick);
     connect(btnExport, &QPushButton::clicked, this, &ApplicantDataDialog::btnExportClick);
@@ -117,7 +117,7 @@ ApplicantDataDialog::ApplicantDataDialog(QWidget* parent) : QDialog(parent), Sin
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     forget();
     resize(620, 440);
-    FormKit::onShow(this, [this] { edDvla->setFocus(); });
+    ui::FormKit::onShow(this, [this] { edDvla->setFocus(); });
 }
 
 void ApplicantDataDialog::forget()
@@ -140,14 +140,14 @@ std::optional<ApplicantQuery> ApplicantDataDialog::typedQuery()
     if (!query.byDvla() && !dob.isEmpty()) {
         const std::optional<QDate> date = DateText::parse(dob);
         if (!date) {
-            Messages::error(DateText::invalidDateMessage(dob));
+            ui::Messages::error(DateText::invalidDateMessage(dob));
             edDateOfBirth->setFocus();
             return std::nullopt;
         }
         query.dateOfBirth = *date;
     }
     if (const QString problem = query.problem(); !problem.isEmpty()) {
-        Messages::error(problem);
+        ui::Messages::error(problem);
         edDvla->setFocus();
         return std::nullopt;
     }
@@ -185,18 +185,18 @@ void ApplicantDataDialog::btnFindClick()
     if (showHeld(*query))
         lvTests->setFocus();
     else
-        Messages::information(noDataHeldMessage(*query));
+        ui::Messages::information(noDataHeldMessage(*query));
 }
 
 void ApplicantDataDialog::btnExportClick()
 {
     if (!m_shown) return;
     const ApplicantQuery query = m_shown->query;
-    const QString parent = FileDialog::getExistingDirectory(this, "Folder for the applicant's data");
+    const QString parent = ui::FileDialog::getExistingDirectory(this, "Folder for the applicant's data");
     if (parent.isEmpty()) return;
     // Everything held at this moment, not when it was found.
     if (!showHeld(query)) {
-        Messages::information(noDataHeldMessage(query));
+        ui::Messages::information(noDataHeldMessage(query));
         return;
     }
     report::Progress progress(windowTitle());
@@ -212,15 +212,15 @@ void ApplicantDataDialog::btnExportClick()
                                                                }
                                                            });
         progress.end();
-        Messages::information(QString("The applicant's data is written to %1:\r%2 (every test and its answers), "
-                                      "%3 and %4, and %5 archived documents.")
-                                  .arg(QDir::toNativeSeparators(written.path), ExportFiles::Pdf, ExportFiles::TestsCsv,
-                                       ExportFiles::AnswersCsv)
-                                  .arg(written.documents));
+        ui::Messages::information(QString("The applicant's data is written to %1:\r%2 (every test and its answers), "
+                                          "%3 and %4, and %5 archived documents.")
+                                      .arg(QDir::toNativeSeparators(written.path), ExportFiles::Pdf,
+                                           ExportFiles::TestsCsv, ExportFiles::AnswersCsv)
+                                      .arg(written.documents));
     } catch (const ExportError& e) {
         progress.end();
-        Messages::error(QString("The applicant's data was not written: %1.\rNothing was left in %2.")
-                            .arg(QString::fromUtf8(e.what()), QDir::toNativeSeparators(parent)));
+        ui::Messages::error(QString("The applicant's data was not written: %1.\rNothing was left in %2.")
+                                .arg(QString::fromUtf8(e.what()), QDir::toNativeSeparators(parent)));
     }
 }
 
@@ -230,15 +230,16 @@ void ApplicantDataDialog::btnRemoveClick()
     const ApplicantQuery query = m_shown->query;
     // What goes is what is held at this moment.
     if (!showHeld(query)) {
-        Messages::information(noDataHeldMessage(query));
+        ui::Messages::information(noDataHeldMessage(query));
         return;
     }
     const QStringList dvlaNumbers = m_shown->dvlaNumbers();
     if (dvlaNumbers.size() != 1 || dvlaNumbers.first().isEmpty()) {
-        Messages::error(QString("The tests found do not carry one DVLA number (%1), and an applicant is removed only "
-                                "by the DVLA number typed in full. Put the DVLA numbers right in the test records, or "
-                                "search by the DVLA number.")
-                            .arg(dvlaNumbers.join(", ").isEmpty() ? QStringLiteral("none") : dvlaNumbers.join(", ")));
+        ui::Messages::error(
+            QString("The tests found do not carry one DVLA number (%1), and an applicant is removed only "
+                    "by the DVLA number typed in full. Put the DVLA numbers right in the test records, or "
+                    "search by the DVLA number.")
+                .arg(dvlaNumbers.join(", ").isEmpty() ? QStringLiteral("none") : dvlaNumbers.join(", ")));
         return;
     }
     const QString what = QString("This removes every test of %1: %2 %3, %4 answers and %5 archived documents.")
@@ -256,13 +257,13 @@ void ApplicantDataDialog::btnRemoveClick()
         // The rows are removed in one transaction: a failure leaves them all.
         QString said = "The applicant was not removed: " + e.message();
         if (!said.contains("Nothing was removed")) said += "\rNothing was removed.";
-        Messages::error(said);
+        ui::Messages::error(said);
         return;
     }
     db::Table* tests = dmDriver->TestFile;
     if (tests->active() && !tests->isEditing()) tests->first();
     showHeld(query);
-    Messages::information(outcome.describe().join('\r'));
+    ui::Messages::information(outcome.describe().join('\r'));
 }
 
-void OpenApplicantData(QWidget* parent) { FormKit::execSingle<ApplicantDataDialog>(parent); }
+void OpenApplicantData(QWidget* parent) { ui::FormKit::execSingle<ApplicantDataDialog>(parent); }

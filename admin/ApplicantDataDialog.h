@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class ApplicantDataDialog : public QDialog, public SingleInstance<ApplicantDataDialog> {
+class ApplicantDataDialog : public QDialog, public ui::SingleInstance<ApplicantDataDialog> {
     Q_OBJECT
 public:
     explicit ApplicantDataDialog(QWidget* parent = nullptr);

@@ -53,9 +53,9 @@ void open(ChangePasswordForm::Kind kind, QWidget* parent)
     delete form.data();
 }
 
-PasswordEdit* makePasswordBox(const QString& name, const QString& accessibleName, QWidget* parent)
+ui::PasswordEdit* makePasswordBox(const QString& name, const QString& accessibleName, QWidget* parent)
 {
-    auto* box = new PasswordEdit(parent);
+    auto* box = new ui::PasswordEdit(parent);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
     return box;
@@ -78,14 +78,14 @@ ChangePasswordForm::ChangePasswordForm(Kind kind, QWidget* parent) : ConfigRowDi
     setWindowTitle(targetOf(kind).caption);
 
     teCurrent = makePasswordBox("teCurrent", "Current Password", this);
-    Label33 = FormKit::buddyLabel("Current Password", teCurrent, this, "Label33");
-    btnCurrent = FormKit::makeButton("OK", "btnCurrent", this, "OK, current password");
+    Label33 = ui::FormKit::buddyLabel("Current Password", teCurrent, this, "Label33");
+    btnCurrent = ui::FormKit::makeButton("OK", "btnCurrent", this, "OK, current password");
     teNew1 = makePasswordBox("teNew1", "New Password (1)", this);
-    Label34 = FormKit::buddyLabel("New Password (1)", teNew1, this, "Label34");
+    Label34 = ui::FormKit::buddyLabel("New Password (1)", teNew1, this, "Label34");
     teNew2 = makePasswordBox("teNew2", "New Password (2)", this);
-    Label35 = FormKit::buddyLabel("(2)", teNew2, this, "Label35");
-    btnNewOK = FormKit::makeButton("OK", "btnNewOK", this, "OK, new password");
-    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
+    Label35 = ui::FormKit::buddyLabel("(2)", teNew2, this, "Label35");
+    btnNewOK = ui::FormKit::makeButton("OK", "btnNewOK", this, "OK, new password");
+    btnCancel = ui::FormKit::makeButton("Cancel", "btnCancel", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label33, 0, 0);
@@ -97,7 +97,7 @@ ChangePasswordForm::ChangePasswordForm(Kind kind, QWidget* parent) : ConfigRowDi
     grid->addWidget(Label35, 2, 0, Qt::AlignRight);
     grid->addWidget(teNew2, 2, 1);
     grid->addWidget(btnCancel, 2, 2);
-    FormKit::setTabChain({teCurrent, btnCurrent, teNew1, teNew2, btnNewOK, btnCancel});
+    ui::FormKit::setTabChain({teCurrent, btnCurrent, teNew1, teNew2, btnNewOK, btnCancel});
 
     for (QWidget* w : QList<QWidget*>{Label34, teNew1, Label35, teNew2, btnNewOK}) w->setVisible(false);
     btnCurrent->setDefault(true);  // Enter in the current box
@@ -105,7 +105,7 @@ ChangePasswordForm::ChangePasswordForm(Kind kind, QWidget* parent) : ConfigRowDi
     connect(btnCurrent, &QPushButton::clicked, this, &ChangePasswordForm::btnCurrentClick);
     connect(btnNewOK, &QPushButton::clicked, this, &ChangePasswordForm::btnNewOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &ChangePasswordForm::btnCancelClick);
-    FormKit::onShow(this, [this] { place(); });
+    ui::FormKit::onShow(this, [this] { place(); });
 }
 
 ChangePasswordForm* ChangePasswordForm::existing(Kind kind) { return instanceOf(kind).data(); }
@@ -114,7 +114,7 @@ ChangePasswordForm* ChangePasswordForm::existing(Kind kind) { return instanceOf(
 void ChangePasswordForm::place()
 {
     if (targetOf(m_kind).placement == Placement::CentredOnScreen) {
-        FormKit::centreOnScreen(this);
+        ui::FormKit::centreOnScreen(this);
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -130,7 +130,7 @@ bool ChangePasswordForm::acceptsAsCurrent(const QString& typed) const
 void ChangePasswordForm::btnCurrentClick()
 {
     if (!acceptsAsCurrent(teCurrent->secret())) {
-        Messages::plain("Password incorrect");
+        ui::Messages::plain("Password incorrect");
         teCurrent->clear();
         teCurrent->setFocus();
         return;
@@ -149,7 +149,7 @@ void ChangePasswordForm::showNewPasswordStage()
 void ChangePasswordForm::btnNewOKClick()
 {
     if (teNew1->secret() != teNew2->secret()) {
-        Messages::plain("The two are different - try again");
+        ui::Messages::plain("The two are different - try again");
         teNew1->clear();
         teNew2->clear();
         teNew1->setFocus();
@@ -159,7 +159,7 @@ void ChangePasswordForm::btnNewOKClick()
     configField(targetOf(m_kind).fieldName)->setAsString(verifier);
     postAndCloseConfig();
     *targetOf(m_kind).inMemoryCopy = verifier;
-    Messages::information("Password Changed");
+    ui::Messages::information("Password Changed");
     accept();
 }
 

@@ -7,7 +7,9 @@
 #include "admin/ConfigRowDialog.h"
 
 class QLabel;
+namespace ui {
 class PasswordEdit;
+}  // namespace ui
 class QPushButton;
 
 class ChangePasswordForm : public ConfigRowDialog {
@@ -17,12 +19,12 @@ public:
     ChangePasswordForm(Kind kind, QWidget* parent = nullptr);
 
     QLabel* Label33;  // "Current Password"
-    PasswordEdit* teCurrent;
+    ui::PasswordEdit* teCurrent;
     QPushButton* btnCurrent;  // "OK"
     QLabel* Label34;          // "New Password (1)"
-    PasswordEdit* teNew1;
+    ui::PasswordEdit* teNew1;
     QLabel* Label35;  // "(2)"
-    PasswordEdit* teNew2;
+    ui::PasswordEdit* teNew2;
     QPushButton* btnNewOK;  // "OK"
     QPushButton* btnCancel;
 

@@ -79,22 +79,22 @@ ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
     setAttribute(Qt::WA_DeleteOnClose);
 
     UnselectedSample = makeSample("UnselectedSample", this);
-    QLabel* unselectedLabel = FormKit::buddyLabel("Unselected Answer", UnselectedSample, this);
+    QLabel* unselectedLabel = ui::FormKit::buddyLabel("Unselected Answer", UnselectedSample, this);
     SelectedSample = makeSample("SelectedSample", this);
-    QLabel* selectedLabel = FormKit::buddyLabel("Selected Answer", SelectedSample, this);
+    QLabel* selectedLabel = ui::FormKit::buddyLabel("Selected Answer", SelectedSample, this);
 
     ListBox1 = makeColourList("ListBox1", this);
-    QLabel* textLabel = FormKit::buddyLabel("Text Colour", ListBox1, this);
+    QLabel* textLabel = ui::FormKit::buddyLabel("Text Colour", ListBox1, this);
     ListBox2 = makeColourList("ListBox2", this);
-    QLabel* backgroundLabel = FormKit::buddyLabel("Background Colour", ListBox2, this);
+    QLabel* backgroundLabel = ui::FormKit::buddyLabel("Background Colour", ListBox2, this);
 
     ContrastLabel = new QLabel(this);
     ContrastLabel->setObjectName("ContrastLabel");
     ContrastLabel->setWordWrap(true);
 
-    BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
+    BitBtn1 = ui::FormKit::makeButton("OK", "BitBtn1", this);
     BitBtn1->setDefault(true);
-    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
+    BitBtn2 = ui::FormKit::makeButton("Cancel", "BitBtn2", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(unselectedLabel, 0, 0);
@@ -112,14 +112,14 @@ ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
     buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, 5, 0);
 
-    FormKit::setTabChain({UnselectedSample, SelectedSample, ListBox1, ListBox2, BitBtn1, BitBtn2});
+    ui::FormKit::setTabChain({UnselectedSample, SelectedSample, ListBox1, ListBox2, BitBtn1, BitBtn2});
 
     // A choice by mouse or by arrow keys repaints the sample.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &ColourForm::ListBox1Click);
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, &ColourForm::ListBox2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &ColourForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &ColourForm::BitBtn2Click);
-    FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
 }
 
 void ColourForm::FormShow()
@@ -145,13 +145,14 @@ void ColourForm::paintSelectedSample()
 // The council chooses; the form only says when the choice is hard to read.
 void ColourForm::showContrast(const QColor& text, const QColor& background)
 {
-    const double ratio = Contrast::ratio(text, background);
+    const double ratio = ui::Contrast::ratio(text, background);
     QString said = QString("Contrast of the selected answer: %1 to 1").arg(ratio, 0, 'f', 1);
-    if (ratio < Contrast::Enough)
-        said += QString(". Below %1 to 1: hard to read for some applicants").arg(Contrast::Enough, 0, 'f', 1);
+    if (ratio < ui::Contrast::Enough)
+        said += QString(". Below %1 to 1: hard to read for some applicants").arg(ui::Contrast::Enough, 0, 'f', 1);
     ContrastLabel->setText(said);
     QPalette look = ContrastLabel->palette();
-    look.setColor(QPalette::WindowText, ratio < Contrast::Enough ? QColor(160, 0, 0) : palette().color(QPalette::WindowText));
+    look.setColor(QPalette::WindowText,
+                  ratio < ui::Contrast::Enough ? QColor(160, 0, 0) : palette().color(QPalette::WindowText));
     ContrastLabel->setPalette(look);
     // Read with each list as a screen reader reaches it.
     ListBox1->setAccessibleDescription(said);

@@ -11,7 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class ColourForm : public QDialog, public SingleInstance<ColourForm> {
+class ColourForm : public QDialog, public ui::SingleInstance<ColourForm> {
     Q_OBJECT
 public:
     explicit ColourForm(QWidget* parent = nullptr);

@@ -9,7 +9,7 @@
 ConfigRowDialog::ConfigRowDialog(QWidget* parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    FormKit::onShow(this, [this] {
+    ui::FormKit::onShow(this, [this] {
         try {
             FormShow();
         } catch (...) {
@@ -18,7 +18,7 @@ ConfigRowDialog::ConfigRowDialog(QWidget* parent) : QDialog(parent)
             throw;
         }
     });
-    FormKit::onClose(this, [this] { FormClose(); });
+    ui::FormKit::onClose(this, [this] { FormClose(); });
 }
 
 db::Table* ConfigRowDialog::configTable() { return dmDriver->KnowledgeConfigFile; }

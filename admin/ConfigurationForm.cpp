@@ -24,7 +24,7 @@ QString shown(QString caption) { return caption.replace("&&", "&"); }
 
 // A box is named as the user sees it, e.g. "Money - No Q's": to assistive
 // tools, and in the data layer's refusal of a value that does not fit.
-void nameBox(DBEdit* box, const QString& name)
+void nameBox(ui::DBEdit* box, const QString& name)
 {
     box->setAccessibleName(name);
     box->field()->displayLabel = name;
@@ -36,7 +36,7 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
 {
     setObjectName("TKnowledgeConfigForm");
     setWindowTitle("Knowledge Configuration Form");
-    DataSource* source = dmDriver->dsK_Config;
+    ui::DataSource* source = dmDriver->dsK_Config;
 
     QList<QWidget*> tabOrder;
     SuitabilityGroup = makeCategoryGroup(" Suitability Tests ", 'S', tabOrder);
@@ -44,17 +44,17 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
 
     TimerGroup = new QGroupBox(" Use Timer for Tests ? ", this);
     TimerGroup->setObjectName("TimerGroup");
-    DBCheckBox1 = new DBCheckBox(source, "USE_TIMER", "Set Time Limit", "Y", "N", TimerGroup);
+    DBCheckBox1 = new ui::DBCheckBox(source, "USE_TIMER", "Set Time Limit", "Y", "N", TimerGroup);
     DBCheckBox1->setObjectName("DBCheckBox1");
     DBCheckBox1->setAccessibleName("Set Time Limit");
-    DBCheckBox2 = new DBCheckBox(source, "USE_REMIND", "Set Reminder", "Y", "N", TimerGroup);
+    DBCheckBox2 = new ui::DBCheckBox(source, "USE_REMIND", "Set Reminder", "Y", "N", TimerGroup);
     DBCheckBox2->setObjectName("DBCheckBox2");
     DBCheckBox2->setAccessibleName("Set Reminder");
-    RemindMinutesEdit = new DBEdit(source, "REM_MINS", TimerGroup);
+    RemindMinutesEdit = new ui::DBEdit(source, "REM_MINS", TimerGroup);
     RemindMinutesEdit->setMaximumWidth(56);
     RemindMinutesEdit->setAlignment(Qt::AlignRight);
     nameBox(RemindMinutesEdit, "Remind at (Mins left)");
-    QLabel* remindLabel = FormKit::buddyLabel("Remind at (Mins left)", RemindMinutesEdit, TimerGroup);
+    QLabel* remindLabel = ui::FormKit::buddyLabel("Remind at (Mins left)", RemindMinutesEdit, TimerGroup);
     auto* timerGrid = new QGridLayout(TimerGroup);
     timerGrid->addWidget(DBCheckBox1, 0, 0, 1, 2);
     timerGrid->addWidget(DBCheckBox2, 1, 0, 1, 2);
@@ -63,15 +63,15 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     tabOrder << DBCheckBox1 << DBCheckBox2 << RemindMinutesEdit;
 
     DBRadioGroup1 =
-        new DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
+        new ui::DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Print Certificate to");
     tabOrder << DBRadioGroup1;
 
-    Button1 = FormKit::makeButton("Change Colours", "Button1", this);
-    BitBtn3 = FormKit::makeButton("OK", "BitBtn3", this);
+    Button1 = ui::FormKit::makeButton("Change Colours", "Button1", this);
+    BitBtn3 = ui::FormKit::makeButton("OK", "BitBtn3", this);
     BitBtn3->setDefault(true);
-    BitBtn4 = FormKit::makeButton("Cancel", "BitBtn4", this);
+    BitBtn4 = ui::FormKit::makeButton("Cancel", "BitBtn4", this);
     tabOrder << Button1 << BitBtn3 << BitBtn4;
 
     auto* left = new QVBoxLayout;
@@ -92,7 +92,7 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     main->addLayout(left);
     main->addLayout(right);
 
-    FormKit::setTabChain(tabOrder);
+    ui::FormKit::setTabChain(tabOrder);
 
     connect(Button1, &QPushButton::clicked, this, &ConfigurationForm::Button1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &ConfigurationForm::BitBtn3Click);
@@ -116,12 +116,12 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
         grid->addWidget(label, row, 0);
         for (int c = 0; c < 3; ++c) {
             auto* box =
-                new DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
+                new ui::DBEdit(dmDriver->dsK_Config, Categories::configField(testType, row, Columns[c].kind), group);
             nameBox(box, shown(category.configRow) + " - " + Columns[c].head);
             box->setMaximumWidth(56);
             box->setAlignment(Qt::AlignRight);
             grid->addWidget(box, row, c + 1);
-            if (c == 0) FormKit::tieLabel(label, box);  // a buddy also makes "&&" show as one "&"
+            if (c == 0) ui::FormKit::tieLabel(label, box);  // a buddy also makes "&&" show as one "&"
             if (c == 2)
                 minutes << box;
             else
@@ -132,12 +132,12 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
     return group;
 }
 
-DBEdit* ConfigurationForm::cell(QChar testType, int slot, const QString& kind) const
+ui::DBEdit* ConfigurationForm::cell(QChar testType, int slot, const QString& kind) const
 {
-    return findChild<DBEdit*>(Categories::configField(testType, slot, kind));
+    return findChild<ui::DBEdit*>(Categories::configField(testType, slot, kind));
 }
 
-void ConfigurationForm::Button1Click() { FormKit::execSingle<ColourForm>(this); }
+void ConfigurationForm::Button1Click() { ui::FormKit::execSingle<ColourForm>(this); }
 
 // A value that does not fit its field stops the post with the data layer's
 // message; the form stays open with the row still being edited.
@@ -153,4 +153,4 @@ void ConfigurationForm::BitBtn4Click()
     reject();
 }
 
-void OpenConfiguration(QWidget* parent) { FormKit::execSingle<ConfigurationForm>(parent); }
+void OpenConfiguration(QWidget* parent) { ui::FormKit::execSingle<ConfigurationForm>(parent); }

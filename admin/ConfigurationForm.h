@@ -7,13 +7,15 @@
 
 #include <QList>
 
+namespace ui {
 class DBEdit;
 class DBCheckBox;
 class DBRadioGroup;
+}  // namespace ui
 class QGroupBox;
 class QPushButton;
 
-class ConfigurationForm : public ConfigRowDialog, public SingleInstance<ConfigurationForm> {
+class ConfigurationForm : public ConfigRowDialog, public ui::SingleInstance<ConfigurationForm> {
     Q_OBJECT
 public:
     explicit ConfigurationForm(QWidget* parent = nullptr);
@@ -21,16 +23,16 @@ public:
     QGroupBox* SuitabilityGroup;  // " Suitability Tests "
     QGroupBox* KnowledgeGroup;    // " Knowledge Tests "
     QGroupBox* TimerGroup;        // " Use Timer for Tests ? "
-    DBCheckBox* DBCheckBox1;      // "Set Time Limit"
-    DBCheckBox* DBCheckBox2;      // "Set Reminder"
-    DBEdit* RemindMinutesEdit;    // "Remind at (Mins left)"
-    DBRadioGroup* DBRadioGroup1;  // " Print Certificate to "
+    ui::DBCheckBox* DBCheckBox1;  // "Set Time Limit"
+    ui::DBCheckBox* DBCheckBox2;  // "Set Reminder"
+    ui::DBEdit* RemindMinutesEdit;    // "Remind at (Mins left)"
+    ui::DBRadioGroup* DBRadioGroup1;  // " Print Certificate to "
     QPushButton* Button1;         // "Change Colours"
     QPushButton* BitBtn3;         // "OK"
     QPushButton* BitBtn4;         // Cancel
 
     // The bound box of one cell, e.g. cell('S', 1, "QS") for SU_1_QS.
-    DBEdit* cell(QChar testType, int slot, const QString& kind) const;
+    ui::DBEdit* cell(QChar testType, int slot, const QString& kind) const;
 
     void Button1Click();
     void BitBtn3Click();

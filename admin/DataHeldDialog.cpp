@@ -22,16 +22,16 @@ DataHeldDialog::DataHeldDialog(QWidget* parent) : QDialog(parent), SingleInstanc
     txtDataHeld->setObjectName("txtDataHeld");
     txtDataHeld->setReadOnly(true);
     txtDataHeld->setTabChangesFocus(true);
-    QLabel* caption = FormKit::buddyLabel("&What the system holds, in counts:", txtDataHeld, this);
-    btnClose = FormKit::makeButton("Close", "btnClose", this);
+    QLabel* caption = ui::FormKit::buddyLabel("&What the system holds, in counts:", txtDataHeld, this);
+    btnClose = ui::FormKit::makeButton("Close", "btnClose", this);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(txtDataHeld);
     layout->addWidget(btnClose, 0, Qt::AlignRight);
-    FormKit::setTabChain({txtDataHeld, btnClose});
+    ui::FormKit::setTabChain({txtDataHeld, btnClose});
     resize(720, 420);
-    FormKit::onShow(this, [this] { txtDataHeld->setFocus(); });
+    ui::FormKit::onShow(this, [this] { txtDataHeld->setFocus(); });
 }
 
-void OpenDataHeld(QWidget* parent) { FormKit::execSingle<DataHeldDialog>(parent); }
+void OpenDataHeld(QWidget* parent) { ui::FormKit::execSingle<DataHeldDialog>(parent); }

@@ -8,7 +8,7 @@
 class QPlainTextEdit;
 class QPushButton;
 
-class DataHeldDialog : public QDialog, public SingleInstance<DataHeldDialog> {
+class DataHeldDialog : public QDialog, public ui::SingleInstance<DataHeldDialog> {
     Q_OBJECT
 public:
     explicit DataHeldDialog(QWidget* parent = nullptr);

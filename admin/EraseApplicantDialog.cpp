@@ -24,18 +24,18 @@ EraseApplicantDialog::EraseApplicantDialog(const QString& what, const QString& d
     lblWhat->setWordWrap(true);
     // Read out as the dialog opens.
     setAccessibleDescription(lblWhat->text());
-    edPassword = new PasswordEdit(this);
+    edPassword = new ui::PasswordEdit(this);
     edPassword->setObjectName("edPassword");
     edConfirmDvla = new QLineEdit(this);
     edConfirmDvla->setObjectName("edConfirmDvla");
-    CapitalsEdit::makeCapitals(edConfirmDvla);
-    CapitalsEdit::setCharacterLimit(edConfirmDvla, 16);
-    QLabel* passwordLabel = FormKit::buddyLabel("Access &password", edPassword, this);
-    QLabel* dvlaLabel = FormKit::buddyLabel("&DVLA number", edConfirmDvla, this);
-    btnRemove = FormKit::makeButton("&Remove", "btnRemove", this, "Remove this applicant");
-    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
+    ui::CapitalsEdit::makeCapitals(edConfirmDvla);
+    ui::CapitalsEdit::setCharacterLimit(edConfirmDvla, 16);
+    QLabel* passwordLabel = ui::FormKit::buddyLabel("Access &password", edPassword, this);
+    QLabel* dvlaLabel = ui::FormKit::buddyLabel("&DVLA number", edConfirmDvla, this);
+    btnRemove = ui::FormKit::makeButton("&Remove", "btnRemove", this, "Remove this applicant");
+    btnCancel = ui::FormKit::makeButton("Cancel", "btnCancel", this);
     // Enter never removes by itself: the button must be chosen.
-    FormKit::enterPressesFocusedButtonOnly(this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblWhat, 0, 0, 1, 2);
@@ -48,8 +48,8 @@ EraseApplicantDialog::EraseApplicantDialog(const QString& what, const QString& d
     buttons->addWidget(btnRemove);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    FormKit::setTabChain({edPassword, edConfirmDvla, btnRemove, btnCancel});
-    FormKit::onShow(this, [this] { edPassword->setFocus(); });
+    ui::FormKit::setTabChain({edPassword, edConfirmDvla, btnRemove, btnCancel});
+    ui::FormKit::onShow(this, [this] { edPassword->setFocus(); });
     connect(btnRemove, &QPushButton::clicked, this, &EraseApplicantDialog::btnRemoveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(460, sizeHint().height());
@@ -58,12 +58,12 @@ EraseApplicantDialog::EraseApplicantDialog(const QString& what, const QString& d
 void EraseApplicantDialog::btnRemoveClick()
 {
     if (!dmDriver->PasswordAccepted("P_WORD", edPassword->secret())) {
-        Messages::error("The access password is not right. Nothing was removed.");
+        ui::Messages::error("The access password is not right. Nothing was removed.");
         edPassword->setFocus();
         return;
     }
     if (edConfirmDvla->text().trimmed().toUpper() != m_dvlaNo) {
-        Messages::error(
+        ui::Messages::error(
             QString("The DVLA number typed is not %1, the applicant's. Nothing was removed.").arg(m_dvlaNo));
         edConfirmDvla->setFocus();
         return;

@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+namespace ui {
 class PasswordEdit;
+}  // namespace ui
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +21,7 @@ public:
     EraseApplicantDialog(const QString& what, const QString& dvlaNo, QWidget* parent = nullptr);
 
     QLabel* lblWhat;
-    PasswordEdit* edPassword;
+    ui::PasswordEdit* edPassword;
     QLineEdit* edConfirmDvla;
     QPushButton* btnRemove;
     QPushButton* btnCancel;

@@ -26,13 +26,13 @@ QString howInWords(const DocumentArchive::KeptDocument& document)
 void openOrTell(const QString& path, const QString& what)
 {
     if (!QFileInfo::exists(path)) {
-        Messages::error(QString("The %1 %2 is no longer there: it was moved or removed since this list was made.")
-                            .arg(what, QDir::toNativeSeparators(path)));
+        ui::Messages::error(QString("The %1 %2 is no longer there: it was moved or removed since this list was made.")
+                                .arg(what, QDir::toNativeSeparators(path)));
         return;
     }
-    if (!FolderOpener::open(path))
-        Messages::error(QString("The %1 %2 could not be shown: this desktop has no program to show it.")
-                            .arg(what, QDir::toNativeSeparators(path)));
+    if (!ui::FolderOpener::open(path))
+        ui::Messages::error(QString("The %1 %2 could not be shown: this desktop has no program to show it.")
+                                .arg(what, QDir::toNativeSeparators(path)));
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ IssuedDocumentsDialog::IssuedDocumentsDialog(qint64 uniqueNo, const QList<Docume
     lvDocuments->setCurrentItem(lvDocuments->topLevelItem(0));
     connect(lvDocuments, &QTreeWidget::itemActivated, this, &IssuedDocumentsDialog::btnOpenClick);
 
-    auto* caption = FormKit::buddyLabel("&Documents kept for this test:", lvDocuments, this);
-    btnOpen = FormKit::makeButton("&Open", "btnOpen", this);
-    btnShowInFolder = FormKit::makeButton("&Show in folder", "btnShowInFolder", this);
-    btnClose = FormKit::makeButton("Close", "btnClose", this);
+    auto* caption = ui::FormKit::buddyLabel("&Documents kept for this test:", lvDocuments, this);
+    btnOpen = ui::FormKit::makeButton("&Open", "btnOpen", this);
+    btnShowInFolder = ui::FormKit::makeButton("&Show in folder", "btnShowInFolder", this);
+    btnClose = ui::FormKit::makeButton("Close", "btnClose", this);
     connect(btnOpen, &QPushButton::clicked, this, &IssuedDocumentsDialog::btnOpenClick);
     connect(btnShowInFolder, &QPushButton::clicked, this, &IssuedDocumentsDialog::btnShowInFolderClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -76,7 +76,7 @@ IssuedDocumentsDialog::IssuedDocumentsDialog(qint64 uniqueNo, const QList<Docume
     layout->addWidget(caption);
     layout->addWidget(lvDocuments);
     layout->addLayout(buttons);
-    FormKit::setTabChain({lvDocuments, btnOpen, btnShowInFolder, btnClose});
+    ui::FormKit::setTabChain({lvDocuments, btnOpen, btnShowInFolder, btnClose});
     resize(760, 280);
     lvDocuments->setFocus();
 }

@@ -33,21 +33,21 @@ QuestionBankBrowser::QuestionBankBrowser(QWidget* parent) : QDialog(parent), Sin
     setWindowTitle("Locate Question Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    RadioGroup1 = new RadioGroup(" Show Which Category of Question ? ", bankCaptions(), 4, this);
+    RadioGroup1 = new ui::RadioGroup(" Show Which Category of Question ? ", bankCaptions(), 4, this);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setAccessibleName("Show Which Category of Question ?");
     RadioGroup1->setItemIndex(0);
 
-    DBGrid1 = new DBGrid(dmDriver->dsQuestions, this);
+    DBGrid1 = new ui::DBGrid(dmDriver->dsQuestions, this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setAccessibleName("Questions");
     DBGrid1->setMinimumSize(560, 300);
 
-    btnNew = FormKit::makeButton("&New", "btnNew", this);
-    btnAmend = FormKit::makeButton("&Amend", "btnAmend", this);
-    btnDelete = FormKit::makeButton("&Delete", "btnDelete", this);
-    btnCancel = FormKit::makeButton("&Cancel", "btnCancel", this);
-    FormKit::enterPressesFocusedButtonOnly(this);
+    btnNew = ui::FormKit::makeButton("&New", "btnNew", this);
+    btnAmend = ui::FormKit::makeButton("&Amend", "btnAmend", this);
+    btnDelete = ui::FormKit::makeButton("&Delete", "btnDelete", this);
+    btnCancel = ui::FormKit::makeButton("&Cancel", "btnCancel", this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnNew, btnAmend, btnDelete, btnCancel}) buttons->addWidget(b);
@@ -58,17 +58,17 @@ QuestionBankBrowser::QuestionBankBrowser(QWidget* parent) : QDialog(parent), Sin
     grid->addLayout(buttons, 1, 1);
     grid->setRowStretch(1, 1);
 
-    FormKit::setTabChain({RadioGroup1, DBGrid1, btnNew, btnAmend, btnDelete, btnCancel});
+    ui::FormKit::setTabChain({RadioGroup1, DBGrid1, btnNew, btnAmend, btnDelete, btnCancel});
 
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &QuestionBankBrowser::RadioGroup1Click);
+    connect(RadioGroup1, &ui::RadioGroup::itemClicked, this, &QuestionBankBrowser::RadioGroup1Click);
     connect(btnNew, &QPushButton::clicked, this, &QuestionBankBrowser::btnNewClick);
     connect(btnAmend, &QPushButton::clicked, this, &QuestionBankBrowser::btnAmendClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionBankBrowser::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &QuestionBankBrowser::btnCancelClick);
     // Enter on a row amends it.
     connect(DBGrid1, &QAbstractItemView::activated, this, &QuestionBankBrowser::btnAmendClick);
-    FormKit::onShow(this, [this] { FormShow(); });
-    FormKit::onClose(this, [this] { FormClose(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onClose(this, [this] { FormClose(); });
 }
 
 QChar QuestionBankBrowser::chosenCategory() const
@@ -96,7 +96,7 @@ void QuestionBankBrowser::btnNewClick()
 bool QuestionBankBrowser::haveQuestion(const QString& refusal)
 {
     if (dmDriver->QuestionFile->hasCurrentRow()) return true;
-    Messages::error(refusal);
+    ui::Messages::error(refusal);
     return false;
 }
 
@@ -124,4 +124,4 @@ void QuestionBankBrowser::FormClose()
     questions->setFiltered(false);
 }
 
-void OpenQuestionBank(QWidget* parent) { FormKit::execSingle<QuestionBankBrowser>(parent); }
+void OpenQuestionBank(QWidget* parent) { ui::FormKit::execSingle<QuestionBankBrowser>(parent); }

@@ -5,17 +5,21 @@
 
 #include <QDialog>
 
+namespace ui {
 class DBGrid;
+}  // namespace ui
 class QPushButton;
+namespace ui {
 class RadioGroup;
+}  // namespace ui
 
-class QuestionBankBrowser : public QDialog, public SingleInstance<QuestionBankBrowser> {
+class QuestionBankBrowser : public QDialog, public ui::SingleInstance<QuestionBankBrowser> {
     Q_OBJECT
 public:
     explicit QuestionBankBrowser(QWidget* parent = nullptr);
 
-    RadioGroup* RadioGroup1;
-    DBGrid* DBGrid1;
+    ui::RadioGroup* RadioGroup1;
+    ui::DBGrid* DBGrid1;
     QPushButton* btnNew;
     QPushButton* btnAmend;
     QPushButton* btnDelete;

@@ -30,9 +30,9 @@ namespace {
 
 const QString PictureFilter = QStringLiteral("Images (*.jpg);;All Files (*.*)");
 
-DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidget* parent)
+ui::DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidget* parent)
 {
-    auto* memo = new DBMemo(dmDriver->dsQuestions, field, parent);
+    auto* memo = new ui::DBMemo(dmDriver->dsQuestions, field, parent);
     memo->setObjectName(name);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedHeight(memo->fontMetrics().lineSpacing() * lines + 12);
@@ -70,9 +70,9 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     setAttribute(Qt::WA_DeleteOnClose);
 
     MemQuestion = makeMemo("QUESTION", "MemQuestion", 5, this);
-    teFileName = new DBEdit(dmDriver->dsQuestions, "FILE_NAME", this);
+    teFileName = new ui::DBEdit(dmDriver->dsQuestions, "FILE_NAME", this);
     teFileName->setObjectName("teFileName");
-    Button1 = FormKit::makeButton("Browse", "Button1", this);
+    Button1 = ui::FormKit::makeButton("Browse", "Button1", this);
     // Kept beside the picture, not in the bank: read out to applicants who cannot see it.
     tePictureDescription = new QLineEdit(this);
     tePictureDescription->setObjectName("tePictureDescription");
@@ -88,7 +88,7 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
         letters << QString(c.letter);
     }
     rgCategory =
-        new DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
+        new ui::DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
     rgCategory->setObjectName("rgCategory");
     rgCategory->setAccessibleName("Question Category");
 
@@ -104,10 +104,10 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     imgPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgPicture->setScaledContents(false);
 
-    btnDelete = FormKit::makeButton("Delete", "btnDelete", this);
-    btnUpdate = FormKit::makeButton("Update", "btnUpdate", this);
-    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
-    FormKit::enterPressesFocusedButtonOnly(this);
+    btnDelete = ui::FormKit::makeButton("Delete", "btnDelete", this);
+    btnUpdate = ui::FormKit::makeButton("Update", "btnUpdate", this);
+    btnCancel = ui::FormKit::makeButton("Cancel", "btnCancel", this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
 
     const struct {
         const char* caption;
@@ -126,7 +126,7 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     int row = 0;
     for (const auto& r : rows) {
         r.box->setAccessibleName(r.accessible);
-        QLabel* label = FormKit::buddyLabel(r.caption, r.box, this);
+        QLabel* label = ui::FormKit::buddyLabel(r.caption, r.box, this);
         fields->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
         if (r.box == teFileName) {
             auto* line = new QHBoxLayout;
@@ -155,8 +155,8 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     grid->addLayout(right, 0, 1);
     grid->addLayout(buttons, 1, 0, 1, 2);
 
-    FormKit::setTabChain({MemQuestion, teFileName, Button1, tePictureDescription, MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3, rgCategory,
-                          btnDelete, btnUpdate, btnCancel});
+    ui::FormKit::setTabChain({MemQuestion, teFileName, Button1, tePictureDescription, MemGoodAns, MemBadAns1,
+                              MemBadAns2, MemBadAns3, rgCategory, btnDelete, btnUpdate, btnCancel});
 
     connect(btnUpdate, &QPushButton::clicked, this, &QuestionForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionForm::btnDeleteClick);
@@ -164,8 +164,8 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     connect(Button1, &QPushButton::clicked, this, &QuestionForm::Button1Click);
     connect(tePictureDescription, &QLineEdit::textEdited, this, [this] { btnUpdate->setEnabled(true); });
     connect(dmDriver->QuestionFile, &db::Table::afterEdit, this, &QuestionForm::QuestionFileAfterEdit);
-    FormKit::onShow(this, [this] { FormShow(); });
-    FormKit::onClose(this, [this] { FormClose(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void QuestionForm::QuestionFileAfterEdit() { btnUpdate->setEnabled(true); }
@@ -215,9 +215,9 @@ void QuestionForm::LoadPicture(const QString& path)
 
 void QuestionForm::btnUpdateClick()
 {
-    for (const DBMemo* answer : {MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3}) {
+    for (const ui::DBMemo* answer : {MemGoodAns, MemBadAns1, MemBadAns2, MemBadAns3}) {
         if (answer->toPlainText().isEmpty()) {
-            Messages::error("You must enter all 4 answers...");
+            ui::Messages::error("You must enter all 4 answers...");
             return;
         }
     }
@@ -230,7 +230,7 @@ void QuestionForm::btnUpdateClick()
         try {
             PictureDescriptions::write(picture, tePictureDescription->text());
         } catch (const std::runtime_error& e) {
-            Messages::error(QString::fromStdString(e.what()));
+            ui::Messages::error(QString::fromStdString(e.what()));
             return;
         }
     }
@@ -253,7 +253,7 @@ void QuestionForm::btnCancelClick()
 
 void QuestionForm::Button1Click()
 {
-    const QString chosen = FileDialog::getOpenFileName(this, "Open", PictureFilter);
+    const QString chosen = ui::FileDialog::getOpenFileName(this, "Open", PictureFilter);
     if (chosen.isEmpty()) return;
     db::Table* questions = dmDriver->QuestionFile;
     questions->edit();
@@ -270,5 +270,5 @@ void QuestionForm::FormClose()
 
 void OpenQuestionForm(QWidget* parent, QChar newQuestionCategory)
 {
-    FormKit::execSingle<QuestionForm>(parent, newQuestionCategory);
+    ui::FormKit::execSingle<QuestionForm>(parent, newQuestionCategory);
 }

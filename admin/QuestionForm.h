@@ -5,28 +5,30 @@
 
 #include <QDialog>
 
+namespace ui {
 class DBEdit;
 class DBMemo;
 class DBRadioGroup;
+}  // namespace ui
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class QuestionForm : public QDialog, public SingleInstance<QuestionForm> {
+class QuestionForm : public QDialog, public ui::SingleInstance<QuestionForm> {
     Q_OBJECT
 public:
     // A new question starts in the category chosen in the browser.
     explicit QuestionForm(QWidget* parent = nullptr, QChar newQuestionCategory = 'A');
 
-    DBMemo* MemQuestion;
-    DBEdit* teFileName;
+    ui::DBMemo* MemQuestion;
+    ui::DBEdit* teFileName;
     QPushButton* Button1;  // "Browse"
     QLineEdit* tePictureDescription;
-    DBMemo* MemGoodAns;
-    DBMemo* MemBadAns1;
-    DBMemo* MemBadAns2;
-    DBMemo* MemBadAns3;
-    DBRadioGroup* rgCategory;
+    ui::DBMemo* MemGoodAns;
+    ui::DBMemo* MemBadAns1;
+    ui::DBMemo* MemBadAns2;
+    ui::DBMemo* MemBadAns3;
+    ui::DBRadioGroup* rgCategory;
     // How the question has done in the last year's tests, read when the form opens.
     QLabel* lblLastYear;
     QLabel* imgPicture;  // 313 by 273, the picture at its own size from the top left

@@ -23,8 +23,8 @@ std::optional<int> currentRetentionYears()
     const InstallationSettings settings = InstallationSettings::load(DataFolder);
     const std::optional<int> years = settings.retentionYears();
     if (!years)
-        Messages::error(InstallationSettings::retentionYearsRefusal(settings.retentionYearsText) +
-                        ".\rNothing was removed. Set the period with \"corvane-admin retention YEARS\".");
+        ui::Messages::error(InstallationSettings::retentionYearsRefusal(settings.retentionYearsText) +
+                            ".\rNothing was removed. Set the period with \"corvane-admin retention YEARS\".");
     return years;
 }
 
@@ -57,11 +57,11 @@ void RemoveOldRecords(QWidget*)
     db::Database& database = dmDriver->CalveringDatabase;
     const RetentionPlan plan = planRetention(database, *years, Clock::today());
     if (plan.nothingToRemove()) {
-        Messages::information(plan.describe().join('\r'));
+        ui::Messages::information(plan.describe().join('\r'));
         return;
     }
     RemovalLog::require(database);
-    if (!Messages::confirmIrreversible(plan.describe().join('\r') + "\r\rRemove them now? This cannot be undone."))
+    if (!ui::Messages::confirmIrreversible(plan.describe().join('\r') + "\r\rRemove them now? This cannot be undone."))
         return;
     const RemovalOutcome outcome = runWithProgress(plan);
     // The list shows what is there now.
@@ -69,7 +69,7 @@ void RemoveOldRecords(QWidget*)
     if (tests->active() && !tests->isEditing()) tests->first();
     const QString said = outcome.describe().join('\r');
     if (outcome.failure.isEmpty())
-        Messages::information(said);
+        ui::Messages::information(said);
     else
-        Messages::error(said);
+        ui::Messages::error(said);
 }

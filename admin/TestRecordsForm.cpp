@@ -55,22 +55,22 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     setCentralWidget(central);
     teSurname = new QLineEdit(central);
     teSurname->setObjectName("teSurname");
-    Label1 = FormKit::buddyLabel("Search for", teSurname, central, "Label1");
-    RadioGroup1 = new RadioGroup(" Order By ", {"Surname", "DVLA No", "Test Date"}, 3, central);
+    Label1 = ui::FormKit::buddyLabel("Search for", teSurname, central, "Label1");
+    RadioGroup1 = new ui::RadioGroup(" Order By ", {"Surname", "DVLA No", "Test Date"}, 3, central);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setAccessibleName("Order By");
-    DBGrid1 = new DBGrid(dmDriver->dsTests, central);
+    DBGrid1 = new ui::DBGrid(dmDriver->dsTests, central);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setAccessibleName("Knowledge tests");
 
-    btnNew = FormKit::makeButton("&New", "btnNew", central);
-    btnAmend = FormKit::makeButton("&Amend", "btnAmend", central);
-    btnDelete = FormKit::makeButton("&Delete", "btnDelete", central);
-    Button3 = FormKit::makeButton("Questions", "Button3", central);
-    Button4 = FormKit::makeButton("Scores", "Button4", central);
-    Button2 = FormKit::makeButton("Answers", "Button2", central);
-    Button1 = FormKit::makeButton("Certificate", "Button1", central);
-    btnCancel = FormKit::makeButton("&Cancel", "btnCancel", central);
+    btnNew = ui::FormKit::makeButton("&New", "btnNew", central);
+    btnAmend = ui::FormKit::makeButton("&Amend", "btnAmend", central);
+    btnDelete = ui::FormKit::makeButton("&Delete", "btnDelete", central);
+    Button3 = ui::FormKit::makeButton("Questions", "Button3", central);
+    Button4 = ui::FormKit::makeButton("Scores", "Button4", central);
+    Button2 = ui::FormKit::makeButton("Answers", "Button2", central);
+    Button1 = ui::FormKit::makeButton("Certificate", "Button1", central);
+    btnCancel = ui::FormKit::makeButton("&Cancel", "btnCancel", central);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label1);
@@ -126,7 +126,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     for (const auto& a : actions) a.a->setObjectName(a.name);
 
     connect(teSurname, &QLineEdit::textChanged, this, &TestRecordsForm::teSurnameChange);
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TestRecordsForm::RadioGroup1Click);
+    connect(RadioGroup1, &ui::RadioGroup::itemClicked, this, &TestRecordsForm::RadioGroup1Click);
     connect(btnNew, &QPushButton::clicked, this, &TestRecordsForm::btnNewClick);
     connect(btnAmend, &QPushButton::clicked, this, &TestRecordsForm::btnAmendClick);
     connect(btnDelete, &QPushButton::clicked, this, &TestRecordsForm::btnDeleteClick);
@@ -154,8 +154,8 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
     connect(ApplicantsData1, &QAction::triggered, this, &TestRecordsForm::ApplicantsData1Click);
     connect(DataHeld1, &QAction::triggered, this, &TestRecordsForm::DataHeld1Click);
     connect(Help1, &QAction::triggered, this, &TestRecordsForm::Help1Click);
-    FormKit::onShow(this, [this] { FormShow(); });
-    FormKit::onClose(this, [this] { FormClose(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TestRecordsForm::FormShow()
@@ -208,7 +208,7 @@ bool TestRecordsForm::hasSelectedTest(const QString& refusal) const
 {
     db::Table* tests = dmDriver->TestFile;
     if (tests->active() && tests->hasCurrentRow() && !tests->isEmpty()) return true;
-    Messages::error(refusal);
+    ui::Messages::error(refusal);
     return false;
 }
 
@@ -251,7 +251,7 @@ void TestRecordsForm::IssuedDocuments1Click()
     // The documents of every test without a number share one name; none of
     // them can be shown as this test's own.
     if (!number) {
-        Messages::information(
+        ui::Messages::information(
             "This test has no number, so its documents cannot be told apart in the archive of "
             "issued documents.");
         return;
@@ -259,7 +259,7 @@ void TestRecordsForm::IssuedDocuments1Click()
     const QList<DocumentArchive::KeptDocument> documents =
         DocumentArchive::documentsOfTest(DataFolder, DocumentArchive::identityOf(*dmDriver->TestFile));
     if (documents.isEmpty()) {
-        Messages::information(
+        ui::Messages::information(
             QString("No document of test %1 has been kept in the archive of issued documents.").arg(*number));
         return;
     }
@@ -275,10 +275,10 @@ void TestRecordsForm::Button1Click()
     PrintTarget = config->fieldByName("PRINT_TO")->asString();
     config->close();
     if (!hasSelectedTest("There is no test whose certificate could be printed: the list of tests is empty.")) return;
-    if (!Messages::confirm("Do you want to re-print the certificate ?")) return;
+    if (!ui::Messages::confirm("Do you want to re-print the certificate ?")) return;
     // As stored now: never the certificate of a test deleted on another workstation.
     if (!dmDriver->TestFile->refreshCurrentRow()) {
-        Messages::error(RecordGoneForReprint);
+        ui::Messages::error(RecordGoneForReprint);
         return;
     }
     PrintCertificate(PrintedTest::fromRow(*dmDriver->TestFile), CertificateContext::reprint(PrintTarget));
@@ -310,7 +310,7 @@ QString TestRecordsForm::AboutText()
         .join('\r');
 }
 
-void TestRecordsForm::Help1Click() { Messages::information(AboutText()); }
+void TestRecordsForm::Help1Click() { ui::Messages::information(AboutText()); }
 
 void OpenTestRecords(QWidget* parent)
 {

@@ -9,18 +9,20 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
 class DBGrid;
 class RadioGroup;
+}  // namespace ui
 
-class TestRecordsForm : public QMainWindow, public SingleInstance<TestRecordsForm> {
+class TestRecordsForm : public QMainWindow, public ui::SingleInstance<TestRecordsForm> {
     Q_OBJECT
 public:
     explicit TestRecordsForm(QWidget* parent = nullptr);
 
     QLabel* Label1;
     QLineEdit* teSurname;
-    RadioGroup* RadioGroup1;
-    DBGrid* DBGrid1;
+    ui::RadioGroup* RadioGroup1;
+    ui::DBGrid* DBGrid1;
     QPushButton* btnNew;
     QPushButton* btnAmend;
     QPushButton* btnDelete;

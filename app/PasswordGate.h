@@ -4,14 +4,16 @@
 
 #include <QDialog>
 
+namespace ui {
 class PasswordEdit;
+}  // namespace ui
 class QPushButton;
 
-class PasswordGate : public QDialog, public SingleInstance<PasswordGate> {
+class PasswordGate : public QDialog, public ui::SingleInstance<PasswordGate> {
     Q_OBJECT
 public:
     explicit PasswordGate(QWidget* parent = nullptr);
-    PasswordEdit* Edit1;
+    ui::PasswordEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel
 

@@ -18,10 +18,10 @@ StartForm::StartForm(QWidget* parent) : QWidget(parent), SingleInstance(this)
 {
     setObjectName("TLicensing");
     setWindowTitle("Corvane Knowledge System");
-    BitBtn1 = FormKit::makeButton("&Admin", "BitBtn1", this);
-    btnExit = FormKit::makeButton("E&xit", "btnExit", this);
-    BitBtn3 = FormKit::makeButton("&New Test", "BitBtn3", this);
-    BitBtn2 = FormKit::makeButton("Demo", "BitBtn2", this);
+    BitBtn1 = ui::FormKit::makeButton("&Admin", "BitBtn1", this);
+    btnExit = ui::FormKit::makeButton("E&xit", "btnExit", this);
+    BitBtn3 = ui::FormKit::makeButton("&New Test", "BitBtn3", this);
+    BitBtn2 = ui::FormKit::makeButton("Demo", "BitBtn2", this);
     auto* grid = new QGridLayout(this);
     const QList<QPushButton*> buttons{BitBtn2, BitBtn3, BitBtn1, btnExit};
     for (int i = 0; i < buttons.size(); ++i) {
@@ -29,13 +29,13 @@ StartForm::StartForm(QWidget* parent) : QWidget(parent), SingleInstance(this)
         buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(buttons[i], i / 2, i % 2);
     }
-    FormKit::setTabChain({BitBtn1, btnExit, BitBtn3, BitBtn2});
+    ui::FormKit::setTabChain({BitBtn1, btnExit, BitBtn3, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &StartForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &StartForm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &StartForm::BitBtn3Click);
     connect(btnExit, &QPushButton::clicked, this, &StartForm::btnExitClick);
-    FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
     FormCreate();
 }
 
@@ -43,7 +43,7 @@ void StartForm::FormCreate() { StartDirectory = QDir::currentPath(); }
 
 void StartForm::FormShow()
 {
-    FormKit::centreOnScreen(this);
+    ui::FormKit::centreOnScreen(this);
     if (!RunStartUp()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -54,7 +54,7 @@ bool StartForm::RunStartUp()
     // Fail closed: a program that could not open its installation whole (a
     // database being replaced by the installer among them) ends, so that it
     // never works on an old copy or with no passwords.
-    Messages::error(outcome.message);
+    ui::Messages::error(outcome.message);
     return false;
 }
 
@@ -63,7 +63,7 @@ void StartForm::BitBtn1Click()
     if (AskAccessPassword(this))
         OpenTestRecords(this);
     else
-        Messages::error("Sorry, the Password is needed for this action");
+        ui::Messages::error("Sorry, the Password is needed for this action");
 }
 
 void StartForm::BitBtn2Click() { ShowDemoTest(this); }

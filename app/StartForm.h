@@ -6,7 +6,7 @@
 
 class QPushButton;
 
-class StartForm : public QWidget, public SingleInstance<StartForm> {
+class StartForm : public QWidget, public ui::SingleInstance<StartForm> {
     Q_OBJECT
 public:
     explicit StartForm(QWidget* parent = nullptr);

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
+    ui::Application app(argc, argv);
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         std::fprintf(stderr, "corvane-knowledge: running without a display (%s)\n",
                      qPrintable(QGuiApplication::platformName()));

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Bench::Backend backend(argc, argv);
-    Application app(argc, argv);
+    ui::Application app(argc, argv);
     QTemporaryDir dir;
     backend.install(dir.path());
 

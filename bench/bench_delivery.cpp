@@ -77,7 +77,7 @@ void plainDraw(QSqlDatabase& c, const Bench::Backend& backend, int drawn)
         QString("SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE %1 = ?")
             .arg(rowId));
     for (int i = 0; i < drawn; ++i) {
-        read.addBindValue(rows.at(RandomSource::between(0, int(rows.size()) - 1)));
+        read.addBindValue(rows.at(ui::RandomSource::between(0, int(rows.size()) - 1)));
         read.exec();
         read.next();
         read.finish();
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
                                 .arg(qint64(questions) * 400));
     backend.fill([&](QSqlDatabase& c) { fill(c, questions); });
     QSqlDatabase plain = backend.openPlain("plain");
-    RandomSource::setFixedSeed(1);
+    ui::RandomSource::setFixedSeed(1);
 
     DataModule dm;
     backend.locate(dm.CalveringDatabase);

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     DataModule dm;
     backend.locate(dm.CalveringDatabase);
     db::Table* questions = dm.QuestionFile;
-    DBGrid grid(dm.dsQuestions);  // the browser's list: row count, selection, the visible rows
+    ui::DBGrid grid(dm.dsQuestions);  // the browser's list: row count, selection, the visible rows
     QString shown;
     const auto readVisibleRows = [&] {
         const QAbstractItemModel* model = grid.model();

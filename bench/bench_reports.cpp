@@ -219,9 +219,9 @@ int main(int argc, char** argv)
     // The dialogs read the dates typed in the workstation's short date format: one that reads back what it writes.
     qputenv("LC_ALL", "en_GB.UTF-8");
     Bench::Backend backend(argc, argv);
-    Application app(argc, argv);
+    ui::Application app(argc, argv);
     // A message would wait for a click: print it and stop.
-    Messages::setHandler([](Messages::Kind, const QString& text) {
+    ui::Messages::setHandler([](ui::Messages::Kind, const QString& text) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         std::exit(1);
         return false;

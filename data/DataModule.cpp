@@ -49,9 +49,9 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     QuestionFile->addCalculatedField("NewQ", 120, "Question")->displayWidth = 120;
     QuestionFile->setCalcFieldsHandler([this](db::Record& r) { QuestionFileCalcFields(r); });
 
-    dsTests = new DataSource(TestFile, "dsTests", this);
-    dsQuestions = new DataSource(QuestionFile, "dsQuestions", this);
-    dsK_Config = new DataSource(KnowledgeConfigFile, "dsK_Config", this);
+    dsTests = new ui::DataSource(TestFile, "dsTests", this);
+    dsQuestions = new ui::DataSource(QuestionFile, "dsQuestions", this);
+    dsK_Config = new ui::DataSource(KnowledgeConfigFile, "dsK_Config", this);
 }
 
 DataModule::~DataModule()

@@ -28,9 +28,9 @@ public:
     db::Table* TestAnswersFile;
     db::Table* TempQuestionFile;
 
-    DataSource* dsTests;
-    DataSource* dsQuestions;
-    DataSource* dsK_Config;
+    ui::DataSource* dsTests;
+    ui::DataSource* dsQuestions;
+    ui::DataSource* dsK_Config;
 
     // A field object by its full name, e.g. "TestFileDVLA_NO".
     db::Field* field(const QString& objectName) const;

@@ -122,7 +122,7 @@ void DemoTestForm::MarkTest()
     for (const PaperQuestion& q : paper().questions)
         if (q.isCorrect()) ++score;
     const QString outcome = score >= 3 ? " and passed the test" : " and have failed the test";
-    Messages::information("You have scored " + QString::number(score) + " out of " + QString::number(3) + outcome);
+    ui::Messages::information("You have scored " + QString::number(score) + " out of " + QString::number(3) + outcome);
     closeAfterMarking();
 }
 

@@ -5,7 +5,7 @@
 #include "delivery/TestScreen.h"
 #include "platform/ui/FormKit.h"
 
-class DemoTestForm : public TestScreen, public SingleInstance<DemoTestForm> {
+class DemoTestForm : public TestScreen, public ui::SingleInstance<DemoTestForm> {
     Q_OBJECT
 public:
     // The colours of the selected answer are the configuration's; nothing else is.

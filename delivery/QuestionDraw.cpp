@@ -22,7 +22,7 @@ int UnusedRows::takeRandom(QChar letter)
     // The last unused row takes the place of the one drawn, so every pick is
     // one random number, however many rows of the category are used already.
     QList<int>& rows = m_rows[Categories::position(letter)];
-    const int k = RandomSource::between(0, int(rows.size()) - 1);
+    const int k = ui::RandomSource::between(0, int(rows.size()) - 1);
     const int row = rows.at(k);
     rows[k] = rows.last();
     rows.removeLast();
@@ -47,7 +47,7 @@ DrawnPaper BuildPaper(const PaperPlan& plan, const QStringList& bankCategories, 
         if (unused.count(letter) < plan.SlotQuestions[n]) return refuse(Categories::byLetter(letter).shortageMessage);
     }
     // One seed per paper is enough for a Mersenne twister; a fixed seed (tests) stays.
-    RandomSource::seedFromClock();
+    ui::RandomSource::seedFromClock();
     drawn.paper.questions.reserve(plan.PaperTotal());
     for (int n = 1; n <= plan.slotCount(); ++n)
         if (plan.SlotQuestions[n] > 0) DrawCategory(drawn.paper, unused, plan.letterOf(n), plan.slotEnd(n), readRow);
@@ -64,7 +64,7 @@ QString DrawCategory(Paper& paper, UnusedRows& unused, QChar letter, int upTo, c
         q.QuestionText = row.QUESTION;
         q.PictureFile = row.FILE_NAME;
         q.bankRow = r;
-        q.CorrectAnswer = RandomSource::between(1, 4);
+        q.CorrectAnswer = ui::RandomSource::between(1, 4);
         q.AnswerText[q.CorrectAnswer] = row.GOOD_ANS;
         paper.questions.append(q);
         PlaceWrongAnswers(paper, paper.PaperTotal(), q.CorrectAnswer, row.BAD_ANS_1, row.BAD_ANS_2, row.BAD_ANS_3);
@@ -81,7 +81,7 @@ void PlaceWrongAnswers(Paper& paper, int i, int c, const QString& W1, const QStr
     PaperQuestion& q = paper.question(i);
     for (int p = 1; p <= 4; ++p) {
         if (p == c) continue;
-        const int k = RandomSource::between(0, int(notPlaced.size()) - 1);
+        const int k = ui::RandomSource::between(0, int(notPlaced.size()) - 1);
         q.AnswerText[p] = *notPlaced.takeAt(k);
     }
 }

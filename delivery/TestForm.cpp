@@ -108,23 +108,23 @@ void TestForm::MarkTest()
     try {
         number = RecordTest(*dmDriver, m_test, *m_marks, m_attempt);
     } catch (const db::ConnectionLost& e) {
-        Messages::error(e.message() + CR + CR +
-                        "The answers are kept. Press \"Finished\" to try again once the connection is back; "
-                        "the test is recorded only once.");
+        ui::Messages::error(e.message() + CR + CR +
+                            "The answers are kept. Press \"Finished\" to try again once the connection is back; "
+                            "the test is recorded only once.");
         return;
     } catch (const std::exception& e) {
-        Messages::error(QString::fromUtf8(e.what()) + CR + CR +
-                        "The test has not been recorded. Press \"Finished\" to record it again.");
+        ui::Messages::error(QString::fromUtf8(e.what()) + CR + CR +
+                            "The test has not been recorded. Press \"Finished\" to record it again.");
         return;
     }
     m_recorded = true;
     if (m_taken) *m_taken = TakenTest{*m_marks, number};
-    Messages::information(m_marks->scoreMessage);
+    ui::Messages::information(m_marks->scoreMessage);
     try {
         PrintCertificate(printedTest(m_test, *m_marks, number), CertificateContext::atMarking(m_printTarget));
     } catch (const std::exception& e) {
-        Messages::error("The test has been recorded, but its document could not be printed: " +
-                        QString::fromUtf8(e.what()) + CR + "It can be printed again from the test records form.");
+        ui::Messages::error("The test has been recorded, but its document could not be printed: " +
+                            QString::fromUtf8(e.what()) + CR + "It can be printed again from the test records form.");
     }
     closeAfterMarking();
 }

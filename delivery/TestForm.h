@@ -17,7 +17,7 @@ struct TakenTest {
     int uniqueNo = 0;
 };
 
-class TestForm : public TestScreen, public SingleInstance<TestForm> {
+class TestForm : public TestScreen, public ui::SingleInstance<TestForm> {
     Q_OBJECT
 public:
     // The new test, its paper, the settings read as it starts and its slot

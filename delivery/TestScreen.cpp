@@ -146,9 +146,9 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setAccessibleDescription("Time left for the test");
-    btnNext = FormKit::makeButton("Next Question >>", "btnNext", this, "Next question");
-    btnPrevious = FormKit::makeButton("<< Previous Question", "btnPrevious", this, "Previous question");
-    btnFinished = FormKit::makeButton("Finished", "btnFinished", this);
+    btnNext = ui::FormKit::makeButton("Next Question >>", "btnNext", this, "Next question");
+    btnPrevious = ui::FormKit::makeButton("<< Previous Question", "btnPrevious", this, "Previous question");
+    btnFinished = ui::FormKit::makeButton("Finished", "btnFinished", this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
@@ -161,12 +161,12 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     placeControls(layout);
     // Enter in a box must not press a button the applicant did not choose;
     // no button looks like the default either, which would pass for focus.
-    FormKit::enterPressesFocusedButtonOnly(this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
     for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setAutoDefault(false);
     // A clear mark round the focused answer, its box or its text.
     QList<QWidget*> answers;
     for (int p = 1; p <= 4; ++p) answers << m_boxes[p] << m_texts[p];
-    new FocusMark(GroupBox1, answers);
+    new ui::FocusMark(GroupBox1, answers);
 
     connect(btnNext, &QPushButton::clicked, this, &TestScreen::btnNextClick);
     connect(btnPrevious, &QPushButton::clicked, this, &TestScreen::btnPreviousClick);
@@ -177,11 +177,11 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     connect(cbAnswer3, &QCheckBox::toggled, this, &TestScreen::cbAnswer3Click);
     connect(cbAnswer4, &QCheckBox::toggled, this, &TestScreen::cbAnswer4Click);
     connect(Timer1, &QTimer::timeout, this, &TestScreen::Timer1Timer);
-    FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
     // One key tells the time left to a screen reader, wherever the focus is.
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &TestScreen::announceTimeLeft);
-    if (Backdrop* backdrop = Backdrop::of(this)) backdrop->hold(this);
+    if (ui::Backdrop* backdrop = ui::Backdrop::of(this)) backdrop->hold(this);
 }
 
 void TestScreen::placeControls(const ScreenLayout& layout)
@@ -207,7 +207,7 @@ void TestScreen::placeControls(const ScreenLayout& layout)
             chain << control;
         }
     }
-    FormKit::setTabChain(chain);
+    ui::FormKit::setTabChain(chain);
 }
 
 void TestScreen::FormShow()
@@ -234,7 +234,7 @@ void TestScreen::FormShow()
     // A picture that could not be shown is told once the test is under way.
     if (!m_pictureError.isEmpty())
         QTimer::singleShot(0, this, [this, text = std::exchange(m_pictureError, {})] {
-            if (!m_marked) Messages::error(text);
+            if (!m_marked) ui::Messages::error(text);
         });
 }
 
@@ -326,7 +326,7 @@ void TestScreen::showPicture(const QString& pictureFile)
         if (m_opening)
             m_pictureError = text;
         else
-            Messages::error(text);
+            ui::Messages::error(text);
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(image));
@@ -407,7 +407,7 @@ void TestScreen::btnFinishedClick()
     const QString question = unanswered.isEmpty() ? QString("Are you sure you've finished ?")
                                                   : "Question(s) " + unanswered.join(',') +
                                                         " are not answered.  Are you sure you've finished ?";
-    const bool yes = Messages::confirm(question);
+    const bool yes = ui::Messages::confirm(question);
     // The countdown may have ended the test while the question was open.
     if (!yes || m_marked) return;
     goToMarking();
@@ -459,17 +459,17 @@ void TestScreen::Timer1Timer()
     if (step.reachesReminder) {
         setLabelColour(ReminderRed);
         Flashing = true;
-        Announcer::announce(this, minutesLeftText(MinutesLeft) + " left");
+        ui::Announcer::announce(this, minutesLeftText(MinutesLeft) + " left");
         m_lastMinuteAnnounced = MinutesLeft <= 1;
     }
     if (!m_lastMinuteAnnounced && !step.timeUp && MinutesLeft * 60 + SecondsLeft <= 60) {
         m_lastMinuteAnnounced = true;
-        Announcer::announce(this, "1 minute left");
+        ui::Announcer::announce(this, "1 minute left");
     }
     if (step.timeUp) {
         // A box still open (the finishing question, a picture's error) has
         // lost its point: the test ends now, and nothing of it stays behind.
-        Messages::withdrawOpenBoxes();
+        ui::Messages::withdrawOpenBoxes();
         RecordTicked();
         goToMarking();
     }
@@ -487,13 +487,13 @@ void TestScreen::ShowTimeLeft()
 void TestScreen::announceTimeLeft()
 {
     if (!m_settings.TimerOn) {
-        Announcer::announce(this, "This test has no time limit");
+        ui::Announcer::announce(this, "This test has no time limit");
         return;
     }
-    Announcer::announce(this, QString("%1 and %2 second%3 left")
-                                  .arg(minutesLeftText(MinutesLeft))
-                                  .arg(SecondsLeft)
-                                  .arg(SecondsLeft == 1 ? "" : "s"));
+    ui::Announcer::announce(this, QString("%1 and %2 second%3 left")
+                                      .arg(minutesLeftText(MinutesLeft))
+                                      .arg(SecondsLeft)
+                                      .arg(SecondsLeft == 1 ? "" : "s"));
 }
 
 void TestScreen::setLabelColour(const QColor& colour)

@@ -152,8 +152,8 @@ private:
 template <class Screen, class... Args>
 int ExecOnBackdrop(Args&&... args)
 {
-    Backdrop backdrop;
-    return FormKit::execSingle<Screen>(std::forward<Args>(args)..., &backdrop);
+    ui::Backdrop backdrop;
+    return ui::FormKit::execSingle<Screen>(std::forward<Args>(args)..., &backdrop);
 }
 
 // Black, as the unselected answer's text and as the test for a selected one.

@@ -79,14 +79,14 @@ DisclaimerForm::DisclaimerForm(const QString& testType, QWidget* parent)
     Memo1 = makeMemo(this, "Memo1", "Suitability test disclaimer", SuitabilityText);
     Memo2 = makeMemo(this, "Memo2", "Knowledge test disclaimer", KnowledgeText);
     // Each text box has its heading, the label that names it; both go together.
-    Memo1Label = FormKit::buddyLabel(Memo1->accessibleName(), Memo1, this, "Memo1Label");
-    Memo2Label = FormKit::buddyLabel(Memo2->accessibleName(), Memo2, this, "Memo2Label");
+    Memo1Label = ui::FormKit::buddyLabel(Memo1->accessibleName(), Memo1, this, "Memo1Label");
+    Memo2Label = ui::FormKit::buddyLabel(Memo2->accessibleName(), Memo2, this, "Memo2Label");
     CheckBox1 = new QCheckBox("I understand the above disclaimer and wish to continue with my test", this);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setLayoutDirection(Qt::RightToLeft);  // its text stands to the left of the box
     CheckBox1->setAccessibleName("I understand the above disclaimer and wish to continue with my test");
-    Button1 = FormKit::makeButton("Start Test", "Button1", this);
-    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
+    Button1 = ui::FormKit::makeButton("Start Test", "Button1", this);
+    BitBtn2 = ui::FormKit::makeButton("Cancel", "BitBtn2", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -102,8 +102,8 @@ DisclaimerForm::DisclaimerForm(const QString& testType, QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, &DisclaimerForm::Button1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
-    FormKit::setTabChain({Memo1, Memo2, CheckBox1, Button1, BitBtn2});
-    FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::setTabChain({Memo1, Memo2, CheckBox1, Button1, BitBtn2});
+    ui::FormKit::onShow(this, [this] { FormShow(); });
 }
 
 void DisclaimerForm::FormShow()
@@ -118,13 +118,13 @@ void DisclaimerForm::FormShow()
     // Sized for the one text on show, not for both: on a screen 768 pixels
     // high the check box and the buttons stay on it.
     adjustSize();
-    FormKit::centreOnScreen(this);
+    ui::FormKit::centreOnScreen(this);
 }
 
 void DisclaimerForm::Button1Click()
 {
     if (!CheckBox1->isChecked()) {
-        Messages::error("You must tick the acknowledgement box...");
+        ui::Messages::error("You must tick the acknowledgement box...");
         return;
     }
     DisclaimerResult = "OK";
@@ -134,6 +134,6 @@ void DisclaimerForm::Button1Click()
 QString ShowTestDisclaimer(QWidget* parent, const QString& testType)
 {
     // Only "Start Test" with the box ticked accepts the form (Button1Click).
-    const int result = FormKit::execSingle<DisclaimerForm>(testType, parent);
+    const int result = ui::FormKit::execSingle<DisclaimerForm>(testType, parent);
     return result == QDialog::Accepted ? QStringLiteral("OK") : QString();
 }

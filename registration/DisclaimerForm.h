@@ -11,7 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class DisclaimerForm : public QDialog, public SingleInstance<DisclaimerForm> {
+class DisclaimerForm : public QDialog, public ui::SingleInstance<DisclaimerForm> {
     Q_OBJECT
 public:
     // testType: that of the test about to begin; "S" shows the suitability text.

@@ -66,12 +66,12 @@ OverridePasswordForm::OverridePasswordForm(Kind kind, QWidget* parent) : QDialog
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    Edit1 = new PasswordEdit(this);
+    Edit1 = new ui::PasswordEdit(this);
     Edit1->setObjectName("Edit1");
-    QLabel* label = FormKit::buddyLabel("&Password", Edit1, this);
-    BitBtn1 = FormKit::makeButton("OK", "BitBtn1", this);
-    BitBtn2 = FormKit::makeButton("Cancel", "BitBtn2", this);
-    FormKit::enterPressesFocusedButtonOnly(this);
+    QLabel* label = ui::FormKit::buddyLabel("&Password", Edit1, this);
+    BitBtn1 = ui::FormKit::makeButton("OK", "BitBtn1", this);
+    BitBtn2 = ui::FormKit::makeButton("Cancel", "BitBtn2", this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(heading, 0, 0, 1, 3);
@@ -84,15 +84,15 @@ OverridePasswordForm::OverridePasswordForm(Kind kind, QWidget* parent) : QDialog
     grid->addWidget(Edit1, 3, 1, 1, 2);
     grid->addWidget(BitBtn1, 4, 1);
     grid->addWidget(BitBtn2, 4, 2);
-    FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
+    ui::FormKit::setTabChain({Edit1, BitBtn1, BitBtn2});
     // A screen reader reads it with the form's caption as the form opens:
     // what the password is for.
     setAccessibleDescription(QStringList{texts.boldLine, texts.instructions[0], texts.instructions[1]}.join(' '));
 
-    FormKit::onShow(this, [this] {
+    ui::FormKit::onShow(this, [this] {
         Edit1->clear();
         Edit1->setFocus();
-        FormKit::centreOnScreen(this);
+        ui::FormKit::centreOnScreen(this);
     });
     connect(BitBtn1, &QPushButton::clicked, this, &OverridePasswordForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &OverridePasswordForm::BitBtn2Click);

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 
+namespace ui {
 class PasswordEdit;
+}  // namespace ui
 class QPushButton;
 
 class OverridePasswordForm : public QDialog {
@@ -15,7 +17,7 @@ public:
     enum class Kind { FourthTest, Suitability };
     OverridePasswordForm(Kind kind, QWidget* parent = nullptr);
 
-    PasswordEdit* Edit1;
+    ui::PasswordEdit* Edit1;
     QPushButton* BitBtn1;  // "OK"
     QPushButton* BitBtn2;  // Cancel
 

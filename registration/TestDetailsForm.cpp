@@ -20,10 +20,10 @@
 
 namespace {
 
-DBEdit* makeBox(DataSource* source, QWidget* parent, const QString& name, const QString& fieldName,
-                const QString& accessible)
+ui::DBEdit* makeBox(ui::DataSource* source, QWidget* parent, const QString& name, const QString& fieldName,
+                    const QString& accessible)
 {
-    auto* box = new DBEdit(source, fieldName, parent);
+    auto* box = new ui::DBEdit(source, fieldName, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     return box;
@@ -41,7 +41,7 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
         // The new test is typed into a row of the form's own: the shared
         // cursor stays as it was, and nothing is stored before the marking.
         m_newTest = new db::Table(&dmDriver->CalveringDatabase, dmDriver->TestFile->tableName(), "NewTestFile", this);
-        m_source = new DataSource(m_newTest, "dsNewTest", this);
+        m_source = new ui::DataSource(m_newTest, "dsNewTest", this);
     }
 
     DBEdit1 = makeBox(m_source, this, "DBEdit1", "SURNAME", "Surname");
@@ -50,40 +50,40 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
     DBEdit4 = makeBox(m_source, this, "DBEdit4", "NI_NO", "NI No");
     DBEdit3 = makeBox(m_source, this, "DBEdit3", "DVLA_NO", "DVLA No");
     DBEdit5 = makeBox(m_source, this, "DBEdit5", "TEST_DATE", "Test Date");
-    for (DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
+    for (ui::DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
     DobHint = new QLabel("(dd/mm/yy)", this);
     DobHint->setObjectName("DobHint");
     DBEdit17->setAccessibleDescription(DobHint->text());
 
     DBRadioGroup1 =
-        new DBRadioGroup(m_source, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"}, {"S", "K"}, 1, this);
+        new ui::DBRadioGroup(m_source, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"}, {"S", "K"}, 1, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Test Type");
     DBRadioGroup2 =
-        new DBRadioGroup(m_source, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
+        new ui::DBRadioGroup(m_source, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
     DBRadioGroup2->setObjectName("DBRadioGroup2");
     DBRadioGroup2->setAccessibleName("Start of New Course");
 
-    btnDelete = FormKit::makeButton("Delete", "btnDelete", this);
-    btnUpdate = FormKit::makeButton("Start Test", "btnUpdate", this);
-    btnCancel = FormKit::makeButton("Cancel", "btnCancel", this);
+    btnDelete = ui::FormKit::makeButton("Delete", "btnDelete", this);
+    btnUpdate = ui::FormKit::makeButton("Start Test", "btnUpdate", this);
+    btnCancel = ui::FormKit::makeButton("Cancel", "btnCancel", this);
     // Enter in a box must not press a button the user did not choose.
-    FormKit::enterPressesFocusedButtonOnly(this);
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
 
     // Surname, DoB and DVLA No on the left; Forename, NI No and Test Date on the right.
     auto* boxes = new QGridLayout;
-    boxes->addWidget(FormKit::buddyLabel("&Surname", DBEdit1, this), 0, 0);
+    boxes->addWidget(ui::FormKit::buddyLabel("&Surname", DBEdit1, this), 0, 0);
     boxes->addWidget(DBEdit1, 0, 1, 1, 2);
-    boxes->addWidget(FormKit::buddyLabel("&DoB", DBEdit17, this), 1, 0);
+    boxes->addWidget(ui::FormKit::buddyLabel("&DoB", DBEdit17, this), 1, 0);
     boxes->addWidget(DBEdit17, 1, 1);
     boxes->addWidget(DobHint, 1, 2);
-    boxes->addWidget(FormKit::buddyLabel("D&VLA No", DBEdit3, this), 2, 0);
+    boxes->addWidget(ui::FormKit::buddyLabel("D&VLA No", DBEdit3, this), 2, 0);
     boxes->addWidget(DBEdit3, 2, 1, 1, 2);
-    boxes->addWidget(FormKit::buddyLabel("&Forename", DBEdit2, this), 0, 3);
+    boxes->addWidget(ui::FormKit::buddyLabel("&Forename", DBEdit2, this), 0, 3);
     boxes->addWidget(DBEdit2, 0, 4);
-    boxes->addWidget(FormKit::buddyLabel("&NI No", DBEdit4, this), 1, 3);
+    boxes->addWidget(ui::FormKit::buddyLabel("&NI No", DBEdit4, this), 1, 3);
     boxes->addWidget(DBEdit4, 1, 4);
-    boxes->addWidget(FormKit::buddyLabel("&Test Date", DBEdit5, this), 2, 3);
+    boxes->addWidget(ui::FormKit::buddyLabel("&Test Date", DBEdit5, this), 2, 3);
     boxes->addWidget(DBEdit5, 2, 4);
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(4, 1);
@@ -101,16 +101,16 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
     column->addLayout(groups);
     column->addLayout(buttons);
 
-    FormKit::setTabChain({DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5, DBRadioGroup1, btnDelete, btnUpdate,
-                          btnCancel, DBRadioGroup2});
+    ui::FormKit::setTabChain({DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5, DBRadioGroup1, btnDelete,
+                              btnUpdate, btnCancel, DBRadioGroup2});
 
     connect(btnUpdate, &QPushButton::clicked, this, &TestDetailsForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TestDetailsForm::btnDeleteClick);
     connect(btnCancel, &QPushButton::clicked, this, &TestDetailsForm::btnCancelClick);
-    connect(DBEdit17, &DBEdit::exited, this, &TestDetailsForm::DBEdit17Exit);
+    connect(DBEdit17, &ui::DBEdit::exited, this, &TestDetailsForm::DBEdit17Exit);
     connect(rowTable(), &db::Table::afterEdit, this, &TestDetailsForm::TestFileAfterEdit);
-    FormKit::onShow(this, [this] { FormShow(); });
-    FormKit::onClose(this, [this] { FormClose(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onClose(this, [this] { FormClose(); });
 }
 
 void TestDetailsForm::FormShow()
@@ -144,7 +144,7 @@ void TestDetailsForm::RegisterNewTest()
     if (!dataStepDone([this] { m_source->updateRecord(); })) return;
     if (!m_startTest) {
         // Fail closed: without the road on to the test no test is taken and nothing is stored.
-        Messages::error("The test form cannot be opened.");
+        ui::Messages::error("The test form cannot be opened.");
         return;
     }
     // A refusal or a declined disclaimer leaves the details as they are.
@@ -185,21 +185,21 @@ bool TestDetailsForm::dataStepDone(const std::function<void()>& step)
         step();
         return true;
     } catch (const db::DatabaseError& e) {
-        Messages::error(e.message());
-        if (DBEdit* box = boxOfField(e.field())) box->setFocus();
+        ui::Messages::error(e.message());
+        if (ui::DBEdit* box = boxOfField(e.field())) box->setFocus();
         return false;
     }
 }
 
-DBEdit* TestDetailsForm::boxOfField(const QString& fieldName) const
+ui::DBEdit* TestDetailsForm::boxOfField(const QString& fieldName) const
 {
     if (fieldName.isEmpty()) return nullptr;
-    for (DBEdit* box : findChildren<DBEdit*>())
+    for (ui::DBEdit* box : findChildren<ui::DBEdit*>())
         if (box->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return box;
     return nullptr;
 }
 
 void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest)
 {
-    FormKit::execSingle<TestDetailsForm>(parent, std::move(startTest));
+    ui::FormKit::execSingle<TestDetailsForm>(parent, std::move(startTest));
 }

@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <functional>
 
+namespace ui {
 class DataSource;
 class DBEdit;
 class DBRadioGroup;
+}  // namespace ui
 class QLabel;
 class QPushButton;
 
@@ -17,7 +19,7 @@ namespace db {
 class Table;
 }
 
-class TestDetailsForm : public QDialog, public SingleInstance<TestDetailsForm> {
+class TestDetailsForm : public QDialog, public ui::SingleInstance<TestDetailsForm> {
     Q_OBJECT
 public:
     // What "Start Test" hands the new test's details to: the checks, the
@@ -30,14 +32,14 @@ public:
     // never on TestFile; in "Edit" and "Delete" they show TestFile's current row.
     explicit TestDetailsForm(QWidget* parent = nullptr, StartTest startTest = {});
 
-    DBEdit* DBEdit1;              // SURNAME
-    DBEdit* DBEdit2;              // FORENAME
-    DBEdit* DBEdit17;             // DOB
-    DBEdit* DBEdit4;              // NI_NO
-    DBEdit* DBEdit3;              // DVLA_NO
-    DBEdit* DBEdit5;              // TEST_DATE
-    DBRadioGroup* DBRadioGroup1;  // " Test Type "
-    DBRadioGroup* DBRadioGroup2;  // " Start of New Course "
+    ui::DBEdit* DBEdit1;              // SURNAME
+    ui::DBEdit* DBEdit2;              // FORENAME
+    ui::DBEdit* DBEdit17;             // DOB
+    ui::DBEdit* DBEdit4;              // NI_NO
+    ui::DBEdit* DBEdit3;              // DVLA_NO
+    ui::DBEdit* DBEdit5;              // TEST_DATE
+    ui::DBRadioGroup* DBRadioGroup1;  // " Test Type "
+    ui::DBRadioGroup* DBRadioGroup2;  // " Start of New Course "
     QLabel* DobHint;
     QPushButton* btnDelete;
     QPushButton* btnUpdate;  // "Start Test" or "Update"
@@ -64,11 +66,11 @@ private:
     // for instance) is shown, the box it concerns takes the focus, and false
     // comes back. Nothing typed is lost.
     bool dataStepDone(const std::function<void()>& step);
-    DBEdit* boxOfField(const QString& fieldName) const;
+    ui::DBEdit* boxOfField(const QString& fieldName) const;
 
     StartTest m_startTest;
     db::Table* m_newTest = nullptr;  // "New" only: the new test's row, never posted
-    DataSource* m_source;
+    ui::DataSource* m_source;
 };
 
 // Creates the form if none exists and shows it modally; the caller has set

@@ -255,7 +255,7 @@ void keepOrTell(const report::Document& pages, const IssuedDocument& document)
     try {
         keep(pages, document);
     } catch (const std::exception& e) {
-        Messages::error(notKeptMessage(document, QString::fromStdString(e.what())));
+        ui::Messages::error(notKeptMessage(document, QString::fromStdString(e.what())));
     }
 }
 

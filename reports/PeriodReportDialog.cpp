@@ -28,10 +28,10 @@ PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectNam
     teEndDate->setAccessibleName("End date");
     Label1 = new QLabel(heading, this);
     Label1->setObjectName("Label1");
-    Label2 = FormKit::buddyLabel("Between", teStartDate, this, "Label2");
-    Label3 = FormKit::buddyLabel("and", teEndDate, this, "Label3");
-    btnReport = FormKit::makeButton("&Report", "btnReport", this);
-    BitBtn1 = FormKit::makeButton("&Cancel", "BitBtn1", this);
+    Label2 = ui::FormKit::buddyLabel("Between", teStartDate, this, "Label2");
+    Label3 = ui::FormKit::buddyLabel("and", teEndDate, this, "Label3");
+    btnReport = ui::FormKit::makeButton("&Report", "btnReport", this);
+    BitBtn1 = ui::FormKit::makeButton("&Cancel", "BitBtn1", this);
 
     // Pixel places in the client area: the heading, the line of dates, the buttons on the right.
     Label1->setGeometry(8, 8, 230, 17);
@@ -39,11 +39,11 @@ PeriodReportDialog::PeriodReportDialog(QWidget* parent, const QString& objectNam
     layButtons();
     layDateLine(btnReport->x() - 8);
 
-    FormKit::enterPressesFocusedButtonOnly(this);
-    FormKit::setTabChain({teStartDate, teEndDate, btnReport, BitBtn1});
+    ui::FormKit::enterPressesFocusedButtonOnly(this);
+    ui::FormKit::setTabChain({teStartDate, teEndDate, btnReport, BitBtn1});
     connect(btnReport, &QPushButton::clicked, this, [this] { btnReportClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &PeriodReportDialog::BitBtn1Click);
-    FormKit::onShow(this, [this] { FormShow(); });
+    ui::FormKit::onShow(this, [this] { FormShow(); });
 }
 
 // "Between", the start date, "and", the end date, from the left edge: each
@@ -107,7 +107,7 @@ std::optional<PeriodReportDialog::Period> PeriodReportDialog::typedPeriod() cons
     for (auto [text, date] : {std::pair{&period.startText, &period.start}, std::pair{&period.endText, &period.end}}) {
         const std::optional<QDate> read = DateText::parse(*text);
         if (!read) {
-            Messages::error(DateText::invalidDateMessage(*text));
+            ui::Messages::error(DateText::invalidDateMessage(*text));
             return std::nullopt;
         }
         *date = *read;

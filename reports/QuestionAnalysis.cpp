@@ -203,8 +203,8 @@ void QuestionAnalysisReportForm::btnReportClick()
         figures = AnalyseQuestions(dmDriver->CalveringDatabase, *dmDriver->TempQuestionFile, period->start,
                                    period->end, &progress);
     } catch (const report::PrintCancelled& cancelled) {
-        Messages::information(report::Report::cancelledMessage(report::displayTitle(documentTitle),
-                                                               cancelled, report::DeviceType::Screen));
+        ui::Messages::information(report::Report::cancelledMessage(report::displayTitle(documentTitle), cancelled,
+                                                                   report::DeviceType::Screen));
         return;  // the dialog stays, with its dates
     }
     QuestionAnalysisList list(std::move(figures));
@@ -215,4 +215,4 @@ void QuestionAnalysisReportForm::btnReportClick()
     close();
 }
 
-void OpenQuestionAnalysisReport(QWidget* parent) { FormKit::execSingle<QuestionAnalysisReportForm>(parent); }
+void OpenQuestionAnalysisReport(QWidget* parent) { ui::FormKit::execSingle<QuestionAnalysisReportForm>(parent); }

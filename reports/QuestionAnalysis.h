@@ -48,7 +48,7 @@ private:
 // What the report says when no question was posed in the period.
 QString NoQuestionsNote();
 
-class QuestionAnalysisReportForm : public PeriodReportDialog, public SingleInstance<QuestionAnalysisReportForm> {
+class QuestionAnalysisReportForm : public PeriodReportDialog, public ui::SingleInstance<QuestionAnalysisReportForm> {
     Q_OBJECT
 public:
     explicit QuestionAnalysisReportForm(QWidget* parent = nullptr);

@@ -28,16 +28,16 @@ QuestionStatisticsForm::QuestionStatisticsForm(QWidget* parent)
                          QSize(390, 116)),
       SingleInstance(this)
 {
-    rgTestType = new RadioGroup("Test type", TestTypes, int(TestTypes.size()), this);
+    rgTestType = new ui::RadioGroup("Test type", TestTypes, int(TestTypes.size()), this);
     rgTestType->setObjectName("rgTestType");
     rgTestType->setAccessibleName("Test type");
     rgTestType->setItemIndex(int(TestTypeChoice::Both));
-    btnExportCsv = FormKit::makeButton("Export CSV…", "btnExportCsv", this);
+    btnExportCsv = ui::FormKit::makeButton("Export CSV…", "btnExportCsv", this);
     addButton(btnExportCsv);
     // Under the dates, as tall as its items need; the dialog grows to hold it.
     rgTestType->setGeometry(8, 64, btnReport->x() - 16, rgTestType->sizeHint().height());
     setFixedSize(width(), std::max(height(), rgTestType->geometry().bottom() + 9));
-    FormKit::setTabChain({teStartDate, teEndDate, rgTestType, btnReport, btnExportCsv, BitBtn1});
+    ui::FormKit::setTabChain({teStartDate, teEndDate, rgTestType, btnReport, btnExportCsv, BitBtn1});
     connect(btnExportCsv, &QPushButton::clicked, this, &QuestionStatisticsForm::btnExportCsvClick);
 }
 
@@ -60,7 +60,7 @@ std::optional<StatisticsRun> QuestionStatisticsForm::count(const Period& period,
         return CountQuestionStatistics(dmDriver->CalveringDatabase, {period.start, period.end, chosenType(), {}},
                                        &progress);
     } catch (const report::PrintCancelled& cancelled) {
-        Messages::information(report::Report::cancelledMessage(title, cancelled, device));
+        ui::Messages::information(report::Report::cancelledMessage(title, cancelled, device));
         return std::nullopt;
     }
 }
@@ -85,7 +85,7 @@ void QuestionStatisticsForm::btnExportCsvClick()
     const std::optional<Period> period = typedPeriod();
     if (!period) return;
     const QString proposed = QDir(report::proposedPdfFolder()).filePath(documentTitle(*period) + ".csv");
-    QString fileName = FileDialog::getSaveFileName(this, "Export CSV", proposed, "CSV files (*.csv)");
+    QString fileName = ui::FileDialog::getSaveFileName(this, "Export CSV", proposed, "CSV files (*.csv)");
     if (fileName.isEmpty()) return;
     if (!fileName.endsWith(".csv", Qt::CaseInsensitive)) fileName += ".csv";
     const std::optional<StatisticsRun> run = count(*period, report::DeviceType::File);
@@ -93,10 +93,10 @@ void QuestionStatisticsForm::btnExportCsvClick()
     try {
         WriteQuestionStatisticsCsv(*run, fileName);
     } catch (const std::runtime_error& e) {
-        Messages::error(QString::fromStdString(e.what()));
+        ui::Messages::error(QString::fromStdString(e.what()));
         return;
     }
-    Messages::information("The question statistics were written to " + QDir::toNativeSeparators(fileName) + ".");
+    ui::Messages::information("The question statistics were written to " + QDir::toNativeSeparators(fileName) + ".");
 }
 
-void OpenQuestionStatisticsReport(QWidget* parent) { FormKit::execSingle<QuestionStatisticsForm>(parent); }
+void OpenQuestionStatisticsReport(QWidget* parent) { ui::FormKit::execSingle<QuestionStatisticsForm>(parent); }

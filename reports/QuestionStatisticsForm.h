@@ -6,14 +6,16 @@
 #include "reports/PeriodReportDialog.h"
 #include "reports/QuestionStatistics.h"
 
+namespace ui {
 class RadioGroup;
+}  // namespace ui
 
-class QuestionStatisticsForm : public PeriodReportDialog, public SingleInstance<QuestionStatisticsForm> {
+class QuestionStatisticsForm : public PeriodReportDialog, public ui::SingleInstance<QuestionStatisticsForm> {
     Q_OBJECT
 public:
     explicit QuestionStatisticsForm(QWidget* parent = nullptr);
 
-    RadioGroup* rgTestType;     // "Suitability", "Knowledge", "Both"
+    ui::RadioGroup* rgTestType;  // "Suitability", "Knowledge", "Both"
     QPushButton* btnExportCsv;  // "Export CSV…"
 
     // Counts the tests of the dates typed and the type chosen, shows the

@@ -137,4 +137,4 @@ void TestsByDateReportForm::ppSummaryBand1BeforePrint()
     m_list->summary.heightMm = none ? SummaryHeight + NoteLine : SummaryHeight;
 }
 
-void OpenTestsByDateReport(QWidget* parent) { FormKit::execSingle<TestsByDateReportForm>(parent); }
+void OpenTestsByDateReport(QWidget* parent) { ui::FormKit::execSingle<TestsByDateReportForm>(parent); }

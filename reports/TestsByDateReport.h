@@ -44,7 +44,7 @@ public:
 // What the summary says when no test falls in the period.
 QString NoTestsNote();
 
-class TestsByDateReportForm : public PeriodReportDialog, public SingleInstance<TestsByDateReportForm> {
+class TestsByDateReportForm : public PeriodReportDialog, public ui::SingleInstance<TestsByDateReportForm> {
     Q_OBJECT
 public:
     explicit TestsByDateReportForm(QWidget* parent = nullptr);

@@ -30,14 +30,14 @@ bool TestRoad::StartTest(const NewTest& details, QWidget* form)
     const Eligibility::Decision decision = Eligibility::check(details, m_data, overrides);
     Register(details, decision.passedInCourse);
     if (!decision.go()) {
-        Messages::error(decision.refusal);
+        ui::Messages::error(decision.refusal);
         return false;
     }
     // A paper with no questions, or a timed one with no time, cannot be taken.
     const QString noPaper = TestSettings::read(*m_data.KnowledgeConfigFile, details.testType)
                                 .refusal(details.testType, m_test.PassedInCourse);
     if (!noPaper.isEmpty()) {
-        Messages::error(noPaper);
+        ui::Messages::error(noPaper);
         return false;
     }
     m_test.DisclaimerResult = ShowTestDisclaimer(form, details.testType);
@@ -58,27 +58,27 @@ void TestRoad::Register(const NewTest& details, const SlotFlags& passedInCourse)
 bool TestRoad::TakeRegisteredTest()
 {
     if (!m_registered) {
-        Messages::error("There is no newly registered test to take.");
+        ui::Messages::error("There is no newly registered test to take.");
         return false;
     }
     try {
         const QString& testType = m_test.details.testType;
         m_test.settings = TestSettings::read(*m_data.KnowledgeConfigFile, testType);
         if (const QString why = m_test.settings.refusal(testType, m_test.PassedInCourse); !why.isEmpty()) {
-            Messages::error(why);
+            ui::Messages::error(why);
             return false;
         }
         QuestionDraw::DrawnPaper drawn =
             DrawPaperFromBank(m_data, m_test.settings.plan(testType, m_test.PassedInCourse));
         if (!drawn.go()) {
-            Messages::error(drawn.refusal);
+            ui::Messages::error(drawn.refusal);
             return false;
         }
         m_test.paper = std::move(drawn.paper);
         m_test.taken = m_testForm(m_test);
         return m_test.taken.has_value();
     } catch (const std::exception& e) {
-        Messages::error(QString::fromUtf8(e.what()));
+        ui::Messages::error(QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -120,8 +120,8 @@ void fail(const QString& what)
 // since no screen of the pictures should meet one.
 void answerMessages()
 {
-    Messages::setHandler([](Messages::Kind kind, const QString& text) {
-        if (kind == Messages::Kind::Error) fail("error message \"" + text + "\"");
+    ui::Messages::setHandler([](ui::Messages::Kind kind, const QString& text) {
+        if (kind == ui::Messages::Kind::Error) fail("error message \"" + text + "\"");
         return true;
     });
 }
@@ -335,7 +335,7 @@ void typeInto(QWidget* box, const QString& text)
     }
 }
 
-void choose(RadioGroup* group, int item) { group->button(item)->click(); }
+void choose(ui::RadioGroup* group, int item) { group->button(item)->click(); }
 
 // ---- The configuration for the pictures ----------------------------------
 
@@ -446,7 +446,7 @@ void takeTest(QWidget* start, const Applicant& who, Answers answers, const TestP
             // The finishing question then names a question left open.
             answerFromHere(form, answers, pictures.finishing ? form->paper().PaperTotal() : 0);
             if (pictures.finishing) {
-                Messages::clearHandler();
+                ui::Messages::clearHandler();
                 whenMessageBox("finish-confirmation", QMessageBox::Yes,
                                [] { whenMessageBox("score-message", QMessageBox::Ok); });
             }
@@ -472,7 +472,7 @@ void refusedTest(QWidget* start, const Applicant& who)
         typeInto(details->DBEdit3, who.dvla);
         choose(details->DBRadioGroup1, 1);
         choose(details->DBRadioGroup2, 1);
-        Messages::clearHandler();
+        ui::Messages::clearHandler();
         whenMessageBox("refusal-14-days", QMessageBox::Ok);
         details->btnUpdate->click();
         answerMessages();
@@ -671,7 +671,7 @@ int main(int argc, char** argv)
     qputenv("LC_ALL", "en_GB.UTF-8");
     qputenv("LANG", "en_GB.UTF-8");
     g_standardOutput = qInstallMessageHandler(quietPlatform);
-    Application app(argc, argv);
+    ui::Application app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: guide_pictures <output folder>\n");
         return 2;
@@ -693,7 +693,7 @@ int main(int argc, char** argv)
 
     Clock::setToday(PictureDay);
     Clock::setMonotonicMs(0);
-    RandomSource::setFixedSeed(PictureSeed);
+    ui::RandomSource::setFixedSeed(PictureSeed);
 
     // The installation's folder shows in the pictures (a question's picture
     // file, the answers list), so it is the same in every run; one run at a

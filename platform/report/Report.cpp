@@ -54,7 +54,7 @@ bool Report::print()
         return true;
     } catch (const PrintCancelled& cancelled) {
         progress.end();
-        Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled, deviceType));
+        ui::Messages::information(cancelledMessage(displayTitle(documentTitle), cancelled, deviceType));
         return false;
     }
 }
@@ -64,10 +64,11 @@ void Report::tellUnreadablePictures() const
     for (const Band* band : {&pageHeader, &title, &detail, &summary})
         for (const auto& element : band->elements())
             if (const auto* picture = dynamic_cast<const Picture*>(element.get()); picture && !picture->unreadable().isEmpty())
-                Messages::error(QString("The picture \"%1\" cannot be read (%2), so \"%3\" is made without it. Replace "
-                                        "the file with a good copy of the picture.")
-                                    .arg(QDir::toNativeSeparators(picture->path), picture->unreadable(),
-                                         displayTitle(documentTitle)));
+                ui::Messages::error(
+                    QString("The picture \"%1\" cannot be read (%2), so \"%3\" is made without it. Replace "
+                            "the file with a good copy of the picture.")
+                        .arg(QDir::toNativeSeparators(picture->path), picture->unreadable(),
+                             displayTitle(documentTitle)));
 }
 
 Element* Report::find(const QString& name) const

@@ -55,10 +55,10 @@ bool saveAsPdf(const Document& document, QWidget* parent, Progress* progress)
         writePdf(document, fileName, progress);
         return true;
     } catch (const PrintCancelled&) {
-        Messages::information(
+        ui::Messages::information(
             QString("Saving \"%1\" was cancelled. No file was written.").arg(document.displayTitle()));
     } catch (const std::exception& e) {
-        Messages::error(QString::fromStdString(e.what()));
+        ui::Messages::error(QString::fromStdString(e.what()));
     }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+namespace ui {
+
 namespace {
 
 const char* const AnnouncementName = "Announcement";
@@ -41,3 +43,5 @@ void Announcer::announce(QWidget* window, const QString& text)
     label->setAccessibleName(text);
     label->show();  // a screen reader speaks a notification as it shows
 }
+
+}  // namespace ui

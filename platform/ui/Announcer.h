@@ -7,10 +7,10 @@
 class QLabel;
 class QWidget;
 
-namespace Announcer {
+namespace ui::Announcer {
 
 void announce(QWidget* window, const QString& text);
 // The window's notification, made on first use: what was said last.
 QLabel* lastAnnouncement(QWidget* window);
 
-}  // namespace Announcer
+}  // namespace ui::Announcer

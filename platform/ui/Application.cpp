@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace ui {
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("Corvane Knowledge System");
@@ -20,3 +22,5 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+}  // namespace ui

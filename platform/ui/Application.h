@@ -4,8 +4,12 @@
 // sees an exception.
 #include <QApplication>
 
+namespace ui {
+
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace ui {
+
 namespace {
 
 const QColor BackdropColour(64, 64, 64);
@@ -139,3 +141,5 @@ void Backdrop::bringBack(QWidget* window)
         }
     });
 }
+
+}  // namespace ui

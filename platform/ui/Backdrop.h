@@ -13,6 +13,8 @@
 
 class QLabel;
 
+namespace ui {
+
 class Backdrop : public QWidget {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     QPointer<QWidget> m_form;
     QLabel* m_caption;
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QValidator>
 
+namespace ui {
+
 namespace {
 
 // What a box takes: capitals or not, and at most so many whole characters.
@@ -40,3 +42,5 @@ int CapitalsEdit::characterLimit(const QLineEdit* edit)
     const auto* validator = dynamic_cast<const BoxValidator*>(edit->validator());
     return validator ? validator->limit : 0;
 }
+
+}  // namespace ui

@@ -5,9 +5,9 @@
 // (Password boxes are PasswordEdit.)
 #include <QLineEdit>
 
-namespace CapitalsEdit {
+namespace ui::CapitalsEdit {
 void makeCapitals(QLineEdit* edit, bool on = true);
 // At most `characters` characters; 0: no limit.
 void setCharacterLimit(QLineEdit* edit, int characters);
 int characterLimit(const QLineEdit* edit);
-}  // namespace CapitalsEdit
+}  // namespace ui::CapitalsEdit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui {
+
 namespace {
 
 double linear(double channel)
@@ -22,3 +24,5 @@ double Contrast::ratio(const QColor& text, const QColor& background)
     const double a = luminance(text), b = luminance(background);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
+
+}  // namespace ui

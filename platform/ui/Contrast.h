@@ -4,10 +4,10 @@
 // white). Normal text needs at least 4.5.
 #include <QColor>
 
-namespace Contrast {
+namespace ui::Contrast {
 
 inline constexpr double Enough = 4.5;
 
 double ratio(const QColor& text, const QColor& background);
 
-}  // namespace Contrast
+}  // namespace ui::Contrast

@@ -13,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+namespace ui {
+
 namespace {
 
 // Focus that leaves for a message box or another window is not "leaving the box".
@@ -293,3 +295,5 @@ void DBCheckBox::refresh()
     const QScopedValueRollback<bool> guard(m_refreshing, true);
     setChecked(canShowRow() && field()->asString() == m_checked);
 }
+
+}  // namespace ui

@@ -12,6 +12,9 @@
 #include <QPointer>
 
 class QButtonGroup;
+class QRadioButton;
+
+namespace ui {
 
 // Shared behaviour of the bound controls: which field, when to refresh.
 class FieldLink : public BoundControl {
@@ -79,7 +82,7 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);  // -1: none chosen
     int count() const;
-    class QRadioButton* button(int index) const;
+    QRadioButton* button(int index) const;
 
 signals:
     void itemClicked(int index);
@@ -123,3 +126,5 @@ private:
     QString m_checked, m_unchecked;
     bool m_refreshing = false;
 };
+
+}  // namespace ui

@@ -21,6 +21,8 @@
 #include <limits>
 #include <utility>
 
+namespace ui {
+
 namespace {
 // The character of a set that takes the most room in the given font.
 QChar widestOf(const QString& characters, const QFontMetricsF& metrics)
@@ -510,3 +512,5 @@ void DBGrid::selectionMoved(const QModelIndex& current)
         },
         Qt::QueuedConnection);
 }
+
+}  // namespace ui

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+namespace ui {
+
 class DataSource;
 
 // The rows on screen, in the cursor's order.
@@ -89,3 +91,5 @@ private:
     QString m_screenKey;
     int m_wheelAngle = 0;
 };
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 
 #include "platform/db/Table.h"
 
+namespace ui {
+
 DataSource::DataSource(db::Table* table, const QString& name, QObject* parent) : QObject(parent), m_table(table)
 {
     setObjectName(name);
@@ -25,3 +27,5 @@ void DataSource::updateRecord()
     const auto controls = m_controls;  // a control may detach while we walk
     for (BoundControl* c : controls) c->updateRecord();
 }
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 
 #include "platform/db/Table.h"
 
+namespace ui {
+
 class BoundControl {
 public:
     virtual ~BoundControl() = default;
@@ -31,3 +33,5 @@ private:
     int m_hookId;
     QList<BoundControl*> m_controls;
 };
+
+}  // namespace ui

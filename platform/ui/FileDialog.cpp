@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+namespace ui {
+
 namespace {
 FileDialog::Override g_override;
 }
@@ -27,3 +29,5 @@ QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption
 
 void FileDialog::setOverride(Override answer) { g_override = std::move(answer); }
 void FileDialog::clearOverride() { g_override = nullptr; }
+
+}  // namespace ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace FileDialog {
+namespace ui::FileDialog {
 // filter in Qt's form, e.g. "Images (*.jpg);;All Files (*.*)". Empty: cancelled.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
 // Proposes `proposedPath`; a file that exists is replaced only when the user agrees. Empty: cancelled.
@@ -17,4 +17,4 @@ QString getExistingDirectory(QWidget* parent, const QString& caption);
 using Override = std::function<QString(const QString& caption, const QString& filter)>;
 void setOverride(Override answer);  // tests
 void clearOverride();
-}  // namespace FileDialog
+}  // namespace ui::FileDialog

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace ui {
+
 namespace {
 
 const QColor MarkColour(28, 78, 216);  // 6:1 on the button face and on white
@@ -42,3 +44,5 @@ void FocusMark::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.drawRect(QRectF(rect()).adjusted(WidthPx / 2.0, WidthPx / 2.0, -WidthPx / 2.0, -WidthPx / 2.0));
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace ui {
+
 class FocusMark : public QWidget {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
 
     QList<QPointer<QWidget>> m_controls;
 };
+
+}  // namespace ui

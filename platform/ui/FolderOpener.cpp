@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace ui {
+
 namespace {
 FolderOpener::Override g_override;
 }
@@ -15,3 +17,5 @@ bool FolderOpener::open(const QString& folder)
 
 void FolderOpener::setOverride(Override opener) { g_override = std::move(opener); }
 void FolderOpener::clearOverride() { g_override = nullptr; }
+
+}  // namespace ui

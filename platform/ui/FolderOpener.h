@@ -4,10 +4,10 @@
 #include <QString>
 #include <functional>
 
-namespace FolderOpener {
+namespace ui::FolderOpener {
 // False when the desktop could not show it.
 bool open(const QString& path);
 using Override = std::function<bool(const QString& path)>;
 void setOverride(Override opener);  // tests
 void clearOverride();
-}  // namespace FolderOpener
+}  // namespace ui::FolderOpener

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <exception>
 
+namespace ui {
+
 namespace {
 
 // Handlers run from Qt's own event and signal code: an error they raise is
@@ -218,3 +220,5 @@ void setTabChain(const QList<QWidget*>& widgets)
 }
 
 }  // namespace FormKit
+
+}  // namespace ui

@@ -13,6 +13,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace ui {
+
 // The single-instance convention: one reference per form class, cleared by
 // itself when the form is freed.
 template <class Form>
@@ -81,3 +83,5 @@ QString spokenCaption(const QString& caption);
 void setTabChain(const QList<QWidget*>& widgets);
 
 }  // namespace FormKit
+
+}  // namespace ui

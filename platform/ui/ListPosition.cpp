@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 // Enough keys to place the scroll bar's thumb to within a fraction of a
 // percent; each one costs an index look-up when the sample is read.
@@ -59,3 +61,5 @@ qint64 ListPosition::rows()
     }
     return *m_rowIdSpan;
 }
+
+}  // namespace ui

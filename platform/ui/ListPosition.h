@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace ui {
+
 class ListPosition {
 public:
     explicit ListPosition(db::ListReader* reader) : m_reader(reader) {}
@@ -35,3 +37,5 @@ private:
     QString m_sampledFor;
     std::optional<qint64> m_rowIdSpan;
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+namespace ui {
+
 namespace {
 
 Messages::Handler g_handler;
@@ -104,3 +106,5 @@ void Messages::withdrawOpenBoxes()
         if (QMessageBox* box = g_openBoxes.at(i))
             box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
 }
+
+}  // namespace ui

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-namespace Messages {
+namespace ui::Messages {
 
 enum class Kind { Error, Information, Confirmation, Plain };
 
@@ -29,4 +29,4 @@ void withdrawOpenBoxes();
 QString displayed(const QString& text);
 void plain(const QString& text);  // text and OK, no icon
 
-}  // namespace Messages
+}  // namespace ui::Messages

@@ -7,6 +7,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+namespace ui {
+
 namespace {
 
 const QChar Star('*');
@@ -101,3 +103,5 @@ void PasswordEdit::inputMethodEvent(QInputMethodEvent* event)
     if (printable(event->commitString())) typeIn(event->commitString());
     event->accept();
 }
+
+}  // namespace ui

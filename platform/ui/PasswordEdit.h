@@ -6,6 +6,8 @@
 // change events, its accessible text) carries a typed character.
 #include <QLineEdit>
 
+namespace ui {
+
 class PasswordEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
 
     QString m_secret;
 };
+
+}  // namespace ui

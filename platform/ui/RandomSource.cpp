@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <chrono>
 
+namespace ui {
+
 namespace {
 QRandomGenerator g_generator;
 bool g_fixed = false;
@@ -29,3 +31,5 @@ void RandomSource::useClock()
 }
 
 int RandomSource::between(int low, int high) { return low + int(g_generator.bounded(quint32(high - low + 1))); }
+
+}  // namespace ui

@@ -155,7 +155,7 @@ private slots:
         });
 
         QCOMPARE(log->texts(), QStringList{"Password Changed"});
-        QCOMPARE(log->lastKind(), Messages::Kind::Information);
+        QCOMPARE(log->lastKind(), ui::Messages::Kind::Information);
         const QString verifier = stored(kind.field);
         QVERIFY(verifier.startsWith("$argon2id$"));
         QVERIFY(Passwords::matches(verifier, "NEW PASS"));
@@ -204,7 +204,7 @@ private slots:
             typeText(form->teCurrent, typed);
             QTest::mouseClick(form->btnCurrent, Qt::LeftButton);
             QCOMPARE(log->texts(), QStringList{"Password incorrect"});
-            QCOMPARE(log->lastKind(), Messages::Kind::Plain);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Plain);
             QVERIFY(form->teCurrent->secret().isEmpty());
             QCOMPARE(form->focusWidget(), form->teCurrent);
             QVERIFY(!form->teNew1->isVisible());
@@ -243,7 +243,7 @@ private slots:
             typeText(form->teNew2, "TWO");
             QTest::keyClick(form->teNew2, Qt::Key_Return);
             QCOMPARE(log->texts(), QStringList{"The two are different - try again"});
-            QCOMPARE(log->lastKind(), Messages::Kind::Plain);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Plain);
             QVERIFY(form->teNew1->secret().isEmpty());
             QVERIFY(form->teNew2->secret().isEmpty());
             QCOMPARE(form->focusWidget(), form->teNew1);

@@ -376,19 +376,19 @@ private slots:
         QFETCH(QString, typed);
         const QVariant before = stored("SU_2_QS");
         runConfiguration([&](ConfigurationForm* form) {
-            DBEdit* box = form->cell('S', 2, "QS");
+            ui::DBEdit* box = form->cell('S', 2, "QS");
             replaceText(box, typed);
             QTest::keyClick(box, Qt::Key_Tab);  // leaving the box
             QTRY_COMPARE(form->focusWidget(), box);
             QCOMPARE(log->entries.size(), 1);
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY2(log->lastText().contains("'" + typed + "'") && log->lastText().contains("'Literacy - No Q's'"),
                      qPrintable(log->lastText()));
             QCOMPARE(config()->state(), db::TableState::Edit);
 
             QTest::keyClick(box, Qt::Key_Return);  // OK refuses to store it
             QCOMPARE(log->entries.size(), 2);
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY(form->isVisible());
             QCOMPARE(config()->state(), db::TableState::Edit);
 
@@ -418,7 +418,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, message);
         runConfiguration([&](ConfigurationForm* form) {
-            auto* edit = child<DBEdit>(form, box);
+            auto* edit = child<ui::DBEdit>(form, box);
             replaceText(edit, "1x");
             QTest::keyClick(edit, Qt::Key_Tab);
             QCOMPARE(log->texts(), QStringList{message});

@@ -98,7 +98,7 @@ private slots:
     {
         delete TestRecordsForm::existing();
         QCoreApplication::processEvents();
-        FileDialog::clearOverride();
+        ui::FileDialog::clearOverride();
         inst.reset();
         Clock::useSystemClock();
     }
@@ -123,7 +123,7 @@ private slots:
         log.answers.enqueue(false);
         form->RemoveOldRecords1->trigger();
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Confirmation);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Confirmation);
         const QString plan = log.lastText();
         QVERIFY2(plan.contains("2018: 1 test") && plan.contains("2019: 1 test"), qPrintable(plan));
         QVERIFY2(!plan.contains("ADAMS") && !plan.contains("BAKER"), qPrintable(plan));
@@ -132,7 +132,7 @@ private slots:
         log.clear();
         log.answers.enqueue(true);
         form->RemoveOldRecords1->trigger();
-        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
         QVERIFY2(log.lastText().startsWith("Removed 2 tests, 2 answers and 2 archived documents."),
                  qPrintable(log.lastText()));
         QCOMPARE(tests(), 2);
@@ -141,7 +141,7 @@ private slots:
         log.clear();
         form->RemoveOldRecords1->trigger();  // nothing old is left: said, not asked
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
         QVERIFY(log.lastText().contains("No test is older than that."));
     }
 
@@ -152,7 +152,7 @@ private slots:
         MessageLog log;
         form->RemoveOldRecords1->trigger();
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("\"0\" is not a whole number of years"), qPrintable(log.lastText()));
         QCOMPARE(tests(), 4);
     }
@@ -166,7 +166,7 @@ private slots:
         inApplicantData([&](ApplicantDataDialog* dialog) {
             QVERIFY(!dialog->btnExport->isEnabled());
             find(dialog, "NOBODY");
-            QCOMPARE(log.lastKind(), Messages::Kind::Information);
+            QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
             QVERIFY2(log.lastText().contains("there is no data held"), qPrintable(log.lastText()));
             QVERIFY(!dialog->btnExport->isEnabled());
 
@@ -175,14 +175,14 @@ private slots:
             QVERIFY2(dialog->lblSummary->text().startsWith("2 tests held"), qPrintable(dialog->lblSummary->text()));
             QVERIFY(dialog->btnExport->isEnabled());
 
-            FileDialog::setOverride([](const QString&, const QString&) { return QString("/proc/self"); });
+            ui::FileDialog::setOverride([](const QString&, const QString&) { return QString("/proc/self"); });
             QTest::mouseClick(dialog->btnExport, Qt::LeftButton);
-            QCOMPARE(log.lastKind(), Messages::Kind::Error);
+            QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
             QVERIFY2(log.lastText().contains("cannot be written"), qPrintable(log.lastText()));
 
-            FileDialog::setOverride([&](const QString&, const QString&) { return target.path(); });
+            ui::FileDialog::setOverride([&](const QString&, const QString&) { return target.path(); });
             QTest::mouseClick(dialog->btnExport, Qt::LeftButton);
-            QCOMPARE(log.lastKind(), Messages::Kind::Information);
+            QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
             QVERIFY2(log.lastText().contains("and 2 archived documents"), qPrintable(log.lastText()));
         });
         const QStringList folders = QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(tests("ADAMS"), 2);
 
             confirmWith(TestPasswords::Access, "adams801234j99ab");
-            QVERIFY2(log.lastKind() == Messages::Kind::Information, qPrintable(log.lastText()));
+            QVERIFY2(log.lastKind() == ui::Messages::Kind::Information, qPrintable(log.lastText()));
             QVERIFY2(log.lastText().startsWith("Removed 2 tests, 2 answers and 2 archived documents of the applicant."),
                      qPrintable(log.lastText()));
             QVERIFY(dialog->lblSummary->text().contains("no data held"));

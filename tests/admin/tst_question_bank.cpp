@@ -94,7 +94,7 @@ class TestQuestionBank : public QObject {
 
     static void fillAnswers(QuestionForm* form, const QStringList& answers)
     {
-        const QList<DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
+        const QList<ui::DBMemo*> boxes{form->MemGoodAns, form->MemBadAns1, form->MemBadAns2, form->MemBadAns3};
         for (int i = 0; i < boxes.size(); ++i)
             if (!answers.value(i).isEmpty()) typeText(boxes.at(i), answers.at(i));
     }
@@ -130,7 +130,7 @@ private slots:
 
     void cleanup()
     {
-        FileDialog::clearOverride();
+        ui::FileDialog::clearOverride();
         m_install.reset();
     }
 
@@ -301,7 +301,7 @@ private slots:
                 QCOMPARE(form->isVisible(), !saved);
                 if (!saved) {
                     QCOMPARE(log.texts(), QStringList{"You must enter all 4 answers..."});
-                    QCOMPARE(log.lastKind(), Messages::Kind::Error);
+                    QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
                     QCOMPARE(dmDriver->QuestionFile->state(), db::TableState::Insert);
                     QCOMPARE(rows().size(), 0);
                     // The user can complete the answers and save.
@@ -339,7 +339,7 @@ private slots:
         addQuestion("A", "What is £2.50 and £1.75?");
         const QString picture = writePicture("coins.jpg", "JPG");
         QString dialogFilter;
-        FileDialog::setOverride([&](const QString&, const QString& filter) {
+        ui::FileDialog::setOverride([&](const QString&, const QString& filter) {
             dialogFilter = filter;
             return change == "browse" ? picture : QString();
         });
@@ -439,7 +439,7 @@ private slots:
         const auto number = [] { return dmDriver->QuestionFile->fieldByName("QUESTION")->asString().mid(1).toInt(); };
         withBrowser([&](QuestionBankBrowser* browser) {
             chooseItem(browser->RadioGroup1, ItemSignage);
-            DBGrid* grid = browser->DBGrid1;
+            ui::DBGrid* grid = browser->DBGrid1;
             QScrollBar* bar = grid->verticalScrollBar();
             const auto checkListed = [&] {
                 const QStringList shown = listed(browser);
@@ -520,7 +520,7 @@ private slots:
             chooseItem(browser->RadioGroup1, ItemSignage);
             QTest::mouseClick(child<QPushButton>(browser, button), Qt::LeftButton);
             QCOMPARE(log.texts(), QStringList{message});
-            QCOMPARE(log.lastKind(), Messages::Kind::Error);
+            QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
             QVERIFY(!QuestionForm::existing());
             QCOMPARE(QApplication::activeModalWidget(), browser);
         });
@@ -532,7 +532,7 @@ private slots:
     void aPictureDescriptionIsKeptBesideThePicture()
     {
         const QString picture = writePicture("sign.png", "PNG");
-        FileDialog::setOverride([&](const QString&, const QString&) { return picture; });
+        ui::FileDialog::setOverride([&](const QString&, const QString&) { return picture; });
         MessageLog log;
         withBrowser([&](QuestionBankBrowser* browser) {
             withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
@@ -589,7 +589,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QSize, shown);
         MessageLog log;
-        FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
+        ui::FileDialog::setOverride([&](const QString&, const QString&) { return fileName; });
         withBrowser([&](QuestionBankBrowser* browser) {
             withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "What does this sign mean?");
@@ -620,7 +620,7 @@ private slots:
         image.fill(Qt::red);
         const QString path = QDir::toNativeSeparators(folder + "/sign.png");
         QVERIFY(image.save(path));
-        FileDialog::setOverride([&](const QString&, const QString&) { return path; });
+        ui::FileDialog::setOverride([&](const QString&, const QString&) { return path; });
         withBrowser([&](QuestionBankBrowser* browser) {
             withQuestionForm(browser->btnNew, [&](QuestionForm* form) {
                 typeText(form->MemQuestion, "What does this sign mean?");

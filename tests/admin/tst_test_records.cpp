@@ -69,7 +69,7 @@ class TestTestRecords : public QObject {
     // The grid shows the current test selected among rows that follow each
     // other in the order as the database holds them now, every one of them
     // whole on screen.
-    void checkScreen(DBGrid* grid)
+    void checkScreen(ui::DBGrid* grid)
     {
         const QAbstractItemModel* model = grid->model();
         const QModelIndex selected = grid->currentIndex();
@@ -156,7 +156,7 @@ private slots:
     {
         addTest("Wide", "WWWWWWWWWWWWWWWW", "2024-12-28", "K", "Fail");
         TestRecordsForm* form = openForm();
-        DBGrid* grid = form->DBGrid1;
+        ui::DBGrid* grid = form->DBGrid1;
         const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
         const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
         const QModelIndex wide = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, "Wide").value(0);
@@ -180,7 +180,7 @@ private slots:
     {
         addManyTests();
         TestRecordsForm* form = openForm();
-        DBGrid* grid = form->DBGrid1;
+        ui::DBGrid* grid = form->DBGrid1;
         const QScrollBar* bar = grid->verticalScrollBar();
         const int screen = grid->model()->rowCount();
         QVERIFY(screen > 5 && screen < 100);
@@ -224,7 +224,7 @@ private slots:
     {
         addManyTests();
         TestRecordsForm* form = openForm();
-        DBGrid* grid = form->DBGrid1;
+        ui::DBGrid* grid = form->DBGrid1;
         const QScrollBar* bar = grid->verticalScrollBar();
         QTest::keyClicks(form->teSurname, "p15");
         QCOMPARE(currentSurname(), QString("P1500"));
@@ -259,7 +259,7 @@ private slots:
     {
         addManyTests();
         TestRecordsForm* form = openForm();
-        DBGrid* grid = form->DBGrid1;
+        ui::DBGrid* grid = form->DBGrid1;
         QTest::keyClicks(form->teSurname, "P1000");
         grid->setFocus();
         addTest("P1000A", "OTHER1", "2024-06-02");
@@ -326,7 +326,7 @@ private slots:
         QFETCH(double, fraction);
         addManyTests();
         TestRecordsForm* form = openForm();
-        DBGrid* grid = form->DBGrid1;
+        ui::DBGrid* grid = form->DBGrid1;
         QScrollBar* bar = grid->verticalScrollBar();
         QTest::keyClicks(form->teSurname, "P2");  // start away from the top
         bar->setSliderDown(true);
@@ -469,7 +469,7 @@ private slots:
         log.answers.enqueue(false);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Do you want to re-print the certificate ?"});
-        QCOMPARE(log.lastKind(), Messages::Kind::Confirmation);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Confirmation);
         QCOMPARE(form->PrintTarget, QString("P"));
         QVERIFY(!dm->KnowledgeConfigFile->active());
     }
@@ -485,7 +485,7 @@ private slots:
         MessageLog log;
         QTest::mouseClick(form->Button1, Qt::LeftButton);  // "Yes" to the question
         QCOMPARE(log.entries.size(), 2);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().startsWith("This record was changed or deleted on another workstation"),
                  qPrintable(log.lastText()));
         QVERIFY(device.printed.isEmpty());
@@ -529,7 +529,7 @@ private slots:
         for (QPushButton* b : {form->btnAmend, form->btnDelete, form->Button1}) QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(log.entries.size(), 3);
         for (const auto& e : log.entries) {
-            QCOMPARE(e.kind, Messages::Kind::Error);
+            QCOMPARE(e.kind, ui::Messages::Kind::Error);
             QVERIFY2(e.text.contains("list of tests is empty"), qPrintable(e.text));
         }
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -549,7 +549,7 @@ private slots:
         QVERIFY(!lines[4].isEmpty());
         QVERIFY(lines[5].startsWith("Tel : "));
         QVERIFY(lines[6].startsWith("E-Mail : "));
-        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
     }
 
     void captionsAndAccelerators()

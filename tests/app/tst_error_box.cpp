@@ -21,7 +21,7 @@ private slots:
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Table 'Tests' does not exist in the database"});
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
         QCOMPARE(log.entries.size(), 2);

@@ -103,7 +103,7 @@ private slots:
         MessageLog log;
         QPointer<StartForm> form = startForm();
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("Calvering_Knowledge.txt"), qPrintable(log.lastText()));
         QTRY_VERIFY(form.isNull() || !form->isVisible());
         QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
@@ -129,7 +129,7 @@ private slots:
             log.texts(),
             QStringList{
                 "Major Error Found - the database location is not correct. You need to fix this before continuing..."});
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY(dmDriver->CalveringDatabase.location().isEmpty());
     }
 
@@ -162,7 +162,7 @@ private slots:
         QPointer<StartForm> form = startForm();
         QTRY_VERIFY(form.isNull() || !form->isVisible());
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().startsWith("Major Error Found - the database server cannot be used.") &&
                      log.lastText().contains(names) && !log.lastText().contains("secret"),
                  qPrintable(log.lastText()));
@@ -206,7 +206,7 @@ private slots:
         MessageLog log;
         onNextModal([typed](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Password Entry Form"));
-            auto* edit = child<PasswordEdit>(dialog, "Edit1");
+            auto* edit = child<ui::PasswordEdit>(dialog, "Edit1");
             QVERIFY(edit->secret().isEmpty());
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
             QTest::keyClicks(edit, typed);
@@ -230,7 +230,7 @@ private slots:
         QPointer<StartForm> ended = startForm();
         QTRY_VERIFY(ended.isNull() || !ended->isVisible());
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("K_Config"), qPrintable(log.lastText()));
         QVERIFY(!PasswordsLoaded);
         QVERIFY(!dmDriver->PasswordAccepted("P_WORD", ""));
@@ -262,7 +262,7 @@ private slots:
         });
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
         QCOMPARE(log.texts(), QStringList{"Sorry, the Password is needed for this action"});
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
     }
 
     void startFormButtonsAndKeyboardOrder()

@@ -84,7 +84,7 @@ inline double nextUniqueNumber(TestInstallation& inst)
 // clocks at their start, no test stored and one registered and waiting.
 inline void startWithOnePendingTest(TestInstallation& inst)
 {
-    RandomSource::setFixedSeed(11);
+    ui::RandomSource::setFixedSeed(11);
     Clock::setMonotonicMs(0);
     configureSmallPaper(inst);
     inst.sql("DELETE FROM Tests");

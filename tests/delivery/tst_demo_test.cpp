@@ -113,7 +113,7 @@ private slots:
             finish(form, *log);
         }));
         QCOMPARE(log->texts(), (QStringList{confirmation, score}));
-        QCOMPARE(log->lastKind(), Messages::Kind::Information);
+        QCOMPARE(log->lastKind(), ui::Messages::Kind::Information);
     }
 
     void countdownIsFixedWhateverTheConfiguration()
@@ -140,9 +140,9 @@ private slots:
     {
         QPointer<DemoTestForm> demo;
         int confirmations = 0;
-        Messages::setHandler([&](Messages::Kind kind, const QString& text) {
+        ui::Messages::setHandler([&](ui::Messages::Kind kind, const QString& text) {
             log->entries.append({kind, text});
-            if (kind == Messages::Kind::Confirmation) {
+            if (kind == ui::Messages::Kind::Confirmation) {
                 ++confirmations;
                 secondsPass(demo, 120);  // a tick arrives while the question is open
             }
@@ -197,7 +197,7 @@ private slots:
         StartDirectory = elsewhere.path();  // no picture there
         QVERIFY(runDemo([&](DemoTestForm* form) {
             QTest::mouseClick(form->btnNext, Qt::LeftButton);
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             // No file name: "Helicopter.jpg" would give the answer away.
             QVERIFY2(log->lastText().startsWith("The picture of this question cannot be shown: ") &&
                          !log->lastText().contains("Helicopter"),

@@ -110,7 +110,7 @@ private slots:
     void cleanupTestCase()
     {
         Clock::useSystemClock();
-        RandomSource::useClock();
+        ui::RandomSource::useClock();
         inst.reset();
     }
 
@@ -189,7 +189,7 @@ private slots:
             QCOMPARE(breaks, 1);
 
             // The message names the server; the answers stay, frozen as marked.
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             const QString text = log->lastText();
             QVERIFY2(text.startsWith("The connection to the " + dmDriver->CalveringDatabase.location() +
                                      " was lost: ") &&

@@ -87,7 +87,7 @@ class TestQuestionDraw : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { RandomSource::setFixedSeed(20240615); }
+    void init() { ui::RandomSource::setFixedSeed(20240615); }
 
     void plan_data()
     {

@@ -79,7 +79,7 @@ private slots:
     }
     void init()
     {
-        RandomSource::setFixedSeed(7);
+        ui::RandomSource::setFixedSeed(7);
         Clock::setMonotonicMs(0);
         configureSmallPaper(*inst);
         registerPendingTest();
@@ -94,7 +94,7 @@ private slots:
     void cleanupTestCase()
     {
         Clock::useSystemClock();
-        RandomSource::useClock();
+        ui::RandomSource::useClock();
         inst.reset();
     }
 
@@ -222,7 +222,7 @@ private slots:
                 if (i < 6) QTest::mouseClick(form->btnNext, Qt::LeftButton);
             }
             finish(form, *log, false);
-            QCOMPARE(log->lastKind(), Messages::Kind::Confirmation);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Confirmation);
             QCOMPARE(log->lastText(), QString("Question(s) 2,5,7 are not answered.  Are you sure you've finished ?"));
             // "No": the applicant carries on where he was, the countdown still running.
             QVERIFY(form->isVisible());
@@ -260,8 +260,8 @@ private slots:
             QCOMPARE(labelColour(label), red);
             // Both colours of the reminder stand out on the form's background.
             const QColor face = form->palette().color(QPalette::Window);
-            QVERIFY(Contrast::ratio(red, face) >= Contrast::Enough);
-            QVERIFY(Contrast::ratio(blue, face) >= Contrast::Enough);
+            QVERIFY(ui::Contrast::ratio(red, face) >= ui::Contrast::Enough);
+            QVERIFY(ui::Contrast::ratio(blue, face) >= ui::Contrast::Enough);
             form->Timer1Timer();
             QCOMPARE(labelColour(label), red);  // flashing goes with the seconds, not the ticks
             secondsPass(form, 1);
@@ -367,7 +367,7 @@ private slots:
     {
         takeTest([&](TestForm* form) {
             const auto announced = [&] {
-                QLabel* said = Announcer::lastAnnouncement(form);
+                QLabel* said = ui::Announcer::lastAnnouncement(form);
                 QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(said);
                 return spoken->role() == QAccessible::Notification && said->isVisible()
                            ? spoken->text(QAccessible::Name)
@@ -375,13 +375,14 @@ private slots:
             };
             form->MemAns2->setFocus();
             // A clear mark round the focused answer text, then round its box; no button looks chosen.
-            auto* mark = form->findChild<FocusMark*>();
+            auto* mark = form->findChild<ui::FocusMark*>();
             QVERIFY(mark && mark->isVisible());
             const auto marks = [&](QWidget* control) {
                 const QRect around(control->mapTo(mark->parentWidget(), QPoint(0, 0)), control->size());
                 return mark->isVisible() && mark->geometry().contains(around) &&
-                       !mark->geometry().adjusted(2 * FocusMark::WidthPx, 2 * FocusMark::WidthPx,
-                                                  -2 * FocusMark::WidthPx, -2 * FocusMark::WidthPx)
+                       !mark->geometry()
+                            .adjusted(2 * ui::FocusMark::WidthPx, 2 * ui::FocusMark::WidthPx,
+                                      -2 * ui::FocusMark::WidthPx, -2 * ui::FocusMark::WidthPx)
                             .contains(around);
             };
             QVERIFY(marks(form->MemAns2));
@@ -434,7 +435,7 @@ private slots:
         takeTest([&](TestForm* form) {
             QVERIFY(!records.isVisible());
             QVERIFY(!details.isVisible());
-            Backdrop* backdrop = Backdrop::of(form);
+            ui::Backdrop* backdrop = ui::Backdrop::of(form);
             QVERIFY(backdrop && backdrop->isVisible());
             QCOMPARE(backdrop->geometry(), form->screen()->geometry());
             QCOMPARE(backdrop->caption()->text(), QString("John Smith"));
@@ -458,7 +459,7 @@ private slots:
         });
         QVERIFY(records.isVisible());
         QVERIFY(details.isVisible());
-        for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Backdrop*>(window));
+        for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<ui::Backdrop*>(window));
         inst->sql("DELETE FROM Tests");
         inst->sql("DELETE FROM Test_Ans");
     }
@@ -524,11 +525,11 @@ private slots:
             box->button(QMessageBox::No)->click();
         });
         log.reset();
-        QVERIFY(!Messages::confirm(text));
+        QVERIFY(!ui::Messages::confirm(text));
         QVERIFY(fits);
         QVERIFY(shown != text);
         QCOMPARE(shown.remove(QChar(0x200B)), text);
-        QCOMPARE(Messages::displayed("One, two,three"), QString("One, two,") + QChar(0x200B) + "three");
+        QCOMPARE(ui::Messages::displayed("One, two,three"), QString("One, two,") + QChar(0x200B) + "three");
     }
 
     void pictures_data()
@@ -559,7 +560,7 @@ private slots:
             };
             const auto showsMissing = [&] {
                 QCOMPARE(log->entries.size(), 1);
-                QCOMPARE(log->lastKind(), Messages::Kind::Error);
+                QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
                 // No file name or folder: a sign's file name can give its answer away.
                 QVERIFY2(log->lastText().startsWith("The picture of this question cannot be shown: ") &&
                              !log->lastText().contains("missing") && !log->lastText().contains(pictureFolder.path()),

@@ -130,7 +130,7 @@ private slots:
     void cleanupTestCase()
     {
         Clock::useSystemClock();
-        RandomSource::useClock();
+        ui::RandomSource::useClock();
         inst.reset();
     }
 
@@ -179,7 +179,7 @@ private slots:
                      Categories::byLetter(Categories::letterFor('K', n)).scoreLine + CR;
         score += QString(CR) + "and have failed the test";
         QCOMPARE(log->texts(), (QStringList{"Question(s) 3 are not answered.  Are you sure you've finished ?", score}));
-        QCOMPARE(log->lastKind(), Messages::Kind::Information);
+        QCOMPARE(log->lastKind(), ui::Messages::Kind::Information);
         QCOMPARE(device->printed.size(), 1);
         QCOMPARE(device->last().document.name, QString("KnowFail1"));
         QCOMPARE(device->last().job.type, report::DeviceType::Screen);
@@ -235,9 +235,9 @@ private slots:
     void timeOutWhileTheConfirmationIsOpenRecordsOneTest()
     {
         QPointer<TestForm> taken;
-        Messages::setHandler([&](Messages::Kind kind, const QString& text) {
+        ui::Messages::setHandler([&](ui::Messages::Kind kind, const QString& text) {
             log->entries.append({kind, text});
-            if (kind == Messages::Kind::Confirmation) secondsPass(taken, 480);  // the time runs out meanwhile
+            if (kind == ui::Messages::Kind::Confirmation) secondsPass(taken, 480);  // the time runs out meanwhile
             return true;                                                        // then "Yes"
         });
         const bool recorded = takeTest([&](TestForm* form) {
@@ -303,7 +303,7 @@ private slots:
         const bool recorded = takeTest([&](TestForm* form) {
             answer(form, "CW0CC");
             finish(form, *log);
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY2(log->lastText().contains("the disk is full") && log->lastText().contains("has not been recorded"),
                      qPrintable(log->lastText()));
             verifyNothingStored();
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(recorded);
         QCOMPARE(count(*inst, "Tests"), 1);
         QCOMPARE(storedValue("RESULT"), QString("Pass"));
-        QCOMPARE(log->lastKind(), Messages::Kind::Error);
+        QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
         QCOMPARE(log->lastText(),
                  "The test has been recorded, but its document could not be printed: The printer is not there" +
                      QString(CR) + "It can be printed again from the test records form.");

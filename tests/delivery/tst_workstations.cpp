@@ -96,7 +96,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
+    ui::Application app(argc, argv);
     if (qEnvironmentVariableIsSet(StationVariable))
         return recordAsWorkstation(qEnvironmentVariableIntValue(StationVariable), qEnvironmentVariable(ServerVariable));
     TestWorkstations tc;

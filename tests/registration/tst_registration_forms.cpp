@@ -282,7 +282,7 @@ private slots:
                 });
             QTest::mouseClick(form->btnUpdate, Qt::LeftButton);
             QCOMPARE(log->lastText(), message);
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY(form->isVisible());
             QCOMPARE(form->rowTable()->state(), db::TableState::Insert);  // the form's own row
             QCOMPARE(text(form, "DBEdit1"), QString("Smith"));
@@ -319,7 +319,7 @@ private slots:
     {
         const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
         runDetails("New", [&](TestDetailsForm* form) {
-            auto* forename = child<DBEdit>(form, "DBEdit2");
+            auto* forename = child<ui::DBEdit>(form, "DBEdit2");
             typeText(forename, QString(24, 'A') + face);
             QCOMPARE(forename->text(), QString(24, 'A') + face);
             typeText(forename, face + "B");
@@ -329,7 +329,7 @@ private slots:
             QCOMPARE(forename->text(), QString(25, 'C'));
             forename->selectAll();
             typeText(forename, QString(24, 'D') + face);
-            child<DBEdit>(form, "DBEdit1")->setFocus();  // leaving the box puts the value in the row
+            child<ui::DBEdit>(form, "DBEdit1")->setFocus();  // leaving the box puts the value in the row
             QCOMPARE(form->rowTable()->fieldByName("FORENAME")->asString(), QString(24, 'D') + face);
         });
     }
@@ -349,7 +349,7 @@ private slots:
         QFETCH(QString, typed);
         runDetails("New", [&](TestDetailsForm* form) {
             enterDetails(form, Suitability, No);
-            auto* edit = child<DBEdit>(form, box);
+            auto* edit = child<ui::DBEdit>(form, box);
             edit->selectAll();
             typeText(edit, typed);
             form->btnUpdate->setFocus();
@@ -358,7 +358,7 @@ private slots:
             QVERIFY(!log->entries.isEmpty());
             QVERIFY2(log->lastText().contains("'" + typed + "'"), qPrintable(log->lastText()));
             QVERIFY(log->lastText().contains("not a valid date"));
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY(form->isVisible());
             QVERIFY(!DisclaimerForm::existing());
             QCOMPARE(edit->text(), typed);
@@ -688,7 +688,7 @@ private slots:
             // Without the tick the form stays, and nothing is accepted.
             QTest::mouseClick(form->Button1, Qt::LeftButton);
             QCOMPARE(log->lastText(), QString("You must tick the acknowledgement box..."));
-            QCOMPARE(log->lastKind(), Messages::Kind::Error);
+            QCOMPARE(log->lastKind(), ui::Messages::Kind::Error);
             QVERIFY(form->isVisible());
             QCOMPARE(form->DisclaimerResult, QString());
             QTest::mouseClick(form->CheckBox1, Qt::LeftButton);

@@ -728,7 +728,7 @@ void CertificatesTest::withoutAPrinterAClearErrorAndNothingChanges()
     QTRY_COMPARE(log.entries.size(), 1);
     report::setDevice(nullptr);
 
-    QCOMPARE(log.lastKind(), Messages::Kind::Error);
+    QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
     QCOMPARE(log.lastText(), report::SystemDevice::noPrinterMessage());
     QCOMPARE(m_dm->TestFile->state(), db::TableState::Browse);
     QCOMPARE(m_dm->TestFile->currentRecord().rowId, id);
@@ -1017,7 +1017,7 @@ void CertificatesTest::anUnreadablePictureIsToldAndTheRestPrints()
     QVERIFY(page.findName("imgSeal"));
     QVERIFY(page.findText("TAXI KNOWLEDGE TEST PASS CERTIFICATE"));
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.lastKind(), Messages::Kind::Error);
+    QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
     QVERIFY2(log.lastText().startsWith(QString("The picture \"%1\" cannot be read (").arg(letterhead)) &&
                  log.lastText().contains("Knowledge Pass Certificate") &&
                  log.lastText().contains("Replace the file with a good copy of the picture."),

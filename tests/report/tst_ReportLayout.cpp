@@ -980,7 +980,7 @@ void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
         QVERIFY(data->read < 130);  // the work stopped
         QVERIFY(recording.printed.isEmpty());
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
         QCOMPARE(log.lastText(), said);
         QVERIFY(!progressWindow());
     }

@@ -166,12 +166,12 @@ private slots:
     }
     void cleanup()
     {
-        FolderOpener::clearOverride();
+        ui::FolderOpener::clearOverride();
         delete TestRecordsForm::existing();
         QCoreApplication::processEvents();
         inst.reset();
         Clock::useSystemClock();
-        RandomSource::useClock();
+        ui::RandomSource::useClock();
     }
 
     void nameTellsTheDayTheTestTheApplicantAndTheDocument_data()
@@ -346,7 +346,7 @@ private slots:
                               "2027/2027-02-01_0000001_BAKER801234J99AB_suitability-failure-notice.pdf"}));
 
         QStringList opened;
-        FolderOpener::setOverride([&](const QString& path) {
+        ui::FolderOpener::setOverride([&](const QString& path) {
             opened << QDir(archive()).relativeFilePath(path);
             return true;
         });
@@ -380,7 +380,7 @@ private slots:
         log.clear();
         form->IssuedDocuments1->trigger();
         QCOMPARE(log.texts(), QStringList{"No document of test 2 has been kept in the archive of issued documents."});
-        QCOMPARE(log.lastKind(), Messages::Kind::Information);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Information);
 
         // A test without a number: the documents of every such test share a
         // name, so none of them is shown as its own.
@@ -435,7 +435,7 @@ private slots:
         // Told each time, clearly; printed each time.
         QCOMPARE(log.entries.size(), 2);
         for (const auto& entry : log.entries) {
-            QCOMPARE(entry.kind, Messages::Kind::Error);
+            QCOMPARE(entry.kind, ui::Messages::Kind::Error);
             QVERIFY2(entry.text.startsWith(
                          "The Knowledge Pass Certificate of test 1 could not be kept in the archive of "
                          "issued documents: "),

@@ -372,7 +372,7 @@ private slots:
         MessageLog log;
         QVERIFY(run(dialog, start, end).isEmpty());
         QCOMPARE(log.texts(), QStringList{"'" + named + "' is not a valid date"});
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY(!dialog.isNull() && dialog->isVisible());
         QCOMPARE(dialog->teStartDate->text(), start);
         QCOMPARE(dialog->teEndDate->text(), end);
@@ -593,7 +593,7 @@ private slots:
         MessageLog log;
         QVERIFY(run(dialog, "01/02/2026", "28/02/2026").isEmpty());
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("Test_Ans"), qPrintable(log.lastText()));
         QVERIFY(!dialog.isNull() && dialog->isVisible());
         QVERIFY(!dm->CalveringDatabase.inTransaction());

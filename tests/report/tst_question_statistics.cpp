@@ -246,9 +246,9 @@ class TestQuestionStatistics : public QObject {
     // Presses "Export CSV…" and answers the file dialog with `fileName`.
     void exportCsv(QuestionStatisticsForm* dialog, const QString& fileName)
     {
-        FileDialog::setOverride([=](const QString&, const QString&) { return fileName; });
+        ui::FileDialog::setOverride([=](const QString&, const QString&) { return fileName; });
         QTest::mouseClick(dialog->btnExportCsv, Qt::LeftButton);
-        FileDialog::clearOverride();
+        ui::FileDialog::clearOverride();
     }
 
     QList<QStringList> tableRows(const QString& table)
@@ -517,14 +517,14 @@ private slots:
         MessageLog log;
         report::RecordingDevice device;
         bool asked = false;
-        FileDialog::setOverride([&](const QString&, const QString&) {
+        ui::FileDialog::setOverride([&](const QString&, const QString&) {
             asked = true;
             return files.filePath("never.csv");
         });
         QTest::mouseClick(csv ? dialog->btnExportCsv : dialog->btnReport, Qt::LeftButton);
-        FileDialog::clearOverride();
+        ui::FileDialog::clearOverride();
         QCOMPARE(log.texts(), QStringList{"'31/02/2026' is not a valid date"});
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY(device.printed.isEmpty());
         QVERIFY(!asked && !QFile::exists(files.filePath("never.csv")));
         QVERIFY(!dialog.isNull() && dialog->isVisible());
@@ -614,7 +614,7 @@ private slots:
         MessageLog log;
         exportCsv(dialog, fileName);
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().startsWith("The CSV file " + fileName + " could not be written: "),
                  qPrintable(log.lastText()));
         QVERIFY(!QFileInfo::exists(fileName));
@@ -629,7 +629,7 @@ private slots:
         MessageLog log;
         QVERIFY(report(dialog).isEmpty());
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.lastKind(), Messages::Kind::Error);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
         QVERIFY2(log.lastText().contains("Test_Ans"), qPrintable(log.lastText()));
         QVERIFY(!dialog.isNull() && dialog->isVisible());
     }

@@ -371,7 +371,7 @@ private slots:
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QCOMPARE(log.entries.size(), 2);
         for (const auto& e : log.entries) {
-            QCOMPARE(e.kind, Messages::Kind::Error);
+            QCOMPARE(e.kind, ui::Messages::Kind::Error);
             QVERIFY2(e.text.contains("list of tests is empty"), qPrintable(e.text));
         }
         QVERIFY(device.printed.isEmpty());

@@ -58,7 +58,7 @@ private slots:
     void cleanupTestCase()
     {
         Clock::useSystemClock();
-        RandomSource::useClock();
+        ui::RandomSource::useClock();
         inst.reset();
     }
 

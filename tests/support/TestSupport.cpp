@@ -24,14 +24,14 @@
 
 MessageLog::MessageLog()
 {
-    Messages::setHandler([this](Messages::Kind kind, const QString& text) {
+    ui::Messages::setHandler([this](ui::Messages::Kind kind, const QString& text) {
         entries.append({kind, text});
-        if (kind != Messages::Kind::Confirmation) return true;
+        if (kind != ui::Messages::Kind::Confirmation) return true;
         return answers.isEmpty() ? true : answers.dequeue();
     });
 }
 
-MessageLog::~MessageLog() { Messages::clearHandler(); }
+MessageLog::~MessageLog() { ui::Messages::clearHandler(); }
 
 QStringList MessageLog::texts() const
 {
@@ -320,7 +320,7 @@ void replaceText(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-void chooseItem(RadioGroup* group, int item)
+void chooseItem(ui::RadioGroup* group, int item)
 {
     QRadioButton* button = group->button(item);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));

@@ -22,14 +22,14 @@ public:
     MessageLog();
     ~MessageLog();
     struct Entry {
-        Messages::Kind kind;
+        ui::Messages::Kind kind;
         QString text;
     };
     QList<Entry> entries;
     QQueue<bool> answers;
     QStringList texts() const;
     QString lastText() const { return entries.isEmpty() ? QString() : entries.last().text; }
-    Messages::Kind lastKind() const { return entries.last().kind; }
+    ui::Messages::Kind lastKind() const { return entries.last().kind; }
     void clear() { entries.clear(); }
 };
 
@@ -106,7 +106,7 @@ void typeText(QWidget* box, const QString& text);
 // replaces what a one-line box holds;
 void replaceText(QLineEdit* box, const QString& text);
 // clicks an item of a radio group on its round button, where a click always lands.
-void chooseItem(RadioGroup* group, int item);
+void chooseItem(ui::RadioGroup* group, int item);
 // toggles a radio button or check box as a screen reader does, through its
 // accessible "toggle" action, which checks it without a click.
 void toggleByAssistiveTool(QAbstractButton* button);
@@ -135,7 +135,7 @@ T* child(QWidget* window, const QString& name)
 #define CORVANE_TEST_MAIN(TestObject)            \
     int main(int argc, char** argv)              \
     {                                            \
-        Application app(argc, argv);             \
+        ui::Application app(argc, argv);         \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         CORVANE_TEST_INSTALLS_EACH_TIME          \
         TestObject tc;                           \

@@ -79,7 +79,7 @@ bool isCellOfLabelledRow(const QWidget* box)
         if (!label || !label->buddy() || grid->indexOf(label->buddy()) < 0) continue;
         int buddyRow = -1;
         grid->getItemPosition(grid->indexOf(label->buddy()), &buddyRow, &column, &rowSpan, &columnSpan);
-        if (buddyRow == row) return box->accessibleName().startsWith(FormKit::spokenCaption(label->text()));
+        if (buddyRow == row) return box->accessibleName().startsWith(ui::FormKit::spokenCaption(label->text()));
     }
     return false;
 }
@@ -158,7 +158,7 @@ Opener openerOf(const QString& form)
 QStringList g_eventTexts;
 void captureEventTexts(QAccessibleEvent* event)
 {
-    if (!qobject_cast<PasswordEdit*>(event->object())) return;
+    if (!qobject_cast<ui::PasswordEdit*>(event->object())) return;
     switch (event->type()) {
     case QAccessible::TextInserted:
         g_eventTexts << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
@@ -237,7 +237,7 @@ private slots:
         QDialog form;
         form.setWindowTitle("Early Form");
         QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Dialog);
-        FormKit::showAsWindow(&form);
+        ui::FormKit::showAsWindow(&form);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QString("Early Form"));
@@ -336,7 +336,7 @@ private slots:
         QPointer<TestRecordsForm> records = TestRecordsForm::existing();
         records->show();
         QVERIFY(QTest::qWaitForWindowActive(records));
-        DBGrid* grid = records->DBGrid1;
+        ui::DBGrid* grid = records->DBGrid1;
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Down);
         const QModelIndex row = grid->currentIndex();
@@ -370,7 +370,7 @@ private slots:
 
         bool questionOpened = false;
         whenModal("TGetQuestionForm", [&](QWidget* browser) {
-            auto* list = browser->findChild<DBGrid*>("DBGrid1");
+            auto* list = browser->findChild<ui::DBGrid*>("DBGrid1");
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Tab);
             questionOpened = QApplication::focusWidget() != list;
@@ -394,11 +394,11 @@ private slots:
     {
         QWidget form;
         auto* before = new QLineEdit(&form);
-        auto* group = new RadioGroup("Order By", {"Surname", "DVLA No", "Test Date"}, 3, &form);
+        auto* group = new ui::RadioGroup("Order By", {"Surname", "DVLA No", "Test Date"}, 3, &form);
         auto* after = new QLineEdit(&form);
         auto* layout = new QVBoxLayout(&form);
         for (QWidget* w : QList<QWidget*>{before, group, after}) layout->addWidget(w);
-        FormKit::setTabChain({before, group, after});
+        ui::FormKit::setTabChain({before, group, after});
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QList<QWidget*> focused;
@@ -448,7 +448,7 @@ private slots:
         int boxes = 0;
         whenModal(form, [&](QWidget* window) {
             const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(captureEventTexts);
-            for (PasswordEdit* box : window->findChildren<PasswordEdit*>()) {
+            for (ui::PasswordEdit* box : window->findChildren<ui::PasswordEdit*>()) {
                 ++boxes;
                 const QMetaObject::Connection states =
                     connect(box, &QLineEdit::textChanged, [](const QString& text) { g_eventTexts << text; });
