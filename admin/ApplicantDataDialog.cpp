@@ -2,6 +2,7 @@
 
 #include "admin/EraseApplicantDialog.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
@@ -164,11 +165,11 @@ bool ApplicantDataDialog::showHeld(const ApplicantQuery& query)
         return false;
     }
     for (const HeldTest& test : data.tests)
-        new QTreeWidgetItem(lvTests,
-                            {test.identity.uniqueNo ? QString::number(*test.identity.uniqueNo) : QString(),
-                             DateText::format(test.identity.testDate),
-                             testTypeInWords(test.value("TEST_TYPE").toString()), test.value("RESULT").toString(),
-                             QString::number(test.answers.size()), QString::number(test.documents.size())});
+        new QTreeWidgetItem(lvTests, {test.identity.uniqueNo ? QString::number(*test.identity.uniqueNo) : QString(),
+                                      DateText::format(test.identity.testDate),
+                                      testTypeInWords(test.value(field::tests::TEST_TYPE).toString()),
+                                      test.value(field::tests::RESULT).toString(), QString::number(test.answers.size()),
+                                      QString::number(test.documents.size())});
     lvTests->setCurrentItem(lvTests->topLevelItem(0));
     lblSummary->setText(summaryOf(data));
     lvTests->setAccessibleDescription(lblSummary->text());

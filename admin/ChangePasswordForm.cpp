@@ -1,13 +1,14 @@
 #include "admin/ChangePasswordForm.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
-#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PasswordEdit.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -30,11 +31,12 @@ struct Target {
 const Target& targetOf(ChangePasswordForm::Kind kind)
 {
     static const Target targets[] = {
-        {"TChangePasswordForm", "Change Password Form", "P_WORD", &AccessPassword, Placement::FixedPosition},
-        {"TChange4thPasswordForm", "Change 4th Test Password Form", "P_WORD_4", &FourthTestPassword,
+        {"TChangePasswordForm", "Change Password Form", field::config::P_WORD, &AccessPassword,
+         Placement::FixedPosition},
+        {"TChange4thPasswordForm", "Change 4th Test Password Form", field::config::P_WORD_4, &FourthTestPassword,
          Placement::CentredOnScreen},
-        {"TChangeSuitPasswordForm", "Change Suitability Password Form", "P_WORD_SU", &SuitabilityOverridePassword,
-         Placement::CentredOnScreen},
+        {"TChangeSuitPasswordForm", "Change Suitability Password Form", field::config::P_WORD_SU,
+         &SuitabilityOverridePassword, Placement::CentredOnScreen},
     };
     return targets[int(kind)];
 }

@@ -1,6 +1,7 @@
 #include "admin/ColourForm.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/SharedValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Contrast.h"
@@ -124,8 +125,8 @@ ColourForm::ColourForm(QWidget* parent) : QDialog(parent), SingleInstance(this)
 
 void ColourForm::FormShow()
 {
-    selectPosition(ListBox1, storedPosition("F_COLOUR"));
-    selectPosition(ListBox2, storedPosition("B_COLOUR"));
+    selectPosition(ListBox1, storedPosition(field::config::F_COLOUR));
+    selectPosition(ListBox2, storedPosition(field::config::B_COLOUR));
     paintSelectedSample();
     ListBox1->setFocus();
 }
@@ -169,8 +170,8 @@ void ColourForm::BitBtn1Click()
     db::Table* config = dmDriver->KnowledgeConfigFile;
     const int text = selectedPosition(ListBox1);
     const int background = selectedPosition(ListBox2);
-    if (IsColourPosition(text)) config->fieldByName("F_COLOUR")->setAsInteger(text);
-    if (IsColourPosition(background)) config->fieldByName("B_COLOUR")->setAsInteger(background);
+    if (IsColourPosition(text)) config->fieldByName(field::config::F_COLOUR)->setAsInteger(text);
+    if (IsColourPosition(background)) config->fieldByName(field::config::B_COLOUR)->setAsInteger(background);
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "admin/ColourForm.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "platform/ui/DBControls.h"
 
 #include <QGridLayout>
@@ -17,7 +18,7 @@ namespace {
 const struct {
     const char* kind;
     const char* head;
-} Columns[] = {{"QS", "No Q's"}, {"PASS", "Pass"}, {"TIME", "Mins"}};
+} Columns[] = {{field::config::QS, "No Q's"}, {field::config::PASS, "Pass"}, {field::config::TIME, "Mins"}};
 
 // What a caption with a doubled ampersand shows, for names read out by assistive tools.
 QString shown(QString caption) { return caption.replace("&&", "&"); }
@@ -44,13 +45,13 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
 
     TimerGroup = new QGroupBox(" Use Timer for Tests ? ", this);
     TimerGroup->setObjectName("TimerGroup");
-    DBCheckBox1 = new ui::DBCheckBox(source, "USE_TIMER", "Set Time Limit", "Y", "N", TimerGroup);
+    DBCheckBox1 = new ui::DBCheckBox(source, field::config::USE_TIMER, "Set Time Limit", "Y", "N", TimerGroup);
     DBCheckBox1->setObjectName("DBCheckBox1");
     DBCheckBox1->setAccessibleName("Set Time Limit");
-    DBCheckBox2 = new ui::DBCheckBox(source, "USE_REMIND", "Set Reminder", "Y", "N", TimerGroup);
+    DBCheckBox2 = new ui::DBCheckBox(source, field::config::USE_REMIND, "Set Reminder", "Y", "N", TimerGroup);
     DBCheckBox2->setObjectName("DBCheckBox2");
     DBCheckBox2->setAccessibleName("Set Reminder");
-    RemindMinutesEdit = new ui::DBEdit(source, "REM_MINS", TimerGroup);
+    RemindMinutesEdit = new ui::DBEdit(source, field::config::REM_MINS, TimerGroup);
     RemindMinutesEdit->setMaximumWidth(56);
     RemindMinutesEdit->setAlignment(Qt::AlignRight);
     nameBox(RemindMinutesEdit, "Remind at (Mins left)");
@@ -62,8 +63,8 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     timerGrid->addWidget(RemindMinutesEdit, 2, 1);
     tabOrder << DBCheckBox1 << DBCheckBox2 << RemindMinutesEdit;
 
-    DBRadioGroup1 =
-        new ui::DBRadioGroup(source, "PRINT_TO", " Print Certificate to ", {"Screen", "Printer"}, {"S", "P"}, 2, this);
+    DBRadioGroup1 = new ui::DBRadioGroup(source, field::config::PRINT_TO, " Print Certificate to ",
+                                         {"Screen", "Printer"}, {"S", "P"}, 2, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Print Certificate to");
     tabOrder << DBRadioGroup1;

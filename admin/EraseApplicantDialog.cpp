@@ -1,6 +1,7 @@
 #include "admin/EraseApplicantDialog.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "platform/ui/CapitalsEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PasswordEdit.h"
@@ -57,7 +58,7 @@ EraseApplicantDialog::EraseApplicantDialog(const QString& what, const QString& d
 
 void EraseApplicantDialog::btnRemoveClick()
 {
-    if (!dmDriver->PasswordAccepted("P_WORD", edPassword->secret())) {
+    if (!dmDriver->PasswordAccepted(field::config::P_WORD, edPassword->secret())) {
         ui::Messages::error("The access password is not right. Nothing was removed.");
         edPassword->setFocus();
         return;

@@ -2,6 +2,7 @@
 
 #include "data/Categories.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/PictureDescriptions.h"
 #include "data/PosedTexts.h"
 #include "data/SharedValues.h"
@@ -45,8 +46,8 @@ ui::DBMemo* makeMemo(const QString& field, const QString& name, int lines, QWidg
 // form opens all the same.
 QString lastYearFigures(const db::Table& questions)
 {
-    const QString posed = PosedTexts::question(questions.fieldByName("QUESTION")->asString(),
-                                               questions.fieldByName("FILE_NAME")->asString());
+    const QString posed = PosedTexts::question(questions.fieldByName(field::questions::QUESTION)->asString(),
+                                               questions.fieldByName(field::questions::FILE_NAME)->asString());
     try {
         report::Progress progress("Question Form");
         const StatisticsRun run =
@@ -69,26 +70,26 @@ QuestionForm::QuestionForm(QWidget* parent, QChar newQuestionCategory)
     setWindowTitle("Question Form");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    MemQuestion = makeMemo("QUESTION", "MemQuestion", 5, this);
-    teFileName = new ui::DBEdit(dmDriver->dsQuestions, "FILE_NAME", this);
+    MemQuestion = makeMemo(field::questions::QUESTION, "MemQuestion", 5, this);
+    teFileName = new ui::DBEdit(dmDriver->dsQuestions, field::questions::FILE_NAME, this);
     teFileName->setObjectName("teFileName");
     Button1 = ui::FormKit::makeButton("Browse", "Button1", this);
     // Kept beside the picture, not in the bank: read out to applicants who cannot see it.
     tePictureDescription = new QLineEdit(this);
     tePictureDescription->setObjectName("tePictureDescription");
     tePictureDescription->setToolTip("What the picture shows, in words that do not give the answer away");
-    MemGoodAns = makeMemo("GOOD_ANS", "MemGoodAns", 2, this);
-    MemBadAns1 = makeMemo("BAD_ANS_1", "MemBadAns1", 2, this);
-    MemBadAns2 = makeMemo("BAD_ANS_2", "MemBadAns2", 2, this);
-    MemBadAns3 = makeMemo("BAD_ANS_3", "MemBadAns3", 2, this);
+    MemGoodAns = makeMemo(field::questions::GOOD_ANS, "MemGoodAns", 2, this);
+    MemBadAns1 = makeMemo(field::questions::BAD_ANS_1, "MemBadAns1", 2, this);
+    MemBadAns2 = makeMemo(field::questions::BAD_ANS_2, "MemBadAns2", 2, this);
+    MemBadAns3 = makeMemo(field::questions::BAD_ANS_3, "MemBadAns3", 2, this);
 
     QStringList captions, letters;
     for (const auto& c : Categories::all()) {
         captions << c.bankCaption;
         letters << QString(c.letter);
     }
-    rgCategory =
-        new ui::DBRadioGroup(dmDriver->dsQuestions, "Q_CATEGORY", " Question Category ", captions, letters, 2, this);
+    rgCategory = new ui::DBRadioGroup(dmDriver->dsQuestions, field::questions::Q_CATEGORY, " Question Category ",
+                                      captions, letters, 2, this);
     rgCategory->setObjectName("rgCategory");
     rgCategory->setAccessibleName("Question Category");
 
@@ -176,7 +177,7 @@ void QuestionForm::FormShow()
     const bool deleting = FormMode == "Delete";
     if (FormMode == "New") {
         questions->append();
-        questions->fieldByName("Q_CATEGORY")->setAsString(m_newQuestionCategory);
+        questions->fieldByName(field::questions::Q_CATEGORY)->setAsString(m_newQuestionCategory);
     }
     btnDelete->setVisible(deleting);
     btnUpdate->setVisible(!deleting);
@@ -190,7 +191,7 @@ void QuestionForm::FormShow()
     lblLastYear->setVisible(FormMode != "New");
     if (FormMode != "New") lblLastYear->setText(lastYearFigures(*questions));
 
-    const QString file = questions->fieldByName("FILE_NAME")->asString();
+    const QString file = questions->fieldByName(field::questions::FILE_NAME)->asString();
     tePictureDescription->setText(PictureDescriptions::read(file));
     tePictureDescription->setEnabled(!deleting);
     if (!file.isEmpty() && QFileInfo(file).isFile())
@@ -225,7 +226,7 @@ void QuestionForm::btnUpdateClick()
     questions->edit();  // no effect on a row already being inserted or edited
     dmDriver->dsQuestions->updateRecord();
     // The picture's description first: if it cannot be kept, nothing is posted and the form stays.
-    const QString picture = questions->fieldByName("FILE_NAME")->asString();
+    const QString picture = questions->fieldByName(field::questions::FILE_NAME)->asString();
     if (!picture.isEmpty() && tePictureDescription->text().simplified() != PictureDescriptions::read(picture)) {
         try {
             PictureDescriptions::write(picture, tePictureDescription->text());
@@ -234,7 +235,8 @@ void QuestionForm::btnUpdateClick()
             return;
         }
     }
-    questions->fieldByName("QUESTION_I")->setAsString(questions->fieldByName("QUESTION")->asString());
+    questions->fieldByName(field::questions::QUESTION_I)
+        ->setAsString(questions->fieldByName(field::questions::QUESTION)->asString());
     questions->post();
     close();
 }
@@ -258,7 +260,7 @@ void QuestionForm::Button1Click()
     db::Table* questions = dmDriver->QuestionFile;
     questions->edit();
     const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
-    questions->fieldByName("FILE_NAME")->setAsString(path);
+    questions->fieldByName(field::questions::FILE_NAME)->setAsString(path);
     LoadPicture(path);
     tePictureDescription->setText(PictureDescriptions::read(path));
 }

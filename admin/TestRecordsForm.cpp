@@ -8,6 +8,7 @@
 #include "admin/QuestionBankBrowser.h"
 #include "admin/RemoveOldRecords.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/InstallationSettings.h"
 #include "data/SharedValues.h"
 #include "platform/ui/DBControls.h"
@@ -161,7 +162,7 @@ TestRecordsForm::TestRecordsForm(QWidget* parent) : QMainWindow(parent), SingleI
 void TestRecordsForm::FormShow()
 {
     db::Table* tests = dmDriver->TestFile;
-    tests->setIndexName("Names");
+    tests->setIndexName(table_index::tests::Names);
     RadioGroup1->setItemIndex(BySurname);
     {
         const QSignalBlocker quiet(teSurname);
@@ -185,7 +186,8 @@ void TestRecordsForm::FormClose()
 
 void TestRecordsForm::RadioGroup1Click()
 {
-    static const char* const indexes[] = {"Names", "DVLA_No", "Test_Date"};
+    static const char* const indexes[] = {table_index::tests::Names, table_index::tests::DVLA_No,
+                                          table_index::tests::Test_Date};
     const int order = RadioGroup1->itemIndex();
     if (order < 0) return;
     dmDriver->TestFile->setIndexName(indexes[order]);
@@ -272,7 +274,7 @@ void TestRecordsForm::Button1Click()
     // The print target is read afresh on every click, before the question.
     db::Table* config = dmDriver->KnowledgeConfigFile;
     config->open();
-    PrintTarget = config->fieldByName("PRINT_TO")->asString();
+    PrintTarget = config->fieldByName(field::config::PRINT_TO)->asString();
     config->close();
     if (!hasSelectedTest("There is no test whose certificate could be printed: the list of tests is empty.")) return;
     if (!ui::Messages::confirm("Do you want to re-print the certificate ?")) return;

@@ -1,6 +1,7 @@
 #include "app/PasswordGate.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 
 #include "data/SharedValues.h"
 #include "platform/ui/PasswordEdit.h"
@@ -33,7 +34,7 @@ PasswordGate::PasswordGate(QWidget* parent) : QDialog(parent), SingleInstance(th
 
 void PasswordGate::BitBtn1Click()
 {
-    done(dmDriver->PasswordAccepted("P_WORD", Edit1->secret()) ? QDialog::Accepted : QDialog::Rejected);
+    done(dmDriver->PasswordAccepted(field::config::P_WORD, Edit1->secret()) ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // Esc reaches QDialog::reject, which closes with the same result as Cancel.

@@ -1,5 +1,7 @@
 #include "data/Categories.h"
 
+#include "data/Fields.h"
+
 #include <stdexcept>
 
 namespace Categories {
@@ -78,7 +80,7 @@ QChar letterFor(QChar testType, int slot)
 
 QString configField(QChar testType, int slot, const QString& kind)
 {
-    return QString("%1_%2_%3").arg(testType == 'S' ? "SU" : "K").arg(slot).arg(kind);
+    return QString("%1_%2_%3").arg(testType == 'S' ? field::config::SU : field::config::K).arg(slot).arg(kind);
 }
 
 QString resultField(const QString& kind, int slot) { return QString("%1_%2").arg(kind).arg(slot); }

@@ -33,7 +33,8 @@ int slotOf(QChar letter);
 QChar letterFor(QChar testType, int slot);
 int slotCount(QChar testType);  // 4 or 12
 
-// Field names: kind is "QS", "PASS" or "TIME"; result kind "SCORE", "PASS" or "RES".
+// Field names: kind is field::config::QS, PASS or TIME; result kind
+// field::tests::SCORE, PASS or RES (data/Fields.h).
 QString configField(QChar testType, int slot, const QString& kind);
 QString resultField(const QString& kind, int slot);
 

@@ -1,5 +1,7 @@
 #include "data/DataModule.h"
 
+#include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/Passwords.h"
 #include "data/SharedValues.h"
 #include "platform/db/DatabaseError.h"
@@ -11,22 +13,22 @@ DataModule* dmDriver = nullptr;
 DataModule::DataModule(QObject* parent) : QObject(parent)
 {
     setObjectName("dmDriver");
-    KnowledgeConfigFile = makeTable("K_Config", "KnowledgeConfigFile");
-    QuestionFile = makeTable("Questions", "QuestionFile");
-    TestFile = makeTable("tests", "TestFile");
-    CheckTestFile = makeTable("Tests", "CheckTestFile");
-    ControlFile = makeTable("Control", "ControlFile");
-    TestAnswersFile = makeTable("Test_Ans", "TestAnswersFile");
-    TempQuestionFile = makeTable("temp_q", "TempQuestionFile");
+    KnowledgeConfigFile = makeTable(table::K_Config, "KnowledgeConfigFile");
+    QuestionFile = makeTable(table::Questions, "QuestionFile");
+    TestFile = makeTable("tests", "TestFile");  // table::Tests: names are not case-sensitive
+    CheckTestFile = makeTable(table::Tests, "CheckTestFile");
+    ControlFile = makeTable(table::Control, "ControlFile");
+    TestAnswersFile = makeTable(table::Test_Ans, "TestAnswersFile");
+    TempQuestionFile = makeTable(table::temp_q, "TempQuestionFile");
 
-    QuestionFile->setIndexName("QUESTION_I");
-    TestFile->setIndexName("Names");
-    CheckTestFile->setIndexName("DVLA_No");
-    TempQuestionFile->setIndexName("PERC");
+    QuestionFile->setIndexName(table_index::questions::QUESTION_I);
+    TestFile->setIndexName(table_index::tests::Names);
+    CheckTestFile->setIndexName(table_index::tests::DVLA_No);
+    TempQuestionFile->setIndexName(table_index::temp_q::PERC);
 
-    QStringList checkFields{"TEST_DATE", "RESULT",    "DVLA_NO",   "SURNAME",   "FORENAME",
-                            "DOB",       "UNIQUE_NO", "TEST_TYPE", "NEW_COURSE"};
-    for (int n = 1; n <= 17; ++n) checkFields << QString("RES_%1").arg(n);
+    using namespace field::tests;
+    QStringList checkFields{TEST_DATE, RESULT, DVLA_NO, SURNAME, FORENAME, DOB, UNIQUE_NO, TEST_TYPE, NEW_COURSE};
+    for (int n = 1; n <= Slots; ++n) checkFields << Categories::resultField(RES, n);
     CheckTestFile->declareFields(checkFields);
 
     // Lists of tests show six fields; every other field is hidden. A width of
@@ -35,8 +37,8 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
         const char* name;
         const char* label;
         int width;
-    } testColumns[] = {{"SURNAME", "Surname", 22}, {"FORENAME", "Forename", 22},  {"DVLA_NO", "DVLA No", 0},
-                       {"TEST_TYPE", "Type", 0},   {"TEST_DATE", "Test Date", 0}, {"RESULT", "Result", 0}};
+    } testColumns[] = {{SURNAME, "Surname", 22}, {FORENAME, "Forename", 22},  {DVLA_NO, "DVLA No", 0},
+                       {TEST_TYPE, "Type", 0},   {TEST_DATE, "Test Date", 0}, {RESULT, "Result", 0}};
     for (db::Field* f : TestFile->fields()) f->visible = false;
     for (const auto& c : testColumns) {
         db::Field* f = TestFile->fieldByName(c.name);
@@ -46,7 +48,7 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
     }
 
     for (db::Field* f : QuestionFile->fields()) f->visible = false;
-    QuestionFile->addCalculatedField("NewQ", 120, "Question")->displayWidth = 120;
+    QuestionFile->addCalculatedField(field::questions::NewQ, 120, "Question")->displayWidth = 120;
     QuestionFile->setCalcFieldsHandler([this](db::Record& r) { QuestionFileCalcFields(r); });
 
     dsTests = new ui::DataSource(TestFile, "dsTests", this);
@@ -84,7 +86,7 @@ db::Field* DataModule::field(const QString& objectName) const
 int DataModule::TakeUniqueNumber()
 {
     // Read and raised in one statement: two workstations never receive the same number.
-    return int(ControlFile->takeNumber("NXT_UNIQUE"));
+    return int(ControlFile->takeNumber(field::control::NXT_UNIQUE));
 }
 
 void DataModule::LoadPasswords()
@@ -96,9 +98,9 @@ void DataModule::LoadPasswords()
     SuitabilityOverridePassword.clear();
     KnowledgeConfigFile->open();
     const auto closeAfterReading = qScopeGuard([this] { KnowledgeConfigFile->close(); });
-    const QString access = KnowledgeConfigFile->fieldByName("P_WORD")->asString();
-    const QString fourth = KnowledgeConfigFile->fieldByName("P_WORD_4")->asString();
-    const QString suitability = KnowledgeConfigFile->fieldByName("P_WORD_SU")->asString();
+    const QString access = KnowledgeConfigFile->fieldByName(field::config::P_WORD)->asString();
+    const QString fourth = KnowledgeConfigFile->fieldByName(field::config::P_WORD_4)->asString();
+    const QString suitability = KnowledgeConfigFile->fieldByName(field::config::P_WORD_SU)->asString();
     AccessPassword = access;
     FourthTestPassword = fourth;
     SuitabilityOverridePassword = suitability;
@@ -109,9 +111,9 @@ namespace {
 
 QString* inMemoryCopyOf(const QString& passwordField)
 {
-    if (passwordField == "P_WORD") return &AccessPassword;
-    if (passwordField == "P_WORD_4") return &FourthTestPassword;
-    if (passwordField == "P_WORD_SU") return &SuitabilityOverridePassword;
+    if (passwordField == field::config::P_WORD) return &AccessPassword;
+    if (passwordField == field::config::P_WORD_4) return &FourthTestPassword;
+    if (passwordField == field::config::P_WORD_SU) return &SuitabilityOverridePassword;
     return nullptr;
 }
 
@@ -142,6 +144,7 @@ bool DataModule::PasswordAccepted(const QString& passwordField, const QString& t
 
 void DataModule::QuestionFileCalcFields(db::Record& record)
 {
-    const QString file = record.value("FILE_NAME").toString();
-    record.setValue("NewQ", (file.isEmpty() ? record.value("QUESTION").toString() : file).left(120));
+    using namespace field::questions;
+    const QString file = record.value(FILE_NAME).toString();
+    record.setValue(NewQ, (file.isEmpty() ? record.value(QUESTION).toString() : file).left(120));
 }

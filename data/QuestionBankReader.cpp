@@ -1,5 +1,6 @@
 #include "data/QuestionBankReader.h"
 
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -12,8 +13,8 @@ namespace {
 
 const db::TableDef& questions()
 {
-    const db::TableDef* table = corvaneSchema().table("Questions");
-    if (!table || !table->index("QUESTION_I"))
+    const db::TableDef* table = corvaneSchema().table(table::Questions);
+    if (!table || !table->index(table_index::questions::QUESTION_I))
         throw std::logic_error("the schema has no index QUESTION_I on Questions");
     return *table;
 }
@@ -27,8 +28,9 @@ QStringList QuestionBankReader::readCategories()
     // The order of QuestionFile on "QUESTION_I": its keys, then the row id.
     const db::Dialect& dialect = m_database.dialect();
     const QString scan =
-        QString("SELECT %1, Q_CATEGORY FROM Questions ORDER BY %2")
-            .arg(dialect.rowId(), dialect.indexOrder(questions(), questions().index("QUESTION_I")).join(", "));
+        QString("SELECT %1, %2 FROM %3 ORDER BY %4")
+            .arg(dialect.rowId(), field::questions::Q_CATEGORY, table::Questions,
+                 dialect.indexOrder(questions(), questions().index(table_index::questions::QUESTION_I)).join(", "));
     QStringList categories;
     m_rowIds.clear();
     QSqlQuery& q = m_database.cached(scan, {});
@@ -43,14 +45,15 @@ QStringList QuestionBankReader::readCategories()
 QuestionBankReader::Texts QuestionBankReader::readRow(int r)
 {
     if (r < 1 || r > m_rowIds.size())
-        throw db::DatabaseError(QString("The question bank has no row %1").arg(r), "Questions");
+        throw db::DatabaseError(QString("The question bank has no row %1").arg(r), table::Questions);
+    using namespace field::questions;
+    const QString columns = QStringList{QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3}.join(", ");
     QSqlQuery& q = m_database.cached(
-        "SELECT QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3 FROM Questions WHERE " +
-            m_database.dialect().rowId() + " = ?",
+        QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table::Questions, m_database.dialect().rowId()),
         {m_rowIds.at(r - 1)});
     if (!q.next()) {
         q.finish();
-        throw db::DatabaseError("A question of the bank was deleted while the paper was being drawn", "Questions");
+        throw db::DatabaseError("A question of the bank was deleted while the paper was being drawn", table::Questions);
     }
     Texts t{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
             q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};

@@ -1,6 +1,7 @@
 #include "data/TestSettings.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "platform/db/Table.h"
 
 #include <QScopeGuard>
@@ -13,15 +14,15 @@ TestSettings TestSettings::read(db::Table& config, const QString& testType)
     const auto closeAfterReading = qScopeGuard([&] { config.close(); });
     const auto number = [&](const QString& field) { return config.fieldByName(field)->asInteger(); };
     for (int n = 1; n <= Categories::slotCount(type); ++n)
-        s.configured[n] = {number(Categories::configField(type, n, "QS")),
-                           number(Categories::configField(type, n, "PASS")),
-                           number(Categories::configField(type, n, "TIME"))};
-    s.TimerOn = config.fieldByName("USE_TIMER")->asString() == "Y";
-    s.ReminderOn = config.fieldByName("USE_REMIND")->asString() == "Y";
-    s.ReminderMinutes = number("REM_MINS");
-    s.SelectedTextColour = number("F_COLOUR");
-    s.SelectedBackColour = number("B_COLOUR");
-    s.PrintTarget = config.fieldByName("PRINT_TO")->asString();
+        s.configured[n] = {number(Categories::configField(type, n, field::config::QS)),
+                           number(Categories::configField(type, n, field::config::PASS)),
+                           number(Categories::configField(type, n, field::config::TIME))};
+    s.TimerOn = config.fieldByName(field::config::USE_TIMER)->asString() == "Y";
+    s.ReminderOn = config.fieldByName(field::config::USE_REMIND)->asString() == "Y";
+    s.ReminderMinutes = number(field::config::REM_MINS);
+    s.SelectedTextColour = number(field::config::F_COLOUR);
+    s.SelectedBackColour = number(field::config::B_COLOUR);
+    s.PrintTarget = config.fieldByName(field::config::PRINT_TO)->asString();
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "delivery/DemoTestForm.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/InstallationFiles.h"
 #include "data/SharedValues.h"
 #include "platform/ui/Messages.h"
@@ -105,7 +106,8 @@ QString DemoTestForm::applicantCaption() const
     const db::Table* tests = dmDriver ? dmDriver->TestFile : nullptr;
     QString name;
     if (tests && tests->active() && tests->hasCurrentRow())
-        name = tests->fieldByName("FORENAME")->asString() + " " + tests->fieldByName("SURNAME")->asString();
+        name = tests->fieldByName(field::tests::FORENAME)->asString() + " " +
+               tests->fieldByName(field::tests::SURNAME)->asString();
     return name.trimmed().isEmpty() ? QString("Demo Test Form") : name;
 }
 
@@ -131,8 +133,8 @@ void ShowDemoTest(QWidget* /*opener: the demo stands on a backdrop of its own*/)
     db::Table& config = *dmDriver->KnowledgeConfigFile;
     config.open();
     const auto closeAfterReading = qScopeGuard([&] { config.close(); });
-    const int text = config.fieldByName("F_COLOUR")->asInteger();
-    const int back = config.fieldByName("B_COLOUR")->asInteger();
+    const int text = config.fieldByName(field::config::F_COLOUR)->asInteger();
+    const int back = config.fieldByName(field::config::B_COLOUR)->asInteger();
     config.close();
     ExecOnBackdrop<DemoTestForm>(text, back);
 }

@@ -1,6 +1,7 @@
 #include "delivery/Marking.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/PosedTexts.h"
 
 namespace Marking {
@@ -66,11 +67,11 @@ Marks mark(const Paper& paper, const SlotFlags& passedInCourse)
 QList<FieldValue> Marks::testRowFields() const
 {
     QList<FieldValue> fields;
-    for (int n = 1; n <= 12; ++n) fields.append({Categories::resultField("SCORE", n), SlotScore[n]});
-    for (int n = 1; n <= 12; ++n) fields.append({Categories::resultField("PASS", n), SlotPassMark[n]});
+    for (int n = 1; n <= 12; ++n) fields.append({Categories::resultField(field::tests::SCORE, n), SlotScore[n]});
+    for (int n = 1; n <= 12; ++n) fields.append({Categories::resultField(field::tests::PASS, n), SlotPassMark[n]});
     for (int n = 1; n <= 12; ++n)
-        if (!slotResult[n].isEmpty()) fields.append({Categories::resultField("RES", n), slotResult[n]});
-    fields.append({"RESULT", RESULT});
+        if (!slotResult[n].isEmpty()) fields.append({Categories::resultField(field::tests::RES, n), slotResult[n]});
+    fields.append({field::tests::RESULT, RESULT});
     return fields;
 }
 

@@ -1,6 +1,7 @@
 #include "delivery/TestStore.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/QuestionBankReader.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
@@ -34,16 +35,16 @@ void setText(db::Table& tests, const char* field, const QString& text)
 void writeTestRow(db::Table& tests, const NewTest& test, const Marking::Marks& marks, int number)
 {
     tests.append();
-    setText(tests, "SURNAME", test.surname);
-    setText(tests, "FORENAME", test.forename);
-    if (test.dob.isValid()) tests.fieldByName("DOB")->setAsDate(test.dob);
-    setText(tests, "NI_NO", test.niNo);
-    setText(tests, "DVLA_NO", test.dvlaNo);
-    if (test.testDate.isValid()) tests.fieldByName("TEST_DATE")->setAsDate(test.testDate);
-    setText(tests, "TEST_TYPE", test.testType);
-    setText(tests, "NEW_COURSE", test.newCourse);
+    setText(tests, field::tests::SURNAME, test.surname);
+    setText(tests, field::tests::FORENAME, test.forename);
+    if (test.dob.isValid()) tests.fieldByName(field::tests::DOB)->setAsDate(test.dob);
+    setText(tests, field::tests::NI_NO, test.niNo);
+    setText(tests, field::tests::DVLA_NO, test.dvlaNo);
+    if (test.testDate.isValid()) tests.fieldByName(field::tests::TEST_DATE)->setAsDate(test.testDate);
+    setText(tests, field::tests::TEST_TYPE, test.testType);
+    setText(tests, field::tests::NEW_COURSE, test.newCourse);
     for (const Marking::FieldValue& f : marks.testRowFields()) tests.fieldByName(f.field)->setValue(f.value);
-    tests.fieldByName("UNIQUE_NO")->setAsFloat(number);
+    tests.fieldByName(field::tests::UNIQUE_NO)->setAsFloat(number);
     tests.post();
 }
 
@@ -52,10 +53,10 @@ void appendAnswerRows(db::Table& answers, const Marking::Marks& marks, int numbe
     answers.open();
     for (const Marking::AnswerRow& row : marks.answers) {
         answers.append();
-        answers.fieldByName("TEST_NO")->setAsFloat(number);
-        answers.fieldByName("QUESTION")->setAsString(row.QUESTION);
-        answers.fieldByName("ANSWER")->setAsString(row.ANSWER);
-        answers.fieldByName("RESULT")->setAsString(row.RESULT);
+        answers.fieldByName(field::answers::TEST_NO)->setAsFloat(number);
+        answers.fieldByName(field::answers::QUESTION)->setAsString(row.QUESTION);
+        answers.fieldByName(field::answers::ANSWER)->setAsString(row.ANSWER);
+        answers.fieldByName(field::answers::RESULT)->setAsString(row.RESULT);
         answers.post();
     }
     answers.close();
@@ -81,16 +82,19 @@ std::optional<qint64> storedRowOf(DataModule& data, const NewTest& test, const M
     db::Database& database = data.CalveringDatabase;
     db::Table& tests = *data.TestFile;
     const QString rowId = database.dialect().rowId();
-    QSqlQuery row =
-        database.exec(QString("SELECT %1, SURNAME, FORENAME FROM %2 WHERE UNIQUE_NO = ?").arg(rowId, tests.tableName()),
-                      {double(number)});
+    QSqlQuery row = database.exec(QString("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                                      .arg(rowId, field::tests::SURNAME, field::tests::FORENAME, tests.tableName(),
+                                           field::tests::UNIQUE_NO),
+                                  {double(number)});
     if (!row.next() || row.value(1).toString() != test.surname || row.value(2).toString() != test.forename)
         return std::nullopt;
     const qint64 found = row.value(0).toLongLong();
 
-    QSqlQuery answers = database.exec(QString("SELECT QUESTION, ANSWER, RESULT FROM %1 WHERE TEST_NO = ? ORDER BY %2")
-                                          .arg(data.TestAnswersFile->tableName(), rowId),
-                                      {double(number)});
+    using namespace field::answers;
+    QSqlQuery answers =
+        database.exec(QString("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6")
+                          .arg(QUESTION, ANSWER, RESULT, data.TestAnswersFile->tableName(), TEST_NO, rowId),
+                      {double(number)});
     for (const Marking::AnswerRow& a : marks.answers)
         if (!answers.next() || answers.value(0).toString() != a.QUESTION || answers.value(1).toString() != a.ANSWER ||
             answers.value(2).toString() != a.RESULT)

@@ -1,6 +1,7 @@
 #include "install/Installer.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/InstallationFiles.h"
 #include "data/InstallationSettings.h"
 #include "data/Passwords.h"
@@ -98,21 +99,22 @@ void fillNewDatabase(InstallConnection& c, const db::Dialect& dialect, const Cho
     };
     for (const auto& category : Categories::all()) {
         const DefaultSlot d = DefaultConfiguration(category.letter);
-        add(Categories::configField(category.testType, category.slot, "QS"), d.questions);
-        add(Categories::configField(category.testType, category.slot, "PASS"), d.passMark);
-        add(Categories::configField(category.testType, category.slot, "TIME"), d.minutes);
+        add(Categories::configField(category.testType, category.slot, field::config::QS), d.questions);
+        add(Categories::configField(category.testType, category.slot, field::config::PASS), d.passMark);
+        add(Categories::configField(category.testType, category.slot, field::config::TIME), d.minutes);
     }
-    add("P_WORD", Passwords::makeVerifier(passwords.access));
-    add("P_WORD_4", Passwords::makeVerifier(passwords.fourth));
-    add("P_WORD_SU", Passwords::makeVerifier(passwords.suitability));
-    add("USE_TIMER", "Y");
-    add("USE_REMIND", "Y");
-    add("REM_MINS", 5);
-    add("PRINT_TO", "S");
-    add("F_COLOUR", 16);  // White text
-    add("B_COLOUR", 10);  // on Navy Blue
-    c.exec(QString("INSERT INTO K_Config (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")), failure, values);
-    c.exec("INSERT INTO Control (NXT_UNIQUE) VALUES (1)", failure);
+    add(field::config::P_WORD, Passwords::makeVerifier(passwords.access));
+    add(field::config::P_WORD_4, Passwords::makeVerifier(passwords.fourth));
+    add(field::config::P_WORD_SU, Passwords::makeVerifier(passwords.suitability));
+    add(field::config::USE_TIMER, "Y");
+    add(field::config::USE_REMIND, "Y");
+    add(field::config::REM_MINS, 5);
+    add(field::config::PRINT_TO, "S");
+    add(field::config::F_COLOUR, 16);  // White text
+    add(field::config::B_COLOUR, 10);  // on Navy Blue
+    c.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table::K_Config, cols.join(", "), marks.join(", ")), failure,
+           values);
+    c.exec(QString("INSERT INTO %1 (%2) VALUES (1)").arg(table::Control, field::control::NXT_UNIQUE), failure);
 }
 
 void createDatabase(const QString& path, const ChosenPasswords& passwords)

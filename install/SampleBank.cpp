@@ -1,5 +1,6 @@
 #include "install/SampleBank.h"
 
+#include "data/Fields.h"
 #include "data/PictureDescriptions.h"
 #include "data/Schema.h"
 #include "install/InstallConnection.h"
@@ -29,7 +30,7 @@ SampleBank::Entry entryOf(const SampleBank::Question& q)
 // Our own text must fit its column whole: a cut answer would be a wrong one.
 const QString& fitted(const QString& value, const char* column)
 {
-    const db::ColumnDef* c = corvaneSchema().table("Questions")->column(column);
+    const db::ColumnDef* c = corvaneSchema().table(table::Questions)->column(column);
     if (c->width > 0 && value.size() > c->width)
         throw InstallError(
             QString("A sample question does not fit %1 (%2 characters): %3").arg(column).arg(c->width).arg(value));
@@ -101,15 +102,17 @@ int SampleBank::addQuestions(InstallConnection& c, const QString& dataFolder)
 {
     const QList<Entry> bank = entries();
     const QString failure = "Loading the sample question bank failed";
+    using namespace field::questions;
+    const QString insert = QString("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(table::Questions, QStringList{QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2,
+                                                                  BAD_ANS_3, Q_CATEGORY, FILE_NAME}
+                                                          .join(", "));
     for (const Entry& e : bank) {
         const QString file = e.sign.isEmpty() ? QString("") : signPath(dataFolder, e.sign);
-        c.exec(
-            "INSERT INTO Questions (QUESTION_I, QUESTION, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY, FILE_NAME)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            failure,
-            {e.question.left(100), e.question, fitted(e.correct, "GOOD_ANS"), fitted(e.wrong1, "BAD_ANS_1"),
-             fitted(e.wrong2, "BAD_ANS_2"), fitted(e.wrong3, "BAD_ANS_3"), QString(e.category),
-             fitted(file, "FILE_NAME")});
+        c.exec(insert, failure,
+               {e.question.left(100), e.question, fitted(e.correct, GOOD_ANS), fitted(e.wrong1, BAD_ANS_1),
+                fitted(e.wrong2, BAD_ANS_2), fitted(e.wrong3, BAD_ANS_3), QString(e.category),
+                fitted(file, FILE_NAME)});
     }
     return bank.size();
 }

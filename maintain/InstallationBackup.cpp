@@ -1,5 +1,6 @@
 #include "maintain/InstallationBackup.h"
 
+#include "data/Fields.h"
 #include "data/ProgramVersion.h"
 #include "privacy/InWords.h"
 
@@ -144,8 +145,8 @@ BackupManifest backupInstallation(const MaintainedInstallation& installation, co
         throw InstallError(QString("The backup %1 was not written: %2").arg(target, file.errorString()));
     out << "Backed up " << installation.dataFolder << " to " << target << "\n";
     out << "  database: " << (manifest.kind == BackupManifest::Kind::File ? "the file" : "the server's") << ", layout "
-        << manifest.schemaVersion << ", " << counted(manifest.rowCounts.value("Tests"), "test", "tests") << ", "
-        << counted(manifest.rowCounts.value("Test_Ans"), "answer row", "answer rows") << "\n";
+        << manifest.schemaVersion << ", " << counted(manifest.rowCounts.value(table::Tests), "test", "tests") << ", "
+        << counted(manifest.rowCounts.value(table::Test_Ans), "answer row", "answer rows") << "\n";
     out << "  pictures: " << filesInWords(pictures) << "\n";
     out << "  archive of issued documents: " << filesInWords(sources.size() - 2 - pictures) << "\n";
     return manifest;

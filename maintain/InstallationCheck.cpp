@@ -1,5 +1,6 @@
 #include "maintain/InstallationCheck.h"
 
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "install/InstallConnection.h"
 #include "install/InstallError.h"
@@ -91,9 +92,11 @@ void checkDatabase(InstallConnection& c, bool server, CheckResult& result, QText
 QMultiHash<qint64, TestIdentity> numberedTests(InstallConnection& c)
 {
     QMultiHash<qint64, TestIdentity> tests;
-    QSqlQuery q =
-        c.exec("SELECT UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE UNIQUE_NO IS NOT NULL",
-               "Reading the tests failed");
+    using namespace field::tests;
+    QSqlQuery q = c.exec(QString("SELECT %1 FROM %2 WHERE %3 IS NOT NULL")
+                             .arg(QStringList{UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE}.join(", "),
+                                  table::Tests, UNIQUE_NO),
+                         "Reading the tests failed");
     while (q.next()) {
         const qint64 number = qRound64(q.value(0).toDouble());
         tests.insert(number, TestIdentity{number, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),

@@ -1,5 +1,6 @@
 #include "maintain/InstallationRestore.h"
 
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "privacy/InWords.h"
 
@@ -399,5 +400,5 @@ void restoreInstallation(const RestoreOptions& options, QTextStream& out, const 
         << filesInWords(countMembers(manifest, BackupMembers::ArchivePrefix)) << ")\n";
     if (!keptArchive.isEmpty()) out << "  the archive it replaced is kept as " << keptArchive << "\n";
     out << "The installation is as it was on " << manifest.created.toString("dd/MM/yyyy HH:mm") << ": "
-        << counted(manifest.rowCounts.value("Tests"), "test", "tests") << ".\n";
+        << counted(manifest.rowCounts.value(table::Tests), "test", "tests") << ".\n";
 }

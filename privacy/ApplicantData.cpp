@@ -1,5 +1,6 @@
 #include "privacy/ApplicantData.h"
 
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const db::TableDef& testsTable() { return *corvaneSchema().table("Tests"); }
+const db::TableDef& testsTable() { return *corvaneSchema().table(table::Tests); }
 
 QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(", "); }
 
@@ -29,20 +30,21 @@ QList<HeldTest> readTests(db::Database& database, const TestSelection& selection
     QStringList columns;
     for (const db::ColumnDef& c : testsTable().columns) columns << c.name;
     const QString rowId = database.dialect().rowId();
-    QSqlQuery q = database.exec(QString("SELECT %1, %2 FROM Tests WHERE %3 ORDER BY TEST_DATE, %1")
-                                    .arg(rowId, columns.join(", "), selection.condition),
-                                selection.binds);
+    QSqlQuery q =
+        database.exec(QString("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5, %1")
+                          .arg(rowId, columns.join(", "), table::Tests, selection.condition, field::tests::TEST_DATE),
+                      selection.binds);
     QList<HeldTest> tests;
     while (q.next()) {
         HeldTest t;
         t.rowId = q.value(0).toLongLong();
         for (int i = 0; i < columns.size(); ++i) t.values << q.value(i + 1);
-        const QVariant number = t.value("UNIQUE_NO");
+        const QVariant number = t.value(field::tests::UNIQUE_NO);
         if (!number.isNull()) t.identity.uniqueNo = qRound64(number.toDouble());
-        t.identity.dvlaNo = t.value("DVLA_NO").toString();
-        t.identity.surname = t.value("SURNAME").toString();
-        t.identity.forename = t.value("FORENAME").toString();
-        t.identity.testDate = QDate::fromString(t.value("TEST_DATE").toString(), Qt::ISODate);
+        t.identity.dvlaNo = t.value(field::tests::DVLA_NO).toString();
+        t.identity.surname = t.value(field::tests::SURNAME).toString();
+        t.identity.forename = t.value(field::tests::FORENAME).toString();
+        t.identity.testDate = QDate::fromString(t.value(field::tests::TEST_DATE).toString(), Qt::ISODate);
         tests << t;
     }
     return tests;
@@ -56,10 +58,9 @@ QSet<qint64> numbersSharedWithOthers(db::Database& database, const QList<HeldTes
     QHash<qint64, qint64> own;
     for (const HeldTest& t : tests)
         if (t.identity.uniqueNo) ++own[*t.identity.uniqueNo];
-    QSqlQuery q =
-        database.exec(QString("SELECT UNIQUE_NO, count(*) FROM Tests WHERE UNIQUE_NO IN (%1) GROUP BY UNIQUE_NO")
-                          .arg(placeholders(numbers.size())),
-                      numbers);
+    QSqlQuery q = database.exec(QString("SELECT %1, count(*) FROM %2 WHERE %1 IN (%3) GROUP BY %1")
+                                    .arg(field::tests::UNIQUE_NO, table::Tests, placeholders(numbers.size())),
+                                numbers);
     QSet<qint64> shared;
     while (q.next()) {
         const qint64 number = qRound64(q.value(0).toDouble());
@@ -76,9 +77,10 @@ void readAnswers(db::Database& database, QList<HeldTest>& tests)
     for (const QVariant& n : numbersOf(tests))
         if (!shared.contains(n.toLongLong())) numbers << n;
     if (numbers.isEmpty()) return;
-    QSqlQuery q = database.exec(QString("SELECT TEST_NO, QUESTION, ANSWER, RESULT FROM Test_Ans WHERE TEST_NO IN (%1) "
-                                        "ORDER BY %2")
-                                    .arg(placeholders(numbers.size()), db::insertionOrder(database, "Test_Ans")),
+    using namespace field::answers;
+    QSqlQuery q = database.exec(QString("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6) ORDER BY %7")
+                                    .arg(TEST_NO, QUESTION, ANSWER, RESULT, table::Test_Ans,
+                                         placeholders(numbers.size()), db::insertionOrder(database, table::Test_Ans)),
                                 numbers);
     QHash<qint64, QList<HeldAnswer>> byNumber;
     while (q.next())
@@ -129,14 +131,15 @@ QString ApplicantQuery::inWords() const
 
 TestSelection ApplicantQuery::selection(const db::Dialect& dialect) const
 {
-    if (byDvla()) return {"DVLA_NO = ?", {dvlaNo.trimmed().toUpper()}};
+    using namespace field::tests;
+    if (byDvla()) return {QString(DVLA_NO) + " = ?", {dvlaNo.trimmed().toUpper()}};
     // Written as the index "Names" compares, so that the engine seeks it.
     const db::TableDef& tests = testsTable();
     const auto noCase = [&](const char* column) {
         const db::ColumnDef& c = *tests.column(column);
         return dialect.compareKey(c, true) + " = " + dialect.compareValue(c, true);
     };
-    return {noCase("SURNAME") + " AND " + noCase("FORENAME") + " AND DOB = ?",
+    return {noCase(SURNAME) + " AND " + noCase(FORENAME) + " AND " + DOB + " = ?",
             {surname.trimmed(), forename.trimmed(), dateOfBirth.toString(Qt::ISODate)}};
 }
 

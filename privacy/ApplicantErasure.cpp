@@ -1,5 +1,6 @@
 #include "privacy/ApplicantErasure.h"
 
+#include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "privacy/InWords.h"
 #include "privacy/RemovalLog.h"
@@ -55,7 +56,8 @@ ErasureOutcome eraseApplicant(db::Database& database, const QString& dataFolder,
         db::inTransaction(database, [&] {
             RemovalLog::finish(database, key, outcome.documents.leftBehind.size(), RemovalLog::Completed);
         });
-        QSqlQuery q = database.exec("SELECT count(*) FROM Tests WHERE " + applicant.condition, applicant.binds);
+        QSqlQuery q = database.exec(QString("SELECT count(*) FROM %1 WHERE %2").arg(table::Tests, applicant.condition),
+                                    applicant.binds);
         outcome.testsRemaining = q.next() ? q.value(0).toLongLong() : 0;
     } catch (const std::exception& e) {
         outcome.afterwards = QString::fromUtf8(e.what());

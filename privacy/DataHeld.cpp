@@ -1,5 +1,6 @@
 #include "privacy/DataHeld.h"
 
+#include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "privacy/InWords.h"
@@ -66,22 +67,24 @@ DataHeld readDataHeld(db::Database& database, const QString& dataFolder)
 {
     DataHeld held;
     db::inReadTransaction(database, [&] {
+        using field::tests::TEST_DATE;
         QSqlQuery byYear = database.exec(
-            "SELECT substr(TEST_DATE, 1, 4), count(*) FROM Tests WHERE TEST_DATE <> '' GROUP BY substr(TEST_DATE, 1, "
-            "4) ORDER BY 1");
+            QString("SELECT substr(%1, 1, 4), count(*) FROM %2 WHERE %1 <> '' GROUP BY substr(%1, 1, 4) ORDER BY 1")
+                .arg(TEST_DATE, table::Tests));
         while (byYear.next()) {
             held.testsByYear << qMakePair(byYear.value(0).toInt(), byYear.value(1).toLongLong());
             held.tests += byYear.value(1).toLongLong();
         }
-        QSqlQuery undated = database.exec("SELECT count(*) FROM Tests WHERE TEST_DATE = ''");
+        QSqlQuery undated =
+            database.exec(QString("SELECT count(*) FROM %1 WHERE %2 = ''").arg(table::Tests, TEST_DATE));
         held.undatedTests = undated.next() ? undated.value(0).toLongLong() : 0;
         held.tests += held.undatedTests;
-        QSqlQuery oldest = database.exec("SELECT min(TEST_DATE) FROM Tests WHERE TEST_DATE <> ''");
+        QSqlQuery oldest = database.exec(QString("SELECT min(%1) FROM %2 WHERE %1 <> ''").arg(TEST_DATE, table::Tests));
         if (oldest.next()) held.oldestTest = DateText::fromIso(oldest.value(0).toString());
-        held.hasLog = database.tableExists("Removal_Log") && database.tableExists("Removal_Pending");
+        held.hasLog = database.tableExists(table::Removal_Log) && database.tableExists(table::Removal_Pending);
         if (held.hasLog) {
             held.removals = RemovalLog::entries(database);
-            QSqlQuery pending = database.exec("SELECT count(*) FROM Removal_Pending");
+            QSqlQuery pending = database.exec(QString("SELECT count(*) FROM %1").arg(table::Removal_Pending));
             held.pendingDocuments = pending.next() ? pending.value(0).toLongLong() : 0;
         }
     });

@@ -1,6 +1,7 @@
 #include "privacy/HeldTestFields.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "platform/db/DateText.h"
 
@@ -77,31 +78,31 @@ QList<FieldInWords> fieldsInWords(const HeldTest& test, DatesAs dates)
         shown.insert(column);
         return numberText(test.value(column));
     };
-    QList<FieldInWords> fields{{"Test number", number("UNIQUE_NO")},
-                               {"Test date", date("TEST_DATE")},
-                               {"Test type", testTypeInWords(text("TEST_TYPE"))},
-                               {"Surname", text("SURNAME")},
-                               {"Forename", text("FORENAME")},
-                               {"Date of birth", date("DOB")},
-                               {"National Insurance number", text("NI_NO")},
-                               {"DVLA number", text("DVLA_NO")}};
+    QList<FieldInWords> fields{{"Test number", number(field::tests::UNIQUE_NO)},
+                               {"Test date", date(field::tests::TEST_DATE)},
+                               {"Test type", testTypeInWords(text(field::tests::TEST_TYPE))},
+                               {"Surname", text(field::tests::SURNAME)},
+                               {"Forename", text(field::tests::FORENAME)},
+                               {"Date of birth", date(field::tests::DOB)},
+                               {"National Insurance number", text(field::tests::NI_NO)},
+                               {"DVLA number", text(field::tests::DVLA_NO)}};
 
-    const QString typeText = test.value("TEST_TYPE").toString();
+    const QString typeText = test.value(field::tests::TEST_TYPE).toString();
     const QChar type = typeText.size() == 1 ? typeText.at(0) : QChar();
     const int typeSlots = (type == 'S' || type == 'K') ? Categories::slotCount(type) : 0;
     for (int slot = 1; slot <= 17; ++slot) {
-        const QString score = number(Categories::resultField("SCORE", slot));
-        const QString pass = number(Categories::resultField("PASS", slot));
-        const QString result = text(Categories::resultField("RES", slot));
+        const QString score = number(Categories::resultField(field::tests::SCORE, slot));
+        const QString pass = number(Categories::resultField(field::tests::PASS, slot));
+        const QString result = text(Categories::resultField(field::tests::RES, slot));
         // A slot of another test type is listed only when it holds something.
         if (slot > typeSlots && score.isEmpty() && pass.isEmpty() && result.isEmpty()) continue;
         const QString name = slotName(type, slot);
         fields << FieldInWords{name + ": score", score} << FieldInWords{name + ": pass mark", pass}
                << FieldInWords{name + ": result", result};
     }
-    fields << FieldInWords{"Result", text("RESULT")}
-           << FieldInWords{"Start of a new course", yesNo(text("NEW_COURSE"))};
-    for (const db::ColumnDef& column : corvaneSchema().table("Tests")->columns)
+    fields << FieldInWords{"Result", text(field::tests::RESULT)}
+           << FieldInWords{"Start of a new course", yesNo(text(field::tests::NEW_COURSE))};
+    for (const db::ColumnDef& column : corvaneSchema().table(table::Tests)->columns)
         if (!shown.contains(column.name)) fields << FieldInWords{column.name, test.value(column.name).toString()};
     return fields;
 }

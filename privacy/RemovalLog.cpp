@@ -1,5 +1,6 @@
 #include "privacy/RemovalLog.h"
 
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -23,7 +24,7 @@ Who who()
 
 void require(db::Database& database)
 {
-    if (database.tableExists("Removal_Log") && database.tableExists("Removal_Pending")) return;
+    if (database.tableExists(table::Removal_Log) && database.tableExists(table::Removal_Pending)) return;
     throw db::DatabaseError(
         QString("The database has no log of removals yet: it was made by an earlier version (before layout %1). It "
                 "gains the log when a program of this version opens it while no other program uses it (on a server: "
@@ -34,41 +35,48 @@ void require(db::Database& database)
 namespace {
 // Text columns hold '' for nothing, never NULL; an empty QString binds as NULL.
 QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// Every column of the log, in the order that begin() writes and entries() reads them.
+QString logColumns()
+{
+    using namespace field::removal_log;
+    return QStringList{REMOVED_AT, KIND,        CUT_OFF, BY_YEAR,     TESTS,  ANSWERS,
+                       DOCUMENTS,  LEFT_BEHIND, STATUS,  WORKSTATION, OS_USER}
+        .join(", ");
+}
 }  // namespace
 
 qint64 begin(db::Database& database, const Entry& entry)
 {
-    QSqlQuery q = database.exec(
-        QString("INSERT INTO Removal_Log (REMOVED_AT, KIND, CUT_OFF, BY_YEAR, TESTS, ANSWERS, DOCUMENTS, LEFT_BEHIND, "
-                "STATUS, WORKSTATION, OS_USER) VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?) RETURNING %1")
-            .arg(database.dialect().rowId()),
-        {stored(entry.removedAt.toString(Qt::ISODate)), stored(entry.kind),
-         stored(entry.cutOff.isValid() ? entry.cutOff.toString(Qt::ISODate) : QString()), stored(entry.byYear), Running,
-         stored(entry.workstation), stored(entry.osUser)});
-    if (!q.next()) throw db::DatabaseError("The removal could not be entered in its log", "Removal_Log");
+    QSqlQuery q = database.exec(QString("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?) RETURNING %3")
+                                    .arg(table::Removal_Log, logColumns(), database.dialect().rowId()),
+                                {stored(entry.removedAt.toString(Qt::ISODate)), stored(entry.kind),
+                                 stored(entry.cutOff.isValid() ? entry.cutOff.toString(Qt::ISODate) : QString()),
+                                 stored(entry.byYear), Running, stored(entry.workstation), stored(entry.osUser)});
+    if (!q.next()) throw db::DatabaseError("The removal could not be entered in its log", table::Removal_Log);
     return q.value(0).toLongLong();
 }
 
 void add(db::Database& database, qint64 key, qint64 tests, qint64 answers, qint64 documents)
 {
-    database.exec(QString("UPDATE Removal_Log SET TESTS = TESTS + ?, ANSWERS = ANSWERS + ?, DOCUMENTS = DOCUMENTS + ? "
-                          "WHERE %1 = ?")
-                      .arg(database.dialect().rowId()),
+    using namespace field::removal_log;
+    database.exec(QString("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ?, %4 = %4 + ? WHERE %5 = ?")
+                      .arg(table::Removal_Log, TESTS, ANSWERS, DOCUMENTS, database.dialect().rowId()),
                   {tests, answers, documents, key});
 }
 
 void finish(db::Database& database, qint64 key, qint64 leftBehind, const QString& status)
 {
-    database.exec(
-        QString("UPDATE Removal_Log SET LEFT_BEHIND = ?, STATUS = ? WHERE %1 = ?").arg(database.dialect().rowId()),
-        {leftBehind, status, key});
+    using namespace field::removal_log;
+    database.exec(QString("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                      .arg(table::Removal_Log, LEFT_BEHIND, STATUS, database.dialect().rowId()),
+                  {leftBehind, status, key});
 }
 
 QList<Entry> entries(db::Database& database)
 {
-    QSqlQuery q = database.exec(QString("SELECT REMOVED_AT, KIND, CUT_OFF, BY_YEAR, TESTS, ANSWERS, DOCUMENTS, "
-                                        "LEFT_BEHIND, STATUS, WORKSTATION, OS_USER FROM Removal_Log ORDER BY %1")
-                                    .arg(database.dialect().rowId()));
+    QSqlQuery q = database.exec(
+        QString("SELECT %1 FROM %2 ORDER BY %3").arg(logColumns(), table::Removal_Log, database.dialect().rowId()));
     QList<Entry> out;
     while (q.next())
         out << Entry{QDateTime::fromString(q.value(0).toString(), Qt::ISODate),

@@ -1,5 +1,6 @@
 #include "privacy/RetentionRemoval.h"
 
+#include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Dialect.h"
@@ -71,9 +72,9 @@ private:
 QSet<qint64> numbersOf(db::Database& database, const TestSelection& selection)
 {
     QSet<qint64> numbers;
-    QSqlQuery q =
-        database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL AND (" + selection.condition + ")",
-                      selection.binds);
+    QSqlQuery q = database.exec(QString("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL AND (%3)")
+                                    .arg(field::tests::UNIQUE_NO, table::Tests, selection.condition),
+                                selection.binds);
     while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
     return numbers;
 }
@@ -86,7 +87,7 @@ TestSelection RetentionPlan::selection() const
 {
     // Dates are stored as ISO text: they compare as they sort. A test with no
     // date is never older than anything.
-    return {"TEST_DATE <> '' AND TEST_DATE < ?", {cutOff.toString(Qt::ISODate)}};
+    return {QString("%1 <> '' AND %1 < ?").arg(field::tests::TEST_DATE), {cutOff.toString(Qt::ISODate)}};
 }
 
 QString RetentionPlan::byYearText() const
@@ -142,20 +143,23 @@ RetentionPlan planRetention(db::Database& database, int years, const QDate& toda
     plan.cutOff = retentionCutOff(today, years);
     const TestSelection older = plan.selection();
     db::inReadTransaction(database, [&] {
-        QSqlQuery byYear = database.exec("SELECT substr(TEST_DATE, 1, 4), count(*) FROM Tests WHERE " +
-                                             older.condition + " GROUP BY substr(TEST_DATE, 1, 4) ORDER BY 1",
-                                         older.binds);
+        using namespace field::tests;
+        QSqlQuery byYear =
+            database.exec(QString(
+                              "SELECT substr(%1, 1, 4), count(*) FROM %2 WHERE %3 GROUP BY substr(%1, 1, 4) ORDER BY 1")
+                              .arg(TEST_DATE, table::Tests, older.condition),
+                          older.binds);
         while (byYear.next()) {
             plan.testsByYear << qMakePair(byYear.value(0).toInt(), byYear.value(1).toLongLong());
             plan.tests += byYear.value(1).toLongLong();
         }
-        QSqlQuery undated = database.exec(
-            QString("SELECT UNIQUE_NO FROM Tests WHERE TEST_DATE = '' ORDER BY %1").arg(database.dialect().rowId()));
+        QSqlQuery undated = database.exec(QString("SELECT %1 FROM %2 WHERE %3 = '' ORDER BY %4")
+                                              .arg(UNIQUE_NO, table::Tests, TEST_DATE, database.dialect().rowId()));
         while (undated.next())
             plan.undated << (undated.value(0).isNull() ? std::nullopt
                                                        : std::optional<qint64>(qRound64(undated.value(0).toDouble())));
-        if (database.tableExists("Removal_Pending")) {
-            QSqlQuery pending = database.exec("SELECT count(*) FROM Removal_Pending");
+        if (database.tableExists(table::Removal_Pending)) {
+            QSqlQuery pending = database.exec(QString("SELECT count(*) FROM %1").arg(table::Removal_Pending));
             plan.pendingDocuments = pending.next() ? pending.value(0).toLongLong() : 0;
         }
     });

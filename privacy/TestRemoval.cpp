@@ -1,5 +1,6 @@
 #include "privacy/TestRemoval.h"
 
+#include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "privacy/RemovalLog.h"
@@ -52,9 +53,9 @@ DeletedRows deleteSelected(db::Database& database, const QList<qint64>& keys, co
     qint64 deleted = 0;
     for (const QList<qint64>& chunk : inChunks(keys)) {
         const OneOf kept = oneOf(database, rowId, chunk);
-        QSqlQuery q =
-            database.exec(QString("DELETE FROM Tests WHERE %1 AND (%2)").arg(kept.condition, selection.condition),
-                          kept.binds + selection.binds);
+        QSqlQuery q = database.exec(
+            QString("DELETE FROM %1 WHERE %2 AND (%3)").arg(table::Tests, kept.condition, selection.condition),
+            kept.binds + selection.binds);
         deleted += q.numRowsAffected();
     }
     DeletedRows rows{QSet<qint64>(keys.begin(), keys.end()), deleted};
@@ -62,7 +63,8 @@ DeletedRows deleteSelected(db::Database& database, const QList<qint64>& keys, co
     // Rarely: some stayed, or went on another desk meanwhile.
     for (const QList<qint64>& chunk : inChunks(keys)) {
         const OneOf kept = oneOf(database, rowId, chunk);
-        QSqlQuery q = database.exec(QString("SELECT %1 FROM Tests WHERE %2").arg(rowId, kept.condition), kept.binds);
+        QSqlQuery q =
+            database.exec(QString("SELECT %1 FROM %2 WHERE %3").arg(rowId, table::Tests, kept.condition), kept.binds);
         while (q.next()) rows.gone.remove(q.value(0).toLongLong());
     }
     return rows;
@@ -73,8 +75,10 @@ QSet<qint64> numbersStillHeld(db::Database& database, const QList<qint64>& numbe
 {
     QSet<qint64> held;
     for (const QList<qint64>& chunk : inChunks(numbers)) {
-        const OneOf asked = oneOf(database, "UNIQUE_NO", chunk, true);
-        QSqlQuery q = database.exec("SELECT DISTINCT UNIQUE_NO FROM Tests WHERE " + asked.condition, asked.binds);
+        const OneOf asked = oneOf(database, field::tests::UNIQUE_NO, chunk, true);
+        QSqlQuery q = database.exec(
+            QString("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(field::tests::UNIQUE_NO, table::Tests, asked.condition),
+            asked.binds);
         while (q.next()) held.insert(qRound64(q.value(0).toDouble()));
     }
     return held;
@@ -115,17 +119,17 @@ QStringList ownDocuments(const DocumentArchive::ArchiveIndex& archive, const Doc
 QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelection& selection, int limit,
                                        const DocumentArchive::ArchiveIndex& archive, std::optional<ReadPosition>& after)
 {
+    using namespace field::tests;
     const QString rowId = database.dialect().rowId();
     QString condition = "(" + selection.condition + ")";
     QVariantList binds = selection.binds;
     if (after) {
-        condition += QString(" AND (TEST_DATE, %1) > (?, ?)").arg(rowId);
+        condition += QString(" AND (%1, %2) > (?, ?)").arg(TEST_DATE, rowId);
         binds << after->testDate << after->rowId;
     }
-    QSqlQuery q = database.exec(QString("SELECT %1, UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE FROM Tests WHERE "
-                                        "%2 ORDER BY TEST_DATE, %1 LIMIT %3")
-                                    .arg(rowId, condition)
-                                    .arg(limit),
+    const QString columns = QStringList{UNIQUE_NO, DVLA_NO, SURNAME, FORENAME, TEST_DATE}.join(", ");
+    QSqlQuery q = database.exec(QString("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5, %1 LIMIT %6")
+                                    .arg(rowId, columns, table::Tests, condition, TEST_DATE, QString::number(limit)),
                                 binds);
     QList<RemovalCandidate> candidates;
     while (q.next()) {
@@ -147,8 +151,8 @@ QList<RemovalCandidate> readCandidates(db::Database& database, const TestSelecti
 QSet<qint64> numbersHeldTwice(db::Database& database)
 {
     QSet<qint64> numbers;
-    QSqlQuery q =
-        database.exec("SELECT UNIQUE_NO FROM Tests WHERE UNIQUE_NO IS NOT NULL GROUP BY UNIQUE_NO HAVING count(*) > 1");
+    QSqlQuery q = database.exec(QString("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 HAVING count(*) > 1")
+                                    .arg(field::tests::UNIQUE_NO, table::Tests));
     while (q.next()) numbers.insert(qRound64(q.value(0).toDouble()));
     return numbers;
 }
@@ -178,8 +182,9 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
         if (removing.contains(c.rowId) && c.test.uniqueNo && stillHeld.contains(*c.test.uniqueNo))
             ++removed.answersKept;
     for (const QList<qint64>& chunk : inChunks(answered)) {
-        const OneOf answers = oneOf(database, "TEST_NO", chunk, true);
-        QSqlQuery q = database.exec("DELETE FROM Test_Ans WHERE " + answers.condition, answers.binds);
+        const OneOf answers = oneOf(database, field::answers::TEST_NO, chunk, true);
+        QSqlQuery q =
+            database.exec(QString("DELETE FROM %1 WHERE %2").arg(table::Test_Ans, answers.condition), answers.binds);
         removed.answers += q.numRowsAffected();
     }
 
@@ -190,8 +195,9 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
     for (const QString& path : removed.documents) pending << archive.relativeFilePath(path);
     for (const QStringList& chunk : inChunks(pending, TextsPerStatement)) {
         QVariantList binds(chunk.begin(), chunk.end());
-        database.exec(QString("INSERT INTO Removal_Pending (PATH) VALUES %1")
-                          .arg(QStringList(chunk.size(), QStringLiteral("(?)")).join(", ")),
+        database.exec(QString("INSERT INTO %1 (%2) VALUES %3")
+                          .arg(table::Removal_Pending, field::removal_pending::PATH,
+                               QStringList(chunk.size(), QStringLiteral("(?)")).join(", ")),
                       binds);
     }
     return removed;
@@ -223,7 +229,8 @@ DeletedDocuments deletePendingDocuments(db::Database& database, const QString& d
     const QString rowId = database.dialect().rowId();
     QList<QPair<qint64, QString>> named;
     {
-        QSqlQuery q = database.exec(QString("SELECT %1, PATH FROM Removal_Pending ORDER BY %1").arg(rowId));
+        QSqlQuery q = database.exec(QString("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                        .arg(rowId, field::removal_pending::PATH, table::Removal_Pending));
         while (q.next()) named << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
     }
     const QDir archive(DocumentArchive::folder(dataFolder));
@@ -247,7 +254,8 @@ DeletedDocuments deletePendingDocuments(db::Database& database, const QString& d
     db::inTransaction(database, [&] {
         for (const QList<qint64>& chunk : inChunks(gone)) {
             const OneOf struck = oneOf(database, rowId, chunk);
-            database.exec("DELETE FROM Removal_Pending WHERE " + struck.condition, struck.binds);
+            database.exec(QString("DELETE FROM %1 WHERE %2").arg(table::Removal_Pending, struck.condition),
+                          struck.binds);
         }
         RemovalLog::add(database, logKey, 0, 0, outcome.deleted + deletedMeanwhile);
     });

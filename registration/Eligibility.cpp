@@ -2,6 +2,7 @@
 
 #include "data/Categories.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -53,15 +54,15 @@ QString waitingAndAttempts(const NewTest& test, const History& h, const Override
 NewTest readNewTest(const db::Table& testFile)
 {
     NewTest t;
-    t.surname = testFile.fieldByName("SURNAME")->asString();
-    t.forename = testFile.fieldByName("FORENAME")->asString();
-    t.dobText = testFile.fieldByName("DOB")->asString();
-    t.niNo = testFile.fieldByName("NI_NO")->asString();
-    t.dvlaNo = testFile.fieldByName("DVLA_NO")->asString();
-    t.testType = testFile.fieldByName("TEST_TYPE")->asString();
-    t.newCourse = testFile.fieldByName("NEW_COURSE")->asString();
-    t.testDate = testFile.fieldByName("TEST_DATE")->asDate();
-    t.dob = testFile.fieldByName("DOB")->asDate();
+    t.surname = testFile.fieldByName(field::tests::SURNAME)->asString();
+    t.forename = testFile.fieldByName(field::tests::FORENAME)->asString();
+    t.dobText = testFile.fieldByName(field::tests::DOB)->asString();
+    t.niNo = testFile.fieldByName(field::tests::NI_NO)->asString();
+    t.dvlaNo = testFile.fieldByName(field::tests::DVLA_NO)->asString();
+    t.testType = testFile.fieldByName(field::tests::TEST_TYPE)->asString();
+    t.newCourse = testFile.fieldByName(field::tests::NEW_COURSE)->asString();
+    t.testDate = testFile.fieldByName(field::tests::TEST_DATE)->asDate();
+    t.dob = testFile.fieldByName(field::tests::DOB)->asDate();
     return t;
 }
 
@@ -99,7 +100,7 @@ SlotNumbers configuredQuestions(db::Table& config, const QString& testType)
     config.open();
     const auto closeAfterReading = qScopeGuard([&] { config.close(); });
     for (int n = 1; n <= Categories::slotCount(type); ++n)
-        numbers[n] = config.fieldByName(Categories::configField(type, n, "QS"))->asInteger();
+        numbers[n] = config.fieldByName(Categories::configField(type, n, field::config::QS))->asInteger();
     return numbers;
 }
 
@@ -108,13 +109,15 @@ BankCounts countBank(db::Table& questionFile)
     // One count per stored category value, by SQLite: the same figures as
     // reading every question, at any size of bank.
     db::Query byCategory(questionFile.database());
-    byCategory.setSql({QString("SELECT Q_CATEGORY, COUNT(*) AS QUESTIONS FROM %1").arg(questionFile.definition().name),
-                       "GROUP BY Q_CATEGORY"});
+    using field::questions::Q_CATEGORY;
+    byCategory.setSql(
+        {QString("SELECT %1, COUNT(*) AS QUESTIONS FROM %2").arg(Q_CATEGORY, questionFile.definition().name),
+         QString("GROUP BY %1").arg(Q_CATEGORY)});
     byCategory.open();
     BankCounts counts{};
     for (byCategory.first(); !byCategory.eof(); byCategory.next()) {
         // A category that is not one of the sixteen letters is passed over.
-        const QString letter = byCategory.asString("Q_CATEGORY");
+        const QString letter = byCategory.asString(Q_CATEGORY);
         if (Categories::isCategoryLetter(letter))
             counts[Categories::position(letter.at(0))] += byCategory.asInteger("QUESTIONS");
     }

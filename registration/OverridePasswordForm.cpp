@@ -1,6 +1,7 @@
 #include "registration/OverridePasswordForm.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 
 #include "data/SharedValues.h"
 #include "platform/ui/PasswordEdit.h"
@@ -27,12 +28,12 @@ const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
                                       "Get Override Password Form",
                                       "3 Tests already taken...",
                                       {"Enter the password to allow an extra test,", "or Cancel to abort"},
-                                      "P_WORD_4"};
+                                      field::config::P_WORD_4};
     static const OverrideTexts suitability{"TGetSuitabilityOverridePasswordForm",
                                            "Get Suitability Override Password Form",
                                            "No Suitability Test Pass found...",
                                            {"Enter the password to continue,", "or Cancel to abort"},
-                                           "P_WORD_SU"};
+                                           field::config::P_WORD_SU};
     return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
 }
 

@@ -1,6 +1,7 @@
 #include "registration/TestDetailsForm.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatabaseError.h"
@@ -44,23 +45,23 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
         m_source = new ui::DataSource(m_newTest, "dsNewTest", this);
     }
 
-    DBEdit1 = makeBox(m_source, this, "DBEdit1", "SURNAME", "Surname");
-    DBEdit2 = makeBox(m_source, this, "DBEdit2", "FORENAME", "Forename");
-    DBEdit17 = makeBox(m_source, this, "DBEdit17", "DOB", "Date of birth");
-    DBEdit4 = makeBox(m_source, this, "DBEdit4", "NI_NO", "NI No");
-    DBEdit3 = makeBox(m_source, this, "DBEdit3", "DVLA_NO", "DVLA No");
-    DBEdit5 = makeBox(m_source, this, "DBEdit5", "TEST_DATE", "Test Date");
+    DBEdit1 = makeBox(m_source, this, "DBEdit1", field::tests::SURNAME, "Surname");
+    DBEdit2 = makeBox(m_source, this, "DBEdit2", field::tests::FORENAME, "Forename");
+    DBEdit17 = makeBox(m_source, this, "DBEdit17", field::tests::DOB, "Date of birth");
+    DBEdit4 = makeBox(m_source, this, "DBEdit4", field::tests::NI_NO, "NI No");
+    DBEdit3 = makeBox(m_source, this, "DBEdit3", field::tests::DVLA_NO, "DVLA No");
+    DBEdit5 = makeBox(m_source, this, "DBEdit5", field::tests::TEST_DATE, "Test Date");
     for (ui::DBEdit* capitals : {DBEdit17, DBEdit4, DBEdit3}) capitals->setCapitals(true);
     DobHint = new QLabel("(dd/mm/yy)", this);
     DobHint->setObjectName("DobHint");
     DBEdit17->setAccessibleDescription(DobHint->text());
 
-    DBRadioGroup1 =
-        new ui::DBRadioGroup(m_source, "TEST_TYPE", " Test Type ", {"Suitability", "Knowledge"}, {"S", "K"}, 1, this);
+    DBRadioGroup1 = new ui::DBRadioGroup(m_source, field::tests::TEST_TYPE, " Test Type ", {"Suitability", "Knowledge"},
+                                         {"S", "K"}, 1, this);
     DBRadioGroup1->setObjectName("DBRadioGroup1");
     DBRadioGroup1->setAccessibleName("Test Type");
-    DBRadioGroup2 =
-        new ui::DBRadioGroup(m_source, "NEW_COURSE", " Start of New Course ", {"Yes", "No"}, {"Y", "N"}, 2, this);
+    DBRadioGroup2 = new ui::DBRadioGroup(m_source, field::tests::NEW_COURSE, " Start of New Course ", {"Yes", "No"},
+                                         {"Y", "N"}, 2, this);
     DBRadioGroup2->setObjectName("DBRadioGroup2");
     DBRadioGroup2->setAccessibleName("Start of New Course");
 
@@ -120,7 +121,7 @@ void TestDetailsForm::FormShow()
     if (isNew) {
         tests->open();
         tests->append();
-        tests->fieldByName("TEST_DATE")->setAsDate(Clock::today());
+        tests->fieldByName(field::tests::TEST_DATE)->setAsDate(Clock::today());
     }
     btnDelete->setVisible(FormMode == "Delete");
     btnUpdate->setVisible(FormMode != "Delete");
@@ -176,7 +177,7 @@ void TestDetailsForm::DBEdit17Exit()
     if (corrected == text) return;
     db::Table* tests = rowTable();
     if (!tests->isEditing()) tests->edit();
-    tests->fieldByName("DOB")->setAsString(corrected);
+    tests->fieldByName(field::tests::DOB)->setAsString(corrected);
 }
 
 bool TestDetailsForm::dataStepDone(const std::function<void()>& step)

@@ -1,5 +1,6 @@
 #include "reports/DocumentArchive.h"
 
+#include "data/Fields.h"
 #include "data/InstallationFiles.h"
 #include "platform/db/Table.h"
 #include "platform/report/Renderer.h"
@@ -174,15 +175,16 @@ QStringList keptFiles(const QString& dataFolder)
 
 std::optional<qint64> uniqueNumberOf(const db::Table& tests)
 {
-    const db::Field* number = tests.fieldByName("UNIQUE_NO");
+    const db::Field* number = tests.fieldByName(field::tests::UNIQUE_NO);
     if (number->isNull()) return std::nullopt;
     return qRound64(number->asFloat());
 }
 
 TestIdentity identityOf(const db::Table& tests)
 {
-    return {uniqueNumberOf(tests), tests.fieldByName("DVLA_NO")->asString(), tests.fieldByName("SURNAME")->asString(),
-            tests.fieldByName("FORENAME")->asString(), tests.fieldByName("TEST_DATE")->asDate()};
+    return {uniqueNumberOf(tests), tests.fieldByName(field::tests::DVLA_NO)->asString(),
+            tests.fieldByName(field::tests::SURNAME)->asString(), tests.fieldByName(field::tests::FORENAME)->asString(),
+            tests.fieldByName(field::tests::TEST_DATE)->asDate()};
 }
 
 QString folder(const QString& dataFolder) { return QDir(dataFolder).filePath(QStringLiteral("archive")); }

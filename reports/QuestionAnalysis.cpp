@@ -1,6 +1,7 @@
 #include "reports/QuestionAnalysis.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "platform/db/BackgroundQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -28,11 +29,11 @@ void emptyTempQ(db::Table& tempQuestionFile)
 void append(db::Table& tempQuestionFile, const QuestionFigures& f)
 {
     tempQuestionFile.append();
-    tempQuestionFile.fieldByName("QUESTION")->setAsString(f.question);
-    tempQuestionFile.fieldByName("ASKED")->setAsInteger(f.asked);
-    tempQuestionFile.fieldByName("CORRECT")->setAsInteger(f.correct);
-    tempQuestionFile.fieldByName("WRONG")->setAsInteger(f.wrong);
-    tempQuestionFile.fieldByName("PERC")->setAsFloat(f.perc);
+    tempQuestionFile.fieldByName(field::temp_q::QUESTION)->setAsString(f.question);
+    tempQuestionFile.fieldByName(field::temp_q::ASKED)->setAsInteger(f.asked);
+    tempQuestionFile.fieldByName(field::temp_q::CORRECT)->setAsInteger(f.correct);
+    tempQuestionFile.fieldByName(field::temp_q::WRONG)->setAsInteger(f.wrong);
+    tempQuestionFile.fieldByName(field::temp_q::PERC)->setAsFloat(f.perc);
     tempQuestionFile.post();
 }
 
@@ -72,11 +73,11 @@ QList<QuestionFigures> readBack(db::Table& tempQuestionFile)
     QList<QuestionFigures> rows;
     for (tempQuestionFile.first(); !tempQuestionFile.eof(); tempQuestionFile.next()) {
         QuestionFigures f;
-        f.question = tempQuestionFile.fieldByName("QUESTION")->asString();
-        f.asked = tempQuestionFile.fieldByName("ASKED")->asInteger();
-        f.correct = tempQuestionFile.fieldByName("CORRECT")->asInteger();
-        f.wrong = tempQuestionFile.fieldByName("WRONG")->asInteger();
-        f.perc = tempQuestionFile.fieldByName("PERC")->asFloat();
+        f.question = tempQuestionFile.fieldByName(field::temp_q::QUESTION)->asString();
+        f.asked = tempQuestionFile.fieldByName(field::temp_q::ASKED)->asInteger();
+        f.correct = tempQuestionFile.fieldByName(field::temp_q::CORRECT)->asInteger();
+        f.wrong = tempQuestionFile.fieldByName(field::temp_q::WRONG)->asInteger();
+        f.perc = tempQuestionFile.fieldByName(field::temp_q::PERC)->asFloat();
         rows << f;
     }
     return rows;
@@ -92,12 +93,12 @@ public:
     QString text(const QString& fieldName, int decimals) const override
     {
         const QuestionFigures& f = m_rows.at(m_row);
-        if (fieldName == "QUESTION") return f.question;
-        if (fieldName == "PERC")
+        if (fieldName == field::temp_q::QUESTION) return f.question;
+        if (fieldName == field::temp_q::PERC)
             return decimals >= 0 ? QString::number(f.perc, 'f', decimals) : QString::number(f.perc, 'g', 15);
-        if (fieldName == "ASKED") return QString::number(f.asked);
-        if (fieldName == "CORRECT") return QString::number(f.correct);
-        if (fieldName == "WRONG") return QString::number(f.wrong);
+        if (fieldName == field::temp_q::ASKED) return QString::number(f.asked);
+        if (fieldName == field::temp_q::CORRECT) return QString::number(f.correct);
+        if (fieldName == field::temp_q::WRONG) return QString::number(f.wrong);
         return {};
     }
 
@@ -155,16 +156,16 @@ QuestionAnalysisList::QuestionAnalysisList(QList<QuestionFigures> figures)
     detail.heightMm = 10.6;
     detail.keepTogether = false;
     report::Memo* question = detail.addMemo("memQuestion", 3.2, 4.0, 142.3, QString(), Text);
-    question->fieldName = "QUESTION";
+    question->fieldName = field::temp_q::QUESTION;
     question->stretch = true;
     const struct {
         const char* field;
         double left, width;
         int decimals;
-    } figuresAt[] = {{"ASKED", 147.1, 8.7, -1},
-                     {"CORRECT", 158.2, 8.7, -1},
-                     {"WRONG", 170.7, 8.7, -1},
-                     {"PERC", 183.4, 11.6, 2}};
+    } figuresAt[] = {{field::temp_q::ASKED, 147.1, 8.7, -1},
+                     {field::temp_q::CORRECT, 158.2, 8.7, -1},
+                     {field::temp_q::WRONG, 170.7, 8.7, -1},
+                     {field::temp_q::PERC, 183.4, 11.6, 2}};
     for (const auto& f : figuresAt) {
         report::DataText* figure = detail.addDataText(QString("txt%1").arg(f.field), 3.7, f.left, f.field, Text);
         figure->widthMm = f.width;

@@ -3,6 +3,7 @@
 #include "reports/QuestionStatistics.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/PosedTexts.h"
 #include "platform/db/BackgroundQuery.h"
 #include "platform/db/Database.h"
@@ -31,9 +32,10 @@ public:
 
     static QString sql(const db::Database& database)
     {
-        return "select QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY from Questions "
-               "order by " +
-               db::insertionOrder(database, "Questions");
+        using namespace field::questions;
+        const QStringList columns{QUESTION, FILE_NAME, GOOD_ANS, BAD_ANS_1, BAD_ANS_2, BAD_ANS_3, Q_CATEGORY};
+        return QString("select %1 from %2 order by %3")
+            .arg(columns.join(", "), table::Questions, db::insertionOrder(database, table::Questions));
     }
 
     void add(const QSqlQuery& row)

@@ -1,6 +1,7 @@
 #include "reports/ScoreSummary.h"
 
 #include "data/Categories.h"
+#include "data/Fields.h"
 #include "data/InstallationFiles.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Table.h"
@@ -77,12 +78,12 @@ ScoreSummary::ScoreSummary(bool suitability, db::Table& testFile, const QString&
         band.addLabel(QString("lblCaption%1").arg(n), top, l.captionLeft,
                       Categories::byLetter(Categories::letterFor(testType, n)).summaryLabel, LineText);
         Line line;
-        line.resultField = Categories::resultField("RES", n);
+        line.resultField = Categories::resultField(field::tests::RES, n);
         line.score = band.addDataText(QString("txtScore%1").arg(n), top, l.scoreLeft,
-                                      Categories::resultField("SCORE", n), LineText);
+                                      Categories::resultField(field::tests::SCORE, n), LineText);
         line.notApplicable = band.addLabel(QString("lblNA%1").arg(n), top, l.notApplicableLeft, "N/A", LineText);
-        line.pass = band.addDataText(QString("txtPass%1").arg(n), top, l.passLeft, Categories::resultField("PASS", n),
-                                     LineText);
+        line.pass = band.addDataText(QString("txtPass%1").arg(n), top, l.passLeft,
+                                     Categories::resultField(field::tests::PASS, n), LineText);
         for (report::Label* number : {line.score, line.pass}) {
             number->widthMm = NumberWidth;
             number->alignment = report::Alignment::Right;
@@ -102,9 +103,10 @@ ScoreSummary::ScoreSummary(bool suitability, db::Table& testFile, const QString&
 void ScoreSummary::fillFromCurrentTest()
 {
     const auto field = [&](const char* name) { return m_testFile.fieldByName(name)->asString(); };
-    const QString dateText = DateText::format(m_testFile.fieldByName("TEST_DATE")->asDate());
-    m_title->text = "For " + field("FORENAME") + " " + field("SURNAME") + ", taken on " + dateText;
-    m_result->text = "Result : " + field("RESULT");
+    const QString dateText = DateText::format(m_testFile.fieldByName(field::tests::TEST_DATE)->asDate());
+    m_title->text =
+        "For " + field(field::tests::FORENAME) + " " + field(field::tests::SURNAME) + ", taken on " + dateText;
+    m_result->text = "Result : " + field(field::tests::RESULT);
     documentTitle =
         ReportParts::titleForTest(m_suitability ? "Suitability Test Summary" : "Knowledge Test Summary", m_testFile);
 }
@@ -124,7 +126,7 @@ void ScoreSummary::ppHeaderBand4BeforePrint() { showNumbersOrNotApplicable(); }
 
 void PrintScores(db::Table& testFile, const QString& pictureFolder)
 {
-    ScoreSummary summary(testFile.fieldByName("TEST_TYPE")->asString() == "S", testFile, pictureFolder);
+    ScoreSummary summary(testFile.fieldByName(field::tests::TEST_TYPE)->asString() == "S", testFile, pictureFolder);
     summary.fillFromCurrentTest();
     summary.deviceType = report::DeviceType::Screen;
     summary.print();

@@ -1,6 +1,7 @@
 #include "reports/TestsByDateReport.h"
 
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "reports/ReportParts.h"
 
 using report::TextStyle;
@@ -44,11 +45,11 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
     for (const auto& h : headings) pageHeader.addLabel(h.name, 11.1, h.left, h.caption, Text.withUnderline());
 
     detail.heightMm = 7.1;
-    detail.addDataText("txtTestDate", 1.6, 0.3, "TEST_DATE", Text);
+    detail.addDataText("txtTestDate", 1.6, 0.3, field::tests::TEST_DATE, Text);
     // A long name prints smaller rather than run into the type.
     name = ReportParts::shrinkingSlot(detail, "lblNameSlot", 1.6, 21.2, 92.1 - 21.2 - 1.0, Text);
     type = detail.addLabel("lblTypeSlot", 1.6, 92.1, QString(), Text);
-    detail.addDataText("txtResult", 1.6, 152.1, "RESULT", Text);
+    detail.addDataText("txtResult", 1.6, 152.1, field::tests::RESULT, Text);
 
     summary.heightMm = SummaryHeight;
     summary.addLabel("lblSummary", 1.6, 42.6, "Summary", Text);
@@ -112,14 +113,14 @@ void TestsByDateReportForm::btnReportClick()
 void TestsByDateReportForm::ppReport1DetailBand1BeforePrint()
 {
     const db::Query& q = m_list->query;
-    m_list->name->text = q.asString("SURNAME") + " " + q.asString("FORENAME");
-    m_list->type->text = q.asString("TEST_TYPE") == "S" ? "Suitability" : "Knowledge";
+    m_list->name->text = q.asString(field::tests::SURNAME) + " " + q.asString(field::tests::FORENAME);
+    m_list->type->text = q.asString(field::tests::TEST_TYPE) == "S" ? "Suitability" : "Knowledge";
 }
 
 void TestsByDateReportForm::ppReport1DetailBand1AfterPrint()
 {
     if (firstPassDone) return;
-    counts.count(m_list->query.asString("TEST_TYPE"), m_list->query.asString("RESULT"));
+    counts.count(m_list->query.asString(field::tests::TEST_TYPE), m_list->query.asString(field::tests::RESULT));
 }
 
 void TestsByDateReportForm::ppReport1EndFirstPass() { firstPassDone = true; }

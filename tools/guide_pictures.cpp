@@ -24,7 +24,9 @@
 #include "admin/TestRecordsForm.h"
 #include "app/PasswordGate.h"
 #include "app/StartForm.h"
+#include "data/Categories.h"
 #include "data/DataModule.h"
+#include "data/Fields.h"
 #include "delivery/DemoTestForm.h"
 #include "delivery/TestForm.h"
 #include "install/Installer.h"
@@ -358,9 +360,9 @@ void configureTwentyQuestionPaper()
     config.edit();
     for (int slot = 1; slot <= 12; ++slot) {
         const Figures f = slotFigures(slot);
-        config.fieldByName(QString("K_%1_QS").arg(slot))->setAsInteger(f.questions);
-        config.fieldByName(QString("K_%1_PASS").arg(slot))->setAsInteger(f.pass);
-        config.fieldByName(QString("K_%1_TIME").arg(slot))->setAsInteger(f.minutes);
+        config.fieldByName(Categories::configField('K', slot, field::config::QS))->setAsInteger(f.questions);
+        config.fieldByName(Categories::configField('K', slot, field::config::PASS))->setAsInteger(f.pass);
+        config.fieldByName(Categories::configField('K', slot, field::config::TIME))->setAsInteger(f.minutes);
     }
     config.post();
     config.close();
