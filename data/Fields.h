@@ -14,6 +14,8 @@ inline constexpr char Control[] = "Control";
 inline constexpr char temp_q[] = "temp_q";
 inline constexpr char Removal_Log[] = "Removal_Log";
 inline constexpr char Removal_Pending[] = "Removal_Pending";
+inline constexpr char Test_Adjust[] = "Test_Adjust";
+inline constexpr char Read_Aloud[] = "Read_Aloud";
 }  // namespace table
 
 namespace field {
@@ -122,6 +124,24 @@ namespace removal_pending {
 inline constexpr char PATH[] = "PATH";
 }  // namespace removal_pending
 
+// Test_Adjust: the reasonable adjustments of one test, found by its number.
+namespace test_adjust {
+inline constexpr char TEST_NO[] = "TEST_NO";
+inline constexpr char EXTRA_PCT[] = "EXTRA_PCT";
+inline constexpr char EXTRA_MINS[] = "EXTRA_MINS";
+inline constexpr char TEXT_PCT[] = "TEXT_PCT";
+inline constexpr char F_COLOUR[] = "F_COLOUR";
+inline constexpr char B_COLOUR[] = "B_COLOUR";
+inline constexpr char READ_ALOUD[] = "READ_ALOUD";
+inline constexpr char REASON[] = "REASON";
+}  // namespace test_adjust
+
+// Read_Aloud: whether a category's questions may be read aloud.
+namespace read_aloud {
+inline constexpr char Q_CATEGORY[] = "Q_CATEGORY";
+inline constexpr char READ_ALOUD[] = "READ_ALOUD";
+}  // namespace read_aloud
+
 }  // namespace field
 
 // The named indexes, by table.
@@ -141,4 +161,7 @@ inline constexpr char QUESTION_I[] = "QUESTION_I";
 namespace temp_q {
 inline constexpr char PERC[] = "PERC";
 }  // namespace temp_q
+namespace test_adjust {
+inline constexpr char AdjustTestNo[] = "AdjustTestNo";
+}  // namespace test_adjust
 }  // namespace table_index

@@ -2,6 +2,8 @@
 // A new test as the test details form registers it: the applicant, the type
 // and whether it starts a course. Plain values; nothing of it is stored
 // before the marking records the test whole.
+#include "data/Adjustments.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,4 +13,7 @@ struct NewTest {
     QString newCourse;  // "Y", "N"; anything else: no item chosen
     QDate testDate;     // may be empty
     QDate dob;          // the date of birth as stored; empty when none was entered
+    // The reasonable adjustments granted behind the access password; stored
+    // with the test in the same transaction, and only when there are any.
+    Adjustments adjustments;
 };

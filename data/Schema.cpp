@@ -141,6 +141,31 @@ QList<TableDef> buildTables()
     // Archived files of removed tests not yet deleted: named in the same
     // transaction that removes their rows, struck off once deleted (layout 3).
     all.append({table::Removal_Pending, {{field::removal_pending::PATH, FieldType::Memo}}, {}, false, 3});
+    // The reasonable adjustments of a recorded test, found by its number:
+    // one row for a test that had any, none for the others (layout 4).
+    {
+        using namespace field::test_adjust;
+        all.append({table::Test_Adjust,
+                    {{TEST_NO, FieldType::Float},
+                     {EXTRA_PCT, FieldType::SmallInt},   // extra time as a share of the test's: 0, 25, 50, 100
+                     {EXTRA_MINS, FieldType::SmallInt},  // or as minutes, up to 240
+                     {TEXT_PCT, FieldType::SmallInt},    // 100, 125, 150
+                     {F_COLOUR, FieldType::SmallInt},    // the selected answer's ColourTable positions; -1: the
+                     {B_COLOUR, FieldType::SmallInt},    // configuration's pair
+                     {READ_ALOUD, FieldType::Text, 1},   // "Y" or "N"
+                     {REASON, FieldType::Text, 100}},
+                    {{table_index::test_adjust::AdjustTestNo, {TEST_NO}, false, true}},
+                    false,
+                    4});
+    }
+    // Whether a category's questions may be read aloud, where it differs from
+    // the default (on, but off for Literacy, which tests reading): a table of
+    // its own, so that K_Config keeps its columns (layout 4).
+    all.append({table::Read_Aloud,
+                {{field::read_aloud::Q_CATEGORY, FieldType::Text, 1}, {field::read_aloud::READ_ALOUD, FieldType::Text, 1}},
+                {},
+                false,
+                4});
     return all;
 }
 
@@ -149,6 +174,6 @@ QList<TableDef> buildTables()
 const db::SchemaDefinition& corvaneSchema()
 {
     // "CVKS" marks a database of this system; see Schema.h for the layouts.
-    static const db::SchemaDefinition schema(buildTables(), {0x43564B53, 3, "corvane_schema", table::Tests});
+    static const db::SchemaDefinition schema(buildTables(), {0x43564B53, 4, "corvane_schema", table::Tests});
     return schema;
 }

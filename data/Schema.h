@@ -12,4 +12,8 @@
 // 3: the tables Removal_Log and Removal_Pending, and the index "Unique_No" on
 //    Tests(UNIQUE_NO). A database of layout 2 works as it is, without
 //    removals, until a program that may make tables opens it alone.
+// 4: the tables Test_Adjust (a test's reasonable adjustments) and Read_Aloud
+//    (the categories' switch). A database of layout 3 works as it is, with
+//    no adjustments offered, until a program that may make tables opens it
+//    alone.
 const db::SchemaDefinition& corvaneSchema();

@@ -1,5 +1,6 @@
 #include "delivery/TestStore.h"
 
+#include "data/Adjustments.h"
 #include "data/DataModule.h"
 #include "data/Fields.h"
 #include "data/QuestionBankReader.h"
@@ -150,6 +151,7 @@ int RecordTest(DataModule& data, const NewTest& test, const Marking::Marks& mark
             writeTestRow(tests, test, marks, number);
             reach(RecordingMoment::AfterTestRow);
             appendAnswerRows(answers, marks, number);
+            AdjustmentStore::write(database, number, test.adjustments);
             reach(RecordingMoment::BeforeCommit);
         } catch (...) {
             database.rollback();

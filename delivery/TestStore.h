@@ -25,7 +25,8 @@ struct RecordingAttempt {
 
 // Records a marked test whole or not at all: the next unique number, the new
 // test's row with its details, its marks and that number, and one Test_Ans
-// row per question in paper order, in one transaction. Returns the number and
+// row per question in paper order, and the row of its adjustments when it has
+// any, in one transaction. Returns the number and
 // leaves TestFile on the stored row. On any error nothing is stored, the
 // exception goes on to the caller, TestFile holds no row half entered and
 // TestAnswersFile is closed.

@@ -1,5 +1,6 @@
 #include "privacy/ApplicantData.h"
 
+#include "data/Adjustments.h"
 #include "data/Fields.h"
 #include "data/Schema.h"
 #include "platform/db/Database.h"
@@ -88,6 +89,14 @@ void readAnswers(db::Database& database, QList<HeldTest>& tests)
             << HeldAnswer{q.value(1).toString(), q.value(2).toString(), q.value(3).toString() == "C"};
     for (HeldTest& t : tests)
         if (t.identity.uniqueNo && !t.answersShared) t.answers = byNumber.value(*t.identity.uniqueNo);
+    // The adjustments are found by the number as the answers are, and left
+    // out as they are when another applicant's test has the same number.
+    if (!database.tableExists(table::Test_Adjust)) return;
+    for (HeldTest& t : tests)
+        if (t.identity.uniqueNo && !t.answersShared) {
+            const Adjustments a = AdjustmentStore::read(database, *t.identity.uniqueNo);
+            if (a.any()) t.adjustments = a;
+        }
 }
 
 void findDocuments(const QString& dataFolder, QList<HeldTest>& tests)

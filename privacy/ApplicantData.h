@@ -1,10 +1,12 @@
 #pragma once
 // Everything the system holds about one applicant, found by DVLA number, or
 // by surname, forename and date of birth: every test row with all its
-// fields, each test's answers and the documents kept for it in the archive.
+// fields, each test's answers, its adjustments and the documents kept for it
+// in the archive.
 // Nothing of any other applicant: answers whose test number another
 // applicant's test holds as well (after a restore) cannot be told apart and
 // are left out, and a document is taken only when it is the test's own.
+#include "data/Adjustments.h"
 #include "privacy/TestRemoval.h"
 #include "reports/DocumentArchive.h"
 
@@ -47,6 +49,8 @@ struct HeldTest {
     // Another applicant's test has the same number: its answers are left out.
     bool answersShared = false;
     QList<DocumentArchive::KeptDocument> documents;
+    // The reasonable adjustments the test was taken with, and their reason.
+    std::optional<Adjustments> adjustments;
 
     QVariant value(const QString& column) const;
 };

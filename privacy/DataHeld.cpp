@@ -1,5 +1,6 @@
 #include "privacy/DataHeld.h"
 
+#include "data/Adjustments.h"
 #include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -46,6 +47,9 @@ QStringList DataHeld::describe() const
             lines << QString("    %1: %2").arg(year).arg(counted(count, "test", "tests"));
     }
     if (undatedTests > 0) lines << QString("Without a test date: %1.").arg(counted(undatedTests, "test", "tests"));
+    if (adjustedTests)
+        lines << QString("Reasonable adjustments (with their reasons) are held for %1.")
+                     .arg(counted(*adjustedTests, "test", "tests"));
     lines << QString("Documents in the archive of issued documents: %1.").arg(documents);
     if (pendingDocuments > 0)
         lines << QString(
@@ -81,6 +85,10 @@ DataHeld readDataHeld(db::Database& database, const QString& dataFolder)
         held.tests += held.undatedTests;
         QSqlQuery oldest = database.exec(QString("SELECT min(%1) FROM %2 WHERE %1 <> ''").arg(TEST_DATE, table::Tests));
         if (oldest.next()) held.oldestTest = DateText::fromIso(oldest.value(0).toString());
+        if (database.tableExists(table::Test_Adjust)) {
+            QSqlQuery adjusted = database.exec(QString("SELECT count(*) FROM %1").arg(table::Test_Adjust));
+            held.adjustedTests = adjusted.next() ? adjusted.value(0).toLongLong() : 0;
+        }
         held.hasLog = database.tableExists(table::Removal_Log) && database.tableExists(table::Removal_Pending);
         if (held.hasLog) {
             held.removals = RemovalLog::entries(database);

@@ -1,6 +1,7 @@
 #pragma once
-// What the system holds, in counts: tests by year, the oldest test, the
-// documents in the archive, and every removal made so far. Never a name.
+// What the system holds, in counts: tests by year, the oldest test, the tests
+// with adjustments, the documents in the archive, and every removal made so
+// far. Never a name.
 #include "privacy/RemovalLog.h"
 
 #include <QDate>
@@ -21,6 +22,9 @@ struct DataHeld {
     qint64 documents = 0;
     qint64 pendingDocuments = 0;  // left behind by a removal
     bool hasLog = false;          // false: a database of an earlier layout
+    // Tests held with reasonable adjustments (their reasons may be about
+    // health); none: a database of an earlier layout, which holds none.
+    std::optional<qint64> adjustedTests;
     QList<RemovalLog::Entry> removals;
     std::optional<int> retentionYears;  // none: the setting is not valid
 

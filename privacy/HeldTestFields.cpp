@@ -102,6 +102,10 @@ QList<FieldInWords> fieldsInWords(const HeldTest& test, DatesAs dates)
     }
     fields << FieldInWords{"Result", text(field::tests::RESULT)}
            << FieldInWords{"Start of a new course", yesNo(text(field::tests::NEW_COURSE))};
+    // The applicant's own copy holds the reason too: it is their data.
+    if (test.adjustments)
+        fields << FieldInWords{"Adjustments", test.adjustments->inWords()}
+               << FieldInWords{"Reason for the adjustments", test.adjustments->reason};
     for (const db::ColumnDef& column : corvaneSchema().table(table::Tests)->columns)
         if (!shown.contains(column.name)) fields << FieldInWords{column.name, test.value(column.name).toString()};
     return fields;

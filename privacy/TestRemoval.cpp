@@ -1,5 +1,6 @@
 #include "privacy/TestRemoval.h"
 
+#include "data/Adjustments.h"
 #include "data/Fields.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
@@ -104,6 +105,7 @@ RemovedRows& RemovedRows::operator+=(const RemovedRows& other)
 {
     tests += other.tests;
     answers += other.answers;
+    adjustments += other.adjustments;
     answersKept += other.answersKept;
     return *this;
 }
@@ -178,6 +180,7 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
     QList<qint64> answered;
     for (const qint64 n : numbers)
         if (!stillHeld.contains(n)) answered << n;
+    const bool hasAdjustments = database.tableExists(table::Test_Adjust);
     for (const RemovalCandidate& c : candidates)
         if (removing.contains(c.rowId) && c.test.uniqueNo && stillHeld.contains(*c.test.uniqueNo))
             ++removed.answersKept;
@@ -186,6 +189,13 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
         QSqlQuery q =
             database.exec(QString("DELETE FROM %1 WHERE %2").arg(table::Test_Ans, answers.condition), answers.binds);
         removed.answers += q.numRowsAffected();
+        // The adjustments go with the answers (their reason may be about health).
+        if (hasAdjustments) {
+            QSqlQuery a =
+                database.exec(QString("DELETE FROM %1 WHERE ").arg(table::Test_Adjust) + answers.condition,
+                              answers.binds);
+            removed.adjustments += a.numRowsAffected();
+        }
     }
 
     const QDir archive(DocumentArchive::folder(dataFolder));

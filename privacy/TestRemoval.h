@@ -1,6 +1,6 @@
 #pragma once
-// Removes test rows with what belongs to them: their answers and their
-// archived documents. Shared by the removal of old tests and the removal of
+// Removes test rows with what belongs to them: their answers, their
+// adjustments and their archived documents. Shared by the removal of old tests and the removal of
 // one applicant.
 //
 // The rows go inside the caller's write transaction, by the keys that were
@@ -41,6 +41,7 @@ struct RemovedRows {
     qint64 tests = 0;
     qint64 answers = 0;
     qint64 answersKept = 0;  // tests whose answers stay with a test of the same number
+    qint64 adjustments = 0;  // rows of Test_Adjust, removed with the answers
     QStringList documents;   // named in Removal_Pending, to be deleted (not added up by +=)
     RemovedRows& operator+=(const RemovedRows& other);
 };

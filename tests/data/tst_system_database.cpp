@@ -71,11 +71,16 @@ private slots:
                                               << int(corvaneSchema().applicationId()) << layout;
         // Layout 1 had no index on Test_Ans: opened alone it gains it, and this layout's tables.
         QTest::newRow("layout 1") << QStringList{"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"} << ""
+                                                 "DROP TABLE Removal_Pending", "DROP TABLE Test_Adjust", "DROP TABLE Read_Aloud",
+                                                 "PRAGMA user_version = 1"} << ""
                                   << int(corvaneSchema().applicationId()) << layout;
         // Layout 2 had no removal log: opened alone it gains the two tables and the index on UNIQUE_NO.
         QTest::newRow("layout 2") << QStringList{"DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                                                 "DROP TABLE Removal_Pending", "PRAGMA user_version = 2"} << ""
+                                                 "DROP TABLE Removal_Pending", "DROP TABLE Test_Adjust", "DROP TABLE Read_Aloud",
+                                                 "PRAGMA user_version = 2"} << ""
+                                  << int(corvaneSchema().applicationId()) << layout;
+        // Layout 3 had no adjustments: opened alone it gains their two tables.
+        QTest::newRow("layout 3") << QStringList{"DROP TABLE Test_Adjust", "DROP TABLE Read_Aloud", "PRAGMA user_version = 3"} << ""
                                   << int(corvaneSchema().applicationId()) << layout;
         // clang-format on
     }
@@ -102,9 +107,9 @@ private slots:
         if (refusal.isEmpty()) {
             QSqlQuery made = inst->sql(
                 "SELECT count(*) FROM sqlite_master WHERE name IN ('TestNo', 'Unique_No', 'Removal_Log', "
-                "'Removal_Pending')");
+                "'Removal_Pending', 'Test_Adjust', 'AdjustTestNo', 'Read_Aloud')");
             QVERIFY(made.next());
-            QCOMPARE(made.value(0).toInt(), 4);
+            QCOMPARE(made.value(0).toInt(), 7);
         }
     }
 
@@ -116,7 +121,8 @@ private slots:
         SKIP_ON_SERVER();
         dm->CalveringDatabase.disconnect();
         onOwnConnection({"DROP INDEX TestNo", "DROP INDEX Unique_No", "DROP TABLE Removal_Log",
-                         "DROP TABLE Removal_Pending", "PRAGMA user_version = 1"});
+                         "DROP TABLE Removal_Pending", "DROP TABLE Test_Adjust", "DROP TABLE Read_Aloud",
+                         "PRAGMA user_version = 1"});
         db::DataFolderLock otherDesk(inst->databasePath());  // another program has it open
         QVERIFY(otherDesk.tryUse());
         otherDesk.settle();
@@ -144,7 +150,7 @@ private slots:
                                       << "made by a newer version";
         QTest::newRow("another program's") << "UPDATE corvane_schema SET application_id = 1234" << "is not a database of this system";
         QTest::newRow("no mark") << "DROP TABLE corvane_schema" << "is not a database of this system";
-        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema"
+        QTest::newRow("none of ours") << "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud, corvane_schema"
                                       << "holds no database of this system";
         // clang-format on
     }

@@ -134,7 +134,8 @@ private slots:
                                         "ORDER BY name");
         QStringList indexes;
         while (q.next()) indexes << q.value(0).toString();
-        QStringList expected{"DVLA_No", "Names", "PERC", "QUESTION_I", "TestNo", "Test_Date", "Unique_No"};
+        QStringList expected{"AdjustTestNo", "DVLA_No", "Names",     "PERC",
+                             "QUESTION_I",   "TestNo",  "Test_Date", "Unique_No"};
         if (server)
             for (QString& name : expected) name = name.toLower();
         indexes.sort();
@@ -432,7 +433,7 @@ private slots:
                     "TEMPLATE template0");
             } else {
                 existing->sql(
-                    "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+                    "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud, corvane_schema");
             }
             if (!prepare.isEmpty()) existing->sql(prepare);
             connection = connection.arg(existing->server());
@@ -473,7 +474,7 @@ private slots:
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
         TestInstallation existing;  // a database of its own on the server
         existing.sql(
-            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud, corvane_schema");
         QTemporaryDir dir;
         InstallOptions options;
         options.dataFolder = dir.filePath("data");
@@ -578,7 +579,7 @@ private slots:
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
         TestInstallation existing;  // a database of its own on the server
         existing.sql(
-            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+            "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud, corvane_schema");
         const QString role = QString("corvane_clerks_%1").arg(QCoreApplication::applicationPid());
         const QString login = QString("corvane_clerk_%1").arg(QCoreApplication::applicationPid());
         existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "

@@ -140,7 +140,7 @@ std::unique_ptr<TestInstallation> emptyServerDatabase()
 {
     auto target = std::make_unique<TestInstallation>();
     target->sql(
-        "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, corvane_schema");
+        "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud, corvane_schema");
     return target;
 }
 

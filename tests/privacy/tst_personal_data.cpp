@@ -86,6 +86,16 @@ class TestPersonalData : public QObject {
         return keepDocument(t);
     }
 
+    // Adjustments of a recorded test, with their reason.
+    void adjust(qint64 number, const QString& reason)
+    {
+        inst->sql(
+            "INSERT INTO Test_Adjust (TEST_NO, EXTRA_PCT, EXTRA_MINS, TEXT_PCT, F_COLOUR, B_COLOUR, READ_ALOUD, REASON) "
+            "VALUES (?, 25, 0, 100, -1, -1, 'Y', ?)",
+            {number, reason});
+    }
+    QStringList numbersOfAdjustments() { return column("SELECT TEST_NO FROM Test_Adjust ORDER BY TEST_NO"); }
+
     QString keepDocument(const Sat& t)
     {
         const QString issued = t.testDate.isEmpty() ? QString("2026-01-05") : t.testDate;
@@ -177,6 +187,8 @@ private slots:
         addTest({3, "CLARK", "2020-03-12"});
         addTest({4, "DAVIS", ""});
         addTest({5, "EVANS", "2025-01-01"});
+        adjust(2, "Dyslexia");
+        adjust(3, "Low vision");
         const QStringList keptFiles = archive().filter(QRegularExpression("_000000[345]_"));
 
         const RetentionPlan plan = planRetention(*database, 6, Today);
@@ -195,6 +207,11 @@ private slots:
         QCOMPARE(outcome.documents, 2);
         QCOMPARE(numbersOfTests(), (QStringList{"3", "4", "5"}));
         QCOMPARE(numbersOfAnswers(), (QStringList{"3", "3", "4", "4", "5", "5"}));
+        QCOMPARE(outcome.rows.adjustments, 1);
+        QCOMPARE(numbersOfAdjustments(), QStringList{"3"});
+        QVERIFY(readDataHeld(*database, inst->dataFolder())
+                    .describe()
+                    .contains("Reasonable adjustments (with their reasons) are held for 1 test."));
         QCOMPARE(archive(), keptFiles);
         QVERIFY(!QFile::exists(dayBefore) && !QFile::exists(older + DocumentArchive::RecordSuffix));
 
@@ -350,6 +367,8 @@ private slots:
         addTest({3, "BAKER", "2025-02-01"});                      // the same number after a restore
         addTest({4, "ADAMS", "2025-03-01", "ADAMS999999X99XX"});  // another ADAMS JOHN, another DVLA number
         inst->sql("UPDATE Tests SET DOB = '1990-01-01' WHERE UNIQUE_NO = 4");
+        adjust(2, "Dyslexia, assessed 2023");
+        adjust(4, "Another applicant's reason");
 
         const ApplicantData data = dataOf("adams801234j99ab ");
         QCOMPARE(data.tests.size(), 3);
@@ -368,7 +387,8 @@ private slots:
         for (const QString& expected :
              {"Test 1, sat on 01/01/2019", "Test 2, sat on 01/01/2024", "National Insurance number", "AB123456C",
               "03/02/1980", "Signage: score", "A question put to ADAMS", "The answer of ADAMS", "Correct", "Wrong",
-              "another applicant's test has the same number"})
+              "another applicant's test has the same number", "25 % extra time, questions read aloud",
+              "Dyslexia, assessed 2023"})
             QVERIFY2(pdf.contains(expected), qPrintable(expected + "\n" + pdf));
         const QByteArray csvBytes = bytesOf(QDir(written.path).filePath(ExportFiles::TestsCsv));
         const QString csv = QString::fromUtf8(csvBytes);
@@ -379,6 +399,10 @@ private slots:
         QVERIFY2(csv.contains("\r\n1,2019-01-01,Knowledge,ADAMS,JOHN,1980-02-03,AB123456C,ADAMS801234J99AB,"),
                  qPrintable(csv));
         QCOMPARE(answers.count("A question put to ADAMS"), 4);  // tests 1 and 2; those of 3 cannot be told apart
+        QVERIFY2(csv.contains(",Adjustments,Reason for the adjustments") &&
+                     csv.contains("\"25 % extra time, questions read aloud\",\"Dyslexia, assessed 2023\""),
+                 qPrintable(csv));
+        QVERIFY(!csv.contains("Another applicant's reason") && !pdf.contains("Another applicant's reason"));
         for (const QString& other : {"BAKER", "ADAMS999999X99XX", "1990"}) {
             QVERIFY2(!pdf.contains(other), qPrintable(other));
             QVERIFY2(!csv.contains(other) && !answers.contains(other), qPrintable(other));
@@ -438,6 +462,8 @@ private slots:
         addTest({1, "ADAMS", "2019-01-01"});
         addTest({2, "ADAMS", "2025-01-01"});
         addTest({3, "BAKER", "2025-02-01"});
+        adjust(1, "Dyslexia");
+        adjust(3, "Low vision");
         const QStringList bakersFiles = archive().filter("BAKER");
         const ErasureOutcome outcome =
             eraseApplicant(*database, inst->dataFolder(), dataOf("ADAMS801234J99AB"), QDateTime(Today, QTime(11, 0)));
@@ -447,6 +473,7 @@ private slots:
         QCOMPARE(outcome.testsRemaining, 0);
         QCOMPARE(numbersOfTests(), QStringList{"3"});
         QCOMPARE(numbersOfAnswers(), (QStringList{"3", "3"}));
+        QCOMPARE(numbersOfAdjustments(), QStringList{"3"});
         QCOMPARE(archive(), bakersFiles);
         QVERIFY(dataOf("ADAMS801234J99AB").noDataHeld());
         const QList<RemovalLog::Entry> log = RemovalLog::entries(*database);
@@ -485,8 +512,8 @@ private slots:
     {
         SKIP_ON_SERVER();
         addTest({1, "ADAMS", "2018-01-01"});
-        for (const char* sql : {"DROP TABLE Removal_Log", "DROP TABLE Removal_Pending", "DROP INDEX Unique_No",
-                                "PRAGMA user_version = 2"})
+        for (const char* sql : {"DROP TABLE Removal_Log", "DROP TABLE Removal_Pending", "DROP TABLE Test_Adjust",
+                                "DROP TABLE Read_Aloud", "DROP INDEX Unique_No", "PRAGMA user_version = 2"})
             inst->sql(sql);
         inst->closeSql();
         db::DataFolderLock otherDesk(inst->databasePath());
@@ -513,7 +540,7 @@ private slots:
         TestInstallation existing;  // a database of its own on the server
         existing.sql(
             "DROP TABLE Tests, Test_Ans, Questions, K_Config, Control, temp_q, Removal_Log, Removal_Pending, "
-            "corvane_schema");
+            "Test_Adjust, Read_Aloud, corvane_schema");
         const QString role = QString("corvane_privacy_clerks_%1").arg(QCoreApplication::applicationPid());
         const QString login = QString("corvane_privacy_clerk_%1").arg(QCoreApplication::applicationPid());
         existing.sql(QString("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
@@ -528,8 +555,8 @@ private slots:
         QString log;
         QTextStream out(&log);
         RunInstall(options, out);
-        for (const char* sql : {"DROP TABLE Removal_Log, Removal_Pending", "DROP INDEX Unique_No",
-                                "UPDATE corvane_schema SET version = 2",
+        for (const char* sql : {"DROP TABLE Removal_Log, Removal_Pending, Test_Adjust, Read_Aloud",
+                                "DROP INDEX Unique_No", "UPDATE corvane_schema SET version = 2",
                                 "INSERT INTO Tests (UNIQUE_NO, SURNAME, DVLA_NO, TEST_DATE) VALUES (1, 'ADAMS', 'A1', "
                                 "'2015-01-01')"})
             existing.sql(sql);
