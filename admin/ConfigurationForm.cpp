@@ -1,11 +1,13 @@
 #include "admin/ConfigurationForm.h"
 
 #include "admin/ColourForm.h"
+#include "data/Adjustments.h"
 #include "data/Categories.h"
 #include "data/DataModule.h"
 #include "data/Fields.h"
 #include "platform/ui/DBControls.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,8 +87,12 @@ ConfigurationForm::ConfigurationForm(QWidget* parent) : ConfigRowDialog(parent),
     buttons->addStretch();
     buttons->addWidget(BitBtn4);
     buttons->addWidget(BitBtn3);
+    // After the described controls, in their own group: the categories whose
+    // questions may be read aloud to an applicant with that adjustment.
+    ReadAloudGroup = makeReadAloudGroup(tabOrder);
     auto* right = new QVBoxLayout;
     right->addWidget(KnowledgeGroup);
+    right->addWidget(ReadAloudGroup);
     right->addStretch();
     right->addLayout(buttons);
     auto* main = new QHBoxLayout(this);
@@ -133,6 +139,36 @@ QGroupBox* ConfigurationForm::makeCategoryGroup(const QString& caption, QChar te
     return group;
 }
 
+// One switch per category, three to a row, named by its row caption.
+QGroupBox* ConfigurationForm::makeReadAloudGroup(QList<QWidget*>& tabOrder)
+{
+    auto* group = new QGroupBox(" Read Questions Aloud ", this);
+    group->setObjectName("ReadAloudGroup");
+    group->setAccessibleDescription(
+        "Categories whose questions may be read aloud to an applicant with that "
+        "adjustment; Literacy tests reading itself");
+    auto* grid = new QGridLayout(group);
+    // The switches live in a table of their own (Read_Aloud), which a
+    // database of an earlier layout lacks until it is upgraded.
+    db::Database& database = dmDriver->CalveringDatabase;
+    const bool stored = AdjustmentStore::available(database);
+    int n = 0;
+    for (const Categories::Category& category : Categories::all()) {
+        auto* box = new QCheckBox(category.configRow, group);
+        box->setObjectName(QString("ReadAloud%1").arg(category.letter));
+        box->setAccessibleName(shown(category.configRow) + " - Read aloud");
+        box->setChecked(AdjustmentStore::readAloudAllowed(database, category.letter));
+        box->setEnabled(stored);
+        if (!stored)
+            box->setAccessibleDescription("Needs the database's upgrade: open it while no other program uses it");
+        grid->addWidget(box, n / 3, n % 3);
+        ++n;
+        tabOrder << box;
+        m_readAloud << box;
+    }
+    return group;
+}
+
 ui::DBEdit* ConfigurationForm::cell(QChar testType, int slot, const QString& kind) const
 {
     return findChild<ui::DBEdit*>(Categories::configField(testType, slot, kind));
@@ -145,7 +181,25 @@ void ConfigurationForm::Button1Click() { ui::FormKit::execSingle<ColourForm>(thi
 void ConfigurationForm::BitBtn3Click()
 {
     postAndCloseConfig();
+    saveReadAloudSwitches();
     accept();
+}
+
+QCheckBox* ConfigurationForm::readAloudSwitch(QChar letter) const
+{
+    return findChild<QCheckBox*>(QString("ReadAloud%1").arg(letter));
+}
+
+// Only the switches changed here are written, each with its category.
+void ConfigurationForm::saveReadAloudSwitches()
+{
+    db::Database& database = dmDriver->CalveringDatabase;
+    if (!AdjustmentStore::available(database)) return;
+    for (QCheckBox* box : m_readAloud) {
+        const QChar letter = box->objectName().back();
+        if (box->isChecked() != AdjustmentStore::readAloudAllowed(database, letter))
+            AdjustmentStore::setReadAloudAllowed(database, letter, box->isChecked());
+    }
 }
 
 void ConfigurationForm::BitBtn4Click()

@@ -12,6 +12,7 @@ class DBEdit;
 class DBCheckBox;
 class DBRadioGroup;
 }  // namespace ui
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
@@ -23,6 +24,7 @@ public:
     QGroupBox* SuitabilityGroup;  // " Suitability Tests "
     QGroupBox* KnowledgeGroup;    // " Knowledge Tests "
     QGroupBox* TimerGroup;        // " Use Timer for Tests ? "
+    QGroupBox* ReadAloudGroup;    // " Read Questions Aloud ": a switch per category
     ui::DBCheckBox* DBCheckBox1;  // "Set Time Limit"
     ui::DBCheckBox* DBCheckBox2;  // "Set Reminder"
     ui::DBEdit* RemindMinutesEdit;    // "Remind at (Mins left)"
@@ -33,6 +35,9 @@ public:
 
     // The bound box of one cell, e.g. cell('S', 1, "QS") for SU_1_QS.
     ui::DBEdit* cell(QChar testType, int slot, const QString& kind) const;
+    // The switch "Read aloud" of a category ("ReadAloudB"): whether its
+    // questions may be read aloud to an applicant who has that adjustment.
+    QCheckBox* readAloudSwitch(QChar letter) const;
 
     void Button1Click();
     void BitBtn3Click();
@@ -40,6 +45,10 @@ public:
 
 private:
     QGroupBox* makeCategoryGroup(const QString& caption, QChar testType, QList<QWidget*>& tabOrder);
+    QGroupBox* makeReadAloudGroup(QList<QWidget*>& tabOrder);
+    void saveReadAloudSwitches();
+
+    QList<QCheckBox*> m_readAloud;
 };
 
 // The item "Configure" of the test records form.

@@ -161,11 +161,12 @@ QList<TableDef> buildTables()
     // Whether a category's questions may be read aloud, where it differs from
     // the default (on, but off for Literacy, which tests reading): a table of
     // its own, so that K_Config keeps its columns (layout 4).
-    all.append({table::Read_Aloud,
-                {{field::read_aloud::Q_CATEGORY, FieldType::Text, 1}, {field::read_aloud::READ_ALOUD, FieldType::Text, 1}},
-                {},
-                false,
-                4});
+    all.append(
+        {table::Read_Aloud,
+         {{field::read_aloud::Q_CATEGORY, FieldType::Text, 1}, {field::read_aloud::READ_ALOUD, FieldType::Text, 1}},
+         {},
+         false,
+         4});
     return all;
 }
 

@@ -12,10 +12,15 @@ constexpr qint64 EarlyTickMs = 100;
 
 void Countdown::start(int minutes, bool reminderOn, int reminderMinutes)
 {
+    startSeconds(std::max(0, minutes) * 60, reminderOn, reminderMinutes >= 0 ? reminderMinutes * 60 : -1);
+}
+
+void Countdown::startSeconds(int totalSeconds, bool reminderOn, int reminderSeconds)
+{
     m_startMs = Clock::monotonicMs();
-    m_totalSeconds = std::max(0, minutes) * 60;
+    m_totalSeconds = std::max(0, totalSeconds);
     m_shownSeconds = m_totalSeconds;
-    m_reminderSeconds = reminderOn && reminderMinutes >= 0 ? reminderMinutes * 60 : -1;
+    m_reminderSeconds = reminderOn && reminderSeconds >= 0 ? reminderSeconds : -1;
 }
 
 Countdown::Step Countdown::tick()

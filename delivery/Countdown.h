@@ -11,6 +11,9 @@ public:
     // reached when the time left first reaches or passes reminderMinutes:00
     // from above; one at or above the starting minutes is never reached.
     void start(int minutes, bool reminderOn, int reminderMinutes);
+    // The same in seconds: extra time keeps the reminder at its share of the
+    // time, which need not fall on a whole minute.
+    void startSeconds(int totalSeconds, bool reminderOn, int reminderSeconds);
 
     struct Step {
         bool changed = false;          // the time shown has moved on since the last step

@@ -35,19 +35,30 @@ const ScreenLayout Layout{
         {"btnNext",        704, 296,  201,  41},
         {"btnPrevious",    704, 360,  201,  41},
         {"btnFinished",    704, 424,  201,  41},
+        // Added for the adjustments: the form grows below for them.
+        {"btnReadAloud",     8, 488,  201,  41},
+        {"btnStopReading", 217, 488,  201,  41},
+        {"ScaleNote",      426, 488,  495,  41},
         // clang-format on
     },
     16,  // Memo1
     16,  // MemoA1..4
     "MemoA",
     true,  // the applicant can type into the boxes
-    {"btnNext", "btnPrevious", "btnFinished", "Memo1", "GroupBox1"},
+    {"btnNext", "btnPrevious", "btnFinished", "Memo1", "GroupBox1", "btnReadAloud", "btnStopReading"},
 };
 
-// Two minutes, the reminder at one minute, whatever the configuration says.
-ScreenSettings demoSettings(int selectedTextColour, int selectedBackColour)
+// Two minutes, the reminder at one minute, whatever the configuration says;
+// the applicant's adjustments when the demo is tried with them.
+ScreenSettings demoSettings(int selectedTextColour, int selectedBackColour, const Adjustments& adjustments)
 {
-    return {2, true, true, 1, selectedTextColour, selectedBackColour};
+    ScreenSettings settings;
+    settings.startingMinutes = 2;
+    settings.TimerOn = settings.ReminderOn = true;
+    settings.ReminderMinutes = 1;
+    settings.SelectedTextColour = selectedTextColour;
+    settings.SelectedBackColour = selectedBackColour;
+    return settings.withAdjustments(adjustments);
 }
 
 PaperQuestion demoQuestion(const QString& text, const QStringList& answers, int correct, const QString& picture = {})
@@ -76,7 +87,13 @@ Paper DemoTestForm::DemoPaper()
 }
 
 DemoTestForm::DemoTestForm(int selectedTextColour, int selectedBackColour, QWidget* parent)
-    : TestScreen(Layout, DemoPaper(), demoSettings(selectedTextColour, selectedBackColour), parent),
+    : DemoTestForm(selectedTextColour, selectedBackColour, Adjustments{}, parent)
+{
+}
+
+DemoTestForm::DemoTestForm(int selectedTextColour, int selectedBackColour, const Adjustments& adjustments,
+                           QWidget* parent)
+    : TestScreen(Layout, DemoPaper(), demoSettings(selectedTextColour, selectedBackColour, adjustments), parent),
       SingleInstance(this)
 {
     setWindowTitle("Demo Test Form");
@@ -128,7 +145,7 @@ void DemoTestForm::MarkTest()
     closeAfterMarking();
 }
 
-void ShowDemoTest(QWidget* /*opener: the demo stands on a backdrop of its own*/)
+void ShowDemoTest(QWidget* /*opener: the demo stands on a backdrop of its own*/, const Adjustments& adjustments)
 {
     db::Table& config = *dmDriver->KnowledgeConfigFile;
     config.open();
@@ -136,5 +153,5 @@ void ShowDemoTest(QWidget* /*opener: the demo stands on a backdrop of its own*/)
     const int text = config.fieldByName(field::config::F_COLOUR)->asInteger();
     const int back = config.fieldByName(field::config::B_COLOUR)->asInteger();
     config.close();
-    ExecOnBackdrop<DemoTestForm>(text, back);
+    ExecOnBackdrop<DemoTestForm>(text, back, adjustments);
 }

@@ -8,8 +8,11 @@
 class DemoTestForm : public TestScreen, public ui::SingleInstance<DemoTestForm> {
     Q_OBJECT
 public:
-    // The colours of the selected answer are the configuration's; nothing else is.
+    // The colours of the selected answer are the configuration's; nothing else
+    // is, but for the adjustments of an applicant who tries them first.
     DemoTestForm(int selectedTextColour, int selectedBackColour, QWidget* parent = nullptr);
+    DemoTestForm(int selectedTextColour, int selectedBackColour, const Adjustments& adjustments,
+                 QWidget* parent = nullptr);
 
     QPlainTextEdit* MemoA1;
     QPlainTextEdit* MemoA2;
@@ -32,6 +35,7 @@ protected:
     QString picturePath(const QString& pictureFile) const override;
 };
 
-// "Demo" on the start form: reads the two colours and shows the demo on a
-// backdrop that hides every other window of the program meanwhile.
-void ShowDemoTest(QWidget* parent);
+// "Demo" on the start form (no adjustments), or "Try in the demo" of the
+// adjustments on the test details form: reads the two colours and shows the
+// demo on a backdrop that hides every other window of the program meanwhile.
+void ShowDemoTest(QWidget* parent, const Adjustments& adjustments = {});

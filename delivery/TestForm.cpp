@@ -33,21 +33,42 @@ const ScreenLayout Layout{
         {"btnNext",        624, 416,  201,  41},
         {"btnPrevious",    624, 472,  201,  41},
         {"btnFinished",    624, 528,  201,  41},
+        // Added for the adjustments, where the described form leaves room.
+        {"btnReadAloud",   857,   8,  163,  41},
+        {"btnStopReading", 857,  56,  163,  41},
+        {"ScaleNote",        8, 528,  553,  41},
         // clang-format on
     },
     13,  // Memo1
     13,  // MemAns1..4
     "MemAns",
     false,  // read-only texts
-    {"GroupBox1", "btnNext", "btnPrevious", "btnFinished", "Memo1"},
+    {"GroupBox1", "btnNext", "btnPrevious", "btnFinished", "Memo1", "btnReadAloud", "btnStopReading"},
 };
 
-ScreenSettings screenSettings(const Paper& paper, const TestSettings& s)
+ScreenSettings screenSettings(const Paper& paper, const TestSettings& s, const Adjustments& adjustments)
 {
-    // clang-format off
-    return {paper.plan.startingMinutes, s.TimerOn,           s.ReminderOn,
-            s.ReminderMinutes,          s.SelectedTextColour, s.SelectedBackColour};
-    // clang-format on
+    ScreenSettings settings;
+    settings.startingMinutes = paper.plan.startingMinutes;
+    settings.TimerOn = s.TimerOn;
+    settings.ReminderOn = s.ReminderOn;
+    settings.ReminderMinutes = s.ReminderMinutes;
+    settings.SelectedTextColour = s.SelectedTextColour;
+    settings.SelectedBackColour = s.SelectedBackColour;
+    settings = settings.withAdjustments(adjustments);
+    if (adjustments.readAloud) {
+        // The switches as they stand when the test starts, one per category of the paper.
+        const PaperPlan plan = paper.plan;
+        std::array<bool, 13> allowed{};
+        for (int slot = 1; slot <= plan.slotCount(); ++slot)
+            allowed[slot] = AdjustmentStore::readAloudAllowed(dmDriver->CalveringDatabase, plan.letterOf(slot));
+        settings.mayReadAloud = [plan, allowed](int position) {
+            for (int slot = 1; slot <= plan.slotCount(); ++slot)
+                if (position <= plan.slotEnd(slot)) return allowed[slot];
+            return false;
+        };
+    }
+    return settings;
 }
 
 const QChar CR(13);
@@ -72,8 +93,8 @@ PrintedTest printedTest(const NewTest& test, const Marking::Marks& marks, int nu
 
 TestForm::TestForm(const NewTest& test, Paper paper, const TestSettings& settings, const SlotFlags& passedInCourse,
                    std::optional<TakenTest>* taken, QWidget* parent)
-    : TestScreen(Layout, paper, screenSettings(paper, settings), parent), SingleInstance(this), m_test(test),
-      m_printTarget(settings.PrintTarget), m_passedInCourse(passedInCourse), m_taken(taken)
+    : TestScreen(Layout, paper, screenSettings(paper, settings, test.adjustments), parent), SingleInstance(this),
+      m_test(test), m_printTarget(settings.PrintTarget), m_passedInCourse(passedInCourse), m_taken(taken)
 {
     setWindowTitle("Test Form");
     MemAns1 = answerText(1);

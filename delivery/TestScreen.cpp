@@ -7,6 +7,8 @@
 #include "platform/ui/FocusMark.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenArea.h"
+#include "platform/ui/Speech.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -107,10 +110,64 @@ QString minutesLeftText(int minutes) { return QString("%1 minute%2").arg(minutes
 // The system's background of a text box: the look of an answer not selected.
 QColor windowColour() { return QApplication::palette().color(QPalette::Base); }
 
+// The room the backdrop keeps above a form for its caption.
+constexpr int CaptionAllowancePx = 40;
+
+const QString ReadAloudCaption = QStringLiteral("Read aloud (F5)");
+const QString NotReadCaption = QStringLiteral("Not read aloud");
+const QString UnavailableCaption = QStringLiteral("Speech unavailable");
+
+bool isSpeechButton(const char* name)
+{
+    return QLatin1String(name) == QLatin1String("btnReadAloud") ||
+           QLatin1String(name) == QLatin1String("btnStopReading");
+}
+
+// The described client area, grown below where a layout has no room for the
+// controls an adjustment adds (the speech buttons, the note on the scale).
+QSize neededClient(const ScreenLayout& layout, const Adjustments& a)
+{
+    QSize client = layout.clientSize;
+    for (const ControlPlace& place : layout.places) {
+        const bool shown = isSpeechButton(place.name)
+                               ? a.readAloud
+                               : QLatin1String(place.name) == QLatin1String("ScaleNote") && a.textPercent > 100;
+        if (shown) client.setHeight(std::max(client.height(), place.top + place.height + 8));
+    }
+    return client;
+}
+
 }  // namespace
 
+double FittingScale(int percent, const QSize& clientSize, const QSize& screen)
+{
+    const double asked = percent / 100.0;
+    if (asked <= 1 || clientSize.isEmpty() || screen.isEmpty()) return 1;
+    const double room = std::min(double(screen.width()) / clientSize.width(),
+                                 double(screen.height() - CaptionAllowancePx) / clientSize.height());
+    if (asked <= room) return asked;
+    // Down to the next whole 5 % that fits, so that the form says a plain figure.
+    return std::max(1.0, std::floor(room * 20) / 20);
+}
+
+ScreenSettings ScreenSettings::withAdjustments(const Adjustments& a) const
+{
+    ScreenSettings s = *this;
+    s.adjustments = a;
+    s.startingMinutes = a.minutesFor(startingMinutes);
+    s.reminderSeconds = a.reminderSecondsFor(startingMinutes, ReminderMinutes);
+    if (a.hasColours()) {
+        s.SelectedTextColour = a.textColour;
+        s.SelectedBackColour = a.backColour;
+    }
+    return s;
+}
+
 TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSettings& settings, QWidget* parent)
-    : QDialog(parent), m_paper(std::move(paper)), m_settings(settings), m_editableTexts(layout.editableTexts)
+    : QDialog(parent), m_paper(std::move(paper)), m_settings(settings), m_editableTexts(layout.editableTexts),
+      m_scale(FittingScale(settings.adjustments.textPercent, neededClient(layout, settings.adjustments),
+                           ui::ScreenArea::available())),
+      m_askedPercent(settings.adjustments.textPercent)
 {
     setObjectName(layout.objectName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,7 +175,7 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     // close on any frame, whatever the hints ask. The caption stands on the
     // backdrop above the form.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(arial(13));
+    setFont(arial(px(13)));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -133,7 +190,7 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
         m_boxes[p]->setObjectName(QString("cbAnswer%1").arg(p));
         m_texts[p] = makeTextBox(GroupBox1, QString("%1%2").arg(layout.answerTextName).arg(p), layout.editableTexts);
         m_texts[p]->setVerticalScrollBarPolicy(layout.editableTexts ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-        m_texts[p]->setFont(arial(layout.answerFontPx));
+        m_texts[p]->setFont(arial(px(layout.answerFontPx)));
     }
     cbAnswer1 = m_boxes[1];
     cbAnswer2 = m_boxes[2];
@@ -153,16 +210,24 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
+    btnReadAloud = ui::FormKit::makeButton(ReadAloudCaption, "btnReadAloud", this, "Read aloud");
+    btnReadAloud->setAccessibleDescription("Reads the question and its answers aloud; the key F5 does the same");
+    btnStopReading = ui::FormKit::makeButton("Stop", "btnStopReading", this, "Stop reading aloud");
+    ScaleNote = new QLabel(this);
+    ScaleNote->setObjectName("ScaleNote");
+    ScaleNote->setWordWrap(true);
+    ScaleNote->hide();
 
-    Memo1->setFont(arial(layout.questionFontPx));
-    GroupBox1->setFont(arial(16));
-    Label1->setFont(arial(16));
-    for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setFont(arial(19));
+    Memo1->setFont(arial(px(layout.questionFontPx)));
+    GroupBox1->setFont(arial(px(16)));
+    Label1->setFont(arial(px(16)));
+    ScaleNote->setFont(arial(px(13)));
+    for (QPushButton* b : {btnNext, btnPrevious, btnFinished, btnReadAloud, btnStopReading}) b->setFont(arial(px(19)));
     placeControls(layout);
     // Enter in a box must not press a button the applicant did not choose;
     // no button looks like the default either, which would pass for focus.
     ui::FormKit::enterPressesFocusedButtonOnly(this);
-    for (QPushButton* b : {btnNext, btnPrevious, btnFinished}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnNext, btnPrevious, btnFinished, btnReadAloud, btnStopReading}) b->setAutoDefault(false);
     // A clear mark round the focused answer, its box or its text.
     QList<QWidget*> answers;
     for (int p = 1; p <= 4; ++p) answers << m_boxes[p] << m_texts[p];
@@ -177,6 +242,11 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     connect(cbAnswer3, &QCheckBox::toggled, this, &TestScreen::cbAnswer3Click);
     connect(cbAnswer4, &QCheckBox::toggled, this, &TestScreen::cbAnswer4Click);
     connect(Timer1, &QTimer::timeout, this, &TestScreen::Timer1Timer);
+    connect(btnReadAloud, &QPushButton::clicked, this, &TestScreen::btnReadAloudClick);
+    connect(btnStopReading, &QPushButton::clicked, this, &TestScreen::btnStopReadingClick);
+    if (m_settings.adjustments.readAloud)
+        connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+                &TestScreen::btnReadAloudClick);
     ui::FormKit::onShow(this, [this] { FormShow(); });
     // One key tells the time left to a screen reader, wherever the focus is.
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
@@ -184,19 +254,40 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
     if (ui::Backdrop* backdrop = ui::Backdrop::of(this)) backdrop->hold(this);
 }
 
+TestScreen::~TestScreen() = default;
+
+int TestScreen::px(int pixels) const { return int(std::lround(pixels * m_scale)); }
+
 void TestScreen::placeControls(const ScreenLayout& layout)
 {
-    move(layout.position);
-    resize(layout.clientSize);
+    const bool reading = m_settings.adjustments.readAloud;
+    const QSize client = neededClient(layout, m_settings.adjustments);
     for (const ControlPlace& place : layout.places) {
         auto* control = findChild<QWidget*>(place.name);
         if (!control) continue;
         if (place.width > 0) {
-            control->setGeometry(place.left, place.top, place.width, place.height);
+            control->setGeometry(px(place.left), px(place.top), px(place.width), px(place.height));
         } else {
-            control->move(place.left, place.top);
+            control->move(px(place.left), px(place.top));
             control->adjustSize();
         }
+    }
+    btnReadAloud->setVisible(reading);
+    btnStopReading->setVisible(reading);
+    if (m_askedPercent > 100 && std::lround(m_scale * 100) < m_askedPercent) {
+        ScaleNote->setText(QString("The text is shown at %1 %: the screen has no room for %2 %.")
+                               .arg(std::lround(m_scale * 100))
+                               .arg(m_askedPercent));
+        ScaleNote->show();
+    }
+    const QSize size(px(client.width()), px(client.height()));
+    resize(size);
+    if (m_scale > 1) {
+        // Larger than described: centred on the screen (a backdrop centres it too).
+        const QSize screen = ui::ScreenArea::available();
+        move(std::max(0, (screen.width() - size.width()) / 2), std::max(0, (screen.height() - size.height()) / 2));
+    } else {
+        move(layout.position);
     }
     QList<QWidget*> chain;
     for (const QString& name : layout.tabOrder) {
@@ -219,8 +310,19 @@ void TestScreen::FormShow()
     m_opening = true;
     ShowQuestion();
     m_opening = false;
+    if (m_settings.adjustments.readAloud) {
+        m_speech = ui::Speech::make();
+        connect(m_speech.get(), &ui::SpeechEngine::failed, this, &TestScreen::speechFailed);
+        connect(m_speech.get(), &ui::SpeechEngine::speakingChanged, this, &TestScreen::showSpeechState);
+        if (!m_speech->ready()) speechFailed();
+        showSpeechState();
+    }
     if (m_settings.TimerOn) {
-        m_countdown.start(m_settings.startingMinutes, m_settings.ReminderOn, m_settings.ReminderMinutes);
+        if (m_settings.reminderSeconds >= 0)
+            m_countdown.startSeconds(m_settings.startingMinutes * 60, m_settings.ReminderOn,
+                                     m_settings.reminderSeconds);
+        else
+            m_countdown.start(m_settings.startingMinutes, m_settings.ReminderOn, m_settings.ReminderMinutes);
         MinutesLeft = m_countdown.MinutesLeft();
         SecondsLeft = m_countdown.SecondsLeft();
         Timer1->start();
@@ -231,6 +333,7 @@ void TestScreen::FormShow()
     // The first question is read out as the test opens, as each next one is;
     // Tab leads on from it in the keyboard order.
     Memo1->setFocus(Qt::OtherFocusReason);
+    if (ScaleNote->isVisible()) ui::Announcer::announce(this, ScaleNote->text());
     // A picture that could not be shown is told once the test is under way.
     if (!m_pictureError.isEmpty())
         QTimer::singleShot(0, this, [this, text = std::exchange(m_pictureError, {})] {
@@ -294,6 +397,10 @@ void TestScreen::ShowQuestion()
     if (k >= 1 && k <= 4) {
         answerBox(k)->setChecked(true);
         setTextColour(answerText(k), selectedText());
+    }
+    if (m_speech) {
+        m_speech->stop();  // never the question left behind
+        showSpeechState();
     }
     // What a screen reader says of the picture, with the question.
     QString picture;
@@ -416,6 +523,9 @@ void TestScreen::btnFinishedClick()
 void TestScreen::goToMarking()
 {
     Timer1->stop();
+    if (m_speech) m_speech->stop();
+    btnReadAloud->setEnabled(false);
+    btnStopReading->setEnabled(false);
     m_marked = true;
     GroupBox1->setEnabled(false);
     btnNext->setEnabled(false);
@@ -501,4 +611,69 @@ void TestScreen::setLabelColour(const QColor& colour)
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, colour);
     Label1->setPalette(palette);
+}
+
+// ---- Reading aloud ---------------------------------------------------------------
+
+QString TestScreen::spokenQuestion() const
+{
+    if (m_paper.PaperTotal() == 0) return {};
+    const PaperQuestion& q = m_paper.question(CurrentQuestion);
+    QStringList parts{
+        QString("Question %1 of %2. %3").arg(CurrentQuestion).arg(m_paper.PaperTotal()).arg(q.QuestionText)};
+    for (int p = 1; p <= 4; ++p) parts << QString("Answer %1: %2").arg(p).arg(q.AnswerText[p]);
+    // A full stop between the items, so that the voice pauses after each.
+    for (QString& part : parts)
+        if (!part.trimmed().endsWith('.') && !part.trimmed().endsWith('?')) part = part.trimmed() + '.';
+    return parts.join(' ');
+}
+
+void TestScreen::btnReadAloudClick()
+{
+    if (!m_settings.adjustments.readAloud || m_marked || !m_speech) return;
+    if (m_speechFailed) {
+        ui::Announcer::announce(this, "Speech is unavailable. The test goes on without it.");
+        return;
+    }
+    const auto& mayRead = m_settings.mayReadAloud;
+    if (mayRead && !mayRead(CurrentQuestion)) {
+        ui::Announcer::announce(this, "This question is not read aloud: it tests reading itself.");
+        return;
+    }
+    m_speech->say(spokenQuestion());
+    showSpeechState();
+}
+
+void TestScreen::btnStopReadingClick()
+{
+    if (m_speech) m_speech->stop();
+    showSpeechState();
+}
+
+// The buttons say what reading aloud can do for the question on show.
+void TestScreen::showSpeechState()
+{
+    if (!m_speech) return;
+    if (m_speechFailed) {
+        btnReadAloud->setText(UnavailableCaption);
+        btnReadAloud->setAccessibleName(UnavailableCaption);
+        btnReadAloud->setEnabled(false);
+        btnStopReading->setEnabled(false);
+        return;
+    }
+    const auto& mayRead = m_settings.mayReadAloud;
+    const bool allowed = !mayRead || m_paper.PaperTotal() == 0 || mayRead(CurrentQuestion);
+    btnReadAloud->setText(allowed ? ReadAloudCaption : NotReadCaption);
+    btnReadAloud->setAccessibleName(allowed ? QString("Read aloud") : NotReadCaption);
+    btnReadAloud->setEnabled(allowed && !m_marked);
+    btnStopReading->setEnabled(m_speech->speaking());
+}
+
+// The test goes on: only the reading stops, and the button says so.
+void TestScreen::speechFailed()
+{
+    const bool first = !m_speechFailed;
+    m_speechFailed = true;
+    showSpeechState();
+    if (first && isVisible()) ui::Announcer::announce(this, "Speech is unavailable. The test goes on without it.");
 }

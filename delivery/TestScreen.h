@@ -3,6 +3,7 @@
 // answers, moving between the questions, the finishing confirmation and the
 // countdown with its reminder. The test form and the demo are two layouts of
 // this one screen; each brings its places, its paper and its own marking.
+#include "data/Adjustments.h"
 #include "delivery/Countdown.h"
 #include "delivery/QuestionDraw.h"
 #include "platform/ui/Backdrop.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,6 +25,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+namespace ui {
+class SpeechEngine;
+}  // namespace ui
 
 // A control's place in pixels, inside the group box relative to it. A width
 // of 0 lets the control take the size of its text.
@@ -51,6 +56,16 @@ struct ScreenSettings {
     int ReminderMinutes = 0;
     int SelectedTextColour = 0;  // ColourTable positions
     int SelectedBackColour = 0;
+    // The applicant's reasonable adjustments; applied by withAdjustments.
+    Adjustments adjustments;
+    int reminderSeconds = -1;  // with extra time: the reminder, the same share before the end
+    // Whether the question at a paper position may be read aloud (its
+    // category's switch); empty: every question.
+    std::function<bool(int position)> mayReadAloud;
+
+    // These settings with the adjustments applied: the extra time (and the
+    // reminder moved with it), the applicant's colours.
+    ScreenSettings withAdjustments(const Adjustments& a) const;
 };
 
 class TestScreen : public QDialog {
@@ -68,6 +83,13 @@ public:
     QPushButton* btnPrevious;
     QPushButton* btnFinished;
     QTimer* Timer1;
+    // Only with the adjustment "questions read aloud".
+    QPushButton* btnReadAloud;
+    QPushButton* btnStopReading;
+    // Only when the screen had no room for the larger text asked for.
+    QLabel* ScaleNote;
+
+    ~TestScreen() override;
 
     const Paper& paper() const { return m_paper; }
     int CurrentQuestion = 1;
@@ -93,6 +115,15 @@ public:
     void ShowQuestion();
     void ShowTimeLeft();
     void RecordTicked();
+    // Reads the question on show, then each answer with its number (F5).
+    void btnReadAloudClick();
+    void btnStopReadingClick();
+
+    // How much larger than the described places the form is drawn: the
+    // larger text asked for, limited by the screen; 1 without it.
+    double scale() const { return m_scale; }
+    // The text read aloud for the question on show.
+    QString spokenQuestion() const;
 
     // Marks the test and closes the form. Called once the countdown has
     // stopped and the answer on show is recorded; "Finished" calls it again
@@ -133,6 +164,9 @@ private:
     void showPicture(const QString& pictureFile);
     void goToMarking();
     void setLabelColour(const QColor& colour);
+    int px(int pixels) const;
+    void showSpeechState();
+    void speechFailed();
 
     Paper m_paper;
     ScreenSettings m_settings;
@@ -145,7 +179,15 @@ private:
     bool m_lastMinuteAnnounced = false;
     bool m_opening = false;  // the opening is putting the first question on show
     QString m_pictureError;  // of the first question, told once the opening is done
+    double m_scale = 1;
+    int m_askedPercent = 100;  // the larger text asked for
+    std::unique_ptr<ui::SpeechEngine> m_speech;
+    bool m_speechFailed = false;
 };
+
+// The scale at which a form of `clientSize` is drawn for text at `percent`:
+// never past `screen` (less the backdrop's caption), never below 1.
+double FittingScale(int percent, const QSize& clientSize, const QSize& screen);
 
 // Shows a test screen modally on a backdrop that hides the rest of the
 // program until the screen has closed (see Backdrop).

@@ -54,7 +54,15 @@ set(CORVANE_RUNTIME_PACKAGES
 )
 list(JOIN CORVANE_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # pg_dump and pg_restore, for the backup of a server installation only;
-# xdg-open, with which "Issued Documents" opens a document or its folder.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
+# xdg-open, with which "Issued Documents" opens a document or its folder;
+# the flite engine of Qt's text-to-speech, which reads the questions aloud to
+# an applicant who has that adjustment and needs no service running. Qt's
+# text-to-speech library itself (libqt6texttospeech6) is a dependency found by
+# shlibdeps. The engine is recommended, not required: apt installs it with
+# the package by default, and a desk without it works in every other respect;
+# the adjustments form then refuses "read aloud" before the test, never during it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils, qt6-speech-flite-plugin")
+# Where the desktop runs speech-dispatcher (as a screen reader does), its engine.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-speech-speechd-plugin")
 
 include(CPack)

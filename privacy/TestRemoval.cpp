@@ -191,9 +191,8 @@ RemovedRows removeCandidates(db::Database& database, const QList<RemovalCandidat
         removed.answers += q.numRowsAffected();
         // The adjustments go with the answers (their reason may be about health).
         if (hasAdjustments) {
-            QSqlQuery a =
-                database.exec(QString("DELETE FROM %1 WHERE ").arg(table::Test_Adjust) + answers.condition,
-                              answers.binds);
+            QSqlQuery a = database.exec(QString("DELETE FROM %1 WHERE ").arg(table::Test_Adjust) + answers.condition,
+                                        answers.binds);
             removed.adjustments += a.numRowsAffected();
         }
     }

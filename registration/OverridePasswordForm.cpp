@@ -34,13 +34,28 @@ const OverrideTexts& textsOf(OverridePasswordForm::Kind kind)
                                            "No Suitability Test Pass found...",
                                            {"Enter the password to continue,", "or Cancel to abort"},
                                            field::config::P_WORD_SU};
-    return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+    static const OverrideTexts adjustments{"TGetAdjustmentsPasswordForm",
+                                           "Adjustments Password Form",
+                                           "Adjustments for this test...",
+                                           {"Staff: enter the access password to set them,", "or Cancel to abort"},
+                                           field::config::P_WORD};
+    switch (kind) {
+    case OverridePasswordForm::Kind::FourthTest: return fourth;
+    case OverridePasswordForm::Kind::Suitability: return suitability;
+    case OverridePasswordForm::Kind::Adjustments: break;
+    }
+    return adjustments;
 }
 
 QPointer<OverridePasswordForm>& instanceOf(OverridePasswordForm::Kind kind)
 {
-    static QPointer<OverridePasswordForm> fourth, suitability;
-    return kind == OverridePasswordForm::Kind::FourthTest ? fourth : suitability;
+    static QPointer<OverridePasswordForm> fourth, suitability, adjustments;
+    switch (kind) {
+    case OverridePasswordForm::Kind::FourthTest: return fourth;
+    case OverridePasswordForm::Kind::Suitability: return suitability;
+    case OverridePasswordForm::Kind::Adjustments: break;
+    }
+    return adjustments;
 }
 
 bool ask(OverridePasswordForm::Kind kind, QWidget* parent)
@@ -112,3 +127,4 @@ void OverridePasswordForm::BitBtn2Click() { reject(); }
 
 bool AskFourthTestPassword(QWidget* parent) { return ask(OverridePasswordForm::Kind::FourthTest, parent); }
 bool AskSuitabilityOverridePassword(QWidget* parent) { return ask(OverridePasswordForm::Kind::Suitability, parent); }
+bool AskAdjustmentsPassword(QWidget* parent) { return ask(OverridePasswordForm::Kind::Adjustments, parent); }

@@ -14,7 +14,9 @@ class QPushButton;
 class OverridePasswordForm : public QDialog {
     Q_OBJECT
 public:
-    enum class Kind { FourthTest, Suitability };
+    // Adjustments: the access password, before staff grant an applicant's
+    // adjustments (so that an applicant cannot grant them).
+    enum class Kind { FourthTest, Suitability, Adjustments };
     OverridePasswordForm(Kind kind, QWidget* parent = nullptr);
 
     ui::PasswordEdit* Edit1;
@@ -35,3 +37,4 @@ private:
 // right password was given.
 bool AskFourthTestPassword(QWidget* parent);
 bool AskSuitabilityOverridePassword(QWidget* parent);
+bool AskAdjustmentsPassword(QWidget* parent);

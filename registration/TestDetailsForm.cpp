@@ -4,7 +4,9 @@
 #include "data/Fields.h"
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/ui/Announcer.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Messages.h"
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -32,8 +35,9 @@ ui::DBEdit* makeBox(ui::DataSource* source, QWidget* parent, const QString& name
 
 }  // namespace
 
-TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
-    : QDialog(parent), SingleInstance(this), m_startTest(std::move(startTest)), m_source(dmDriver->dsTests)
+TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest, AdjustmentsForm::TryDemo tryDemo)
+    : QDialog(parent), SingleInstance(this), m_startTest(std::move(startTest)), m_tryDemo(std::move(tryDemo)),
+      m_source(dmDriver->dsTests)
 {
     setObjectName("TNewKnowledgeTestForm");
     setWindowTitle("Test Details Form");
@@ -68,6 +72,14 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
     btnDelete = ui::FormKit::makeButton("Delete", "btnDelete", this);
     btnUpdate = ui::FormKit::makeButton("Start Test", "btnUpdate", this);
     btnCancel = ui::FormKit::makeButton("Cancel", "btnCancel", this);
+    btnAdjustments = ui::FormKit::makeButton("&Adjustments...", "btnAdjustments", this, "Adjustments");
+    btnAdjustments->setAccessibleDescription(
+        "Extra time, larger text, colours or questions read aloud for this applicant; needs the access password");
+    lblAdjustments = new QLabel(this);
+    lblAdjustments->setObjectName("lblAdjustments");
+    lblAdjustments->setWordWrap(true);
+    lblAdjustments->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lblAdjustments->setFocusPolicy(Qt::StrongFocus);  // reached by Tab, read by a screen reader
     // Enter in a box must not press a button the user did not choose.
     ui::FormKit::enterPressesFocusedButtonOnly(this);
 
@@ -92,6 +104,9 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
     auto* groups = new QHBoxLayout;
     groups->addWidget(DBRadioGroup1);
     groups->addWidget(DBRadioGroup2);
+    auto* adjustmentsRow = new QVBoxLayout;
+    adjustmentsRow->addWidget(btnAdjustments, 0, Qt::AlignLeft);
+    adjustmentsRow->addWidget(lblAdjustments);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnDelete);
@@ -100,10 +115,12 @@ TestDetailsForm::TestDetailsForm(QWidget* parent, StartTest startTest)
     auto* column = new QVBoxLayout(this);
     column->addLayout(boxes);
     column->addLayout(groups);
+    column->addLayout(adjustmentsRow);
     column->addLayout(buttons);
 
     ui::FormKit::setTabChain({DBEdit1, DBEdit2, DBEdit17, DBEdit4, DBEdit3, DBEdit5, DBRadioGroup1, btnDelete,
-                              btnUpdate, btnCancel, DBRadioGroup2});
+                              btnUpdate, btnCancel, DBRadioGroup2, btnAdjustments, lblAdjustments});
+    connect(btnAdjustments, &QPushButton::clicked, this, &TestDetailsForm::btnAdjustmentsClick);
 
     connect(btnUpdate, &QPushButton::clicked, this, &TestDetailsForm::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TestDetailsForm::btnDeleteClick);
@@ -128,7 +145,39 @@ void TestDetailsForm::FormShow()
     btnUpdate->setEnabled(isNew);
     btnUpdate->setText(isNew ? "Start Test" : "Update");
     DBRadioGroup1->setEnabled(FormMode != "Edit");
+    btnAdjustments->setVisible(isNew);
+    if (isNew) {
+        showAdjustments(m_adjustments, false);
+    } else {
+        // Amend and Delete show what the test was taken with.
+        const qint64 number = std::llround(tests->fieldByName(field::tests::UNIQUE_NO)->asFloat());
+        showAdjustments(AdjustmentStore::read(dmDriver->CalveringDatabase, number), true);
+    }
     DBEdit1->setFocus();
+}
+
+void TestDetailsForm::showAdjustments(const Adjustments& a, bool stored)
+{
+    const QString words = a.any() ? a.inWords() : QString("none");
+    QString text = "Adjustments: " + words;
+    // Staff see the reason of a recorded test; it is never printed.
+    if (stored && a.any() && !a.reason.isEmpty()) text += "\nReason: " + a.reason;
+    lblAdjustments->setText(text);
+    lblAdjustments->setAccessibleName(text);
+}
+
+void TestDetailsForm::btnAdjustmentsClick()
+{
+    if (const QString why = AdjustmentStore::unavailableReason(dmDriver->CalveringDatabase); !why.isEmpty()) {
+        ui::Messages::error(why);
+        return;
+    }
+    if (const std::optional<Adjustments> chosen = AskAdjustments(this, m_adjustments, m_tryDemo)) {
+        m_adjustments = *chosen;
+        showAdjustments(m_adjustments, false);
+        ui::Announcer::announce(this, lblAdjustments->text());
+    }
+    btnAdjustments->setFocus();
 }
 
 void TestDetailsForm::btnUpdateClick()
@@ -149,12 +198,26 @@ void TestDetailsForm::RegisterNewTest()
         return;
     }
     // A refusal or a declined disclaimer leaves the details as they are.
-    if (m_startTest(Eligibility::readNewTest(*m_newTest), this)) accept();
+    NewTest details = Eligibility::readNewTest(*m_newTest);
+    details.adjustments = m_adjustments;
+    if (m_startTest(details, this)) accept();
 }
 
 void TestDetailsForm::btnDeleteClick()
 {
-    dmDriver->TestFile->deleteRecord();
+    db::Table& tests = *dmDriver->TestFile;
+    const qint64 number = std::llround(tests.fieldByName(field::tests::UNIQUE_NO)->asFloat());
+    db::Database& database = dmDriver->CalveringDatabase;
+    // The row and its adjustments together, or neither.
+    database.beginImmediate();
+    try {
+        tests.deleteRecord();
+        AdjustmentStore::removeUnheld(database, number);
+        database.commit();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
     accept();
 }
 
@@ -200,7 +263,7 @@ ui::DBEdit* TestDetailsForm::boxOfField(const QString& fieldName) const
     return nullptr;
 }
 
-void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest)
+void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest, AdjustmentsForm::TryDemo tryDemo)
 {
-    ui::FormKit::execSingle<TestDetailsForm>(parent, std::move(startTest));
+    ui::FormKit::execSingle<TestDetailsForm>(parent, std::move(startTest), std::move(tryDemo));
 }

@@ -3,6 +3,7 @@
 // deletes ("Delete") a test record, as FormMode says when it opens.
 #include "data/NewTest.h"
 #include "platform/ui/FormKit.h"
+#include "registration/AdjustmentsForm.h"
 
 #include <QDialog>
 #include <functional>
@@ -30,7 +31,9 @@ public:
 
     // In "New" the boxes hold the new test on a cursor of this form's own,
     // never on TestFile; in "Edit" and "Delete" they show TestFile's current row.
-    explicit TestDetailsForm(QWidget* parent = nullptr, StartTest startTest = {});
+    // `tryDemo` runs the demo with adjustments chosen for the new test.
+    explicit TestDetailsForm(QWidget* parent = nullptr, StartTest startTest = {},
+                             AdjustmentsForm::TryDemo tryDemo = {});
 
     ui::DBEdit* DBEdit1;              // SURNAME
     ui::DBEdit* DBEdit2;              // FORENAME
@@ -44,8 +47,13 @@ public:
     QPushButton* btnDelete;
     QPushButton* btnUpdate;  // "Start Test" or "Update"
     QPushButton* btnCancel;
+    QPushButton* btnAdjustments;  // "Adjustments...", in "New" only
+    QLabel* lblAdjustments;       // the adjustments in words
 
     void FormShow();
+    void btnAdjustmentsClick();
+    // The new test's adjustments chosen so far.
+    const Adjustments& adjustments() const { return m_adjustments; }
     void btnUpdateClick();
     void btnDeleteClick();
     void btnCancelClick();
@@ -68,7 +76,11 @@ private:
     bool dataStepDone(const std::function<void()>& step);
     ui::DBEdit* boxOfField(const QString& fieldName) const;
 
+    void showAdjustments(const Adjustments& a, bool stored);
+
     StartTest m_startTest;
+    AdjustmentsForm::TryDemo m_tryDemo;
+    Adjustments m_adjustments;
     db::Table* m_newTest = nullptr;  // "New" only: the new test's row, never posted
     ui::DataSource* m_source;
 };
@@ -76,4 +88,4 @@ private:
 // Creates the form if none exists and shows it modally; the caller has set
 // FormMode (and for "Edit" and "Delete" put TestFile on the row). In "New",
 // "Start Test" goes on through startTest.
-void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest = {});
+void OpenTestDetails(QWidget* parent, TestDetailsForm::StartTest startTest = {}, AdjustmentsForm::TryDemo tryDemo = {});

@@ -1,11 +1,14 @@
 #include "reports/ScoreSummary.h"
 
+#include "data/Adjustments.h"
 #include "data/Categories.h"
 #include "data/Fields.h"
 #include "data/InstallationFiles.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Table.h"
 #include "reports/ReportParts.h"
+
+#include <cmath>
 
 using report::TextStyle;
 
@@ -45,6 +48,10 @@ const SummaryLayout Knowledge{"H_Score", "Knowledge Test Summary Report",
                               160.9,     71.4};
 
 constexpr double TitleWidth = 84.4;
+// The adjustments' line below the result: up to two lines across the page.
+constexpr double AdjustmentsGap = 8.5;
+constexpr double AdjustmentsHeight = 11;
+constexpr double PrintableWidth = 210 - 2 * 6.35;
 constexpr double NumberWidth = 17.2;
 const TextStyle Heading = TextStyle::arial(18);
 const TextStyle Title = TextStyle::arial(14).withBold();
@@ -91,6 +98,11 @@ ScoreSummary::ScoreSummary(bool suitability, db::Table& testFile, const QString&
         m_lines << line;
     }
     m_result = band.addLabel("lblResult", l.resultTop, l.resultLeft, QString(), LineText.withBold());
+    m_adjustments = band.addMemo("memAdjustments", l.resultTop + AdjustmentsGap, l.captionLeft,
+                                 PrintableWidth - 2 * l.captionLeft, QString(), LineText);
+    m_adjustments->heightMm = AdjustmentsHeight;
+    m_adjustments->visible = false;
+    m_bandHeight = l.bandHeight;
 
     setData(std::make_unique<report::TablePipeline>(&testFile, report::TablePipeline::Range::CurrentRecord));
     if (suitability)
@@ -107,6 +119,13 @@ void ScoreSummary::fillFromCurrentTest()
     m_title->text =
         "For " + field(field::tests::FORENAME) + " " + field(field::tests::SURNAME) + ", taken on " + dateText;
     m_result->text = "Result : " + field(field::tests::RESULT);
+    // Read from the test's own row of adjustments, so that a summary printed
+    // at any time shows what the test was taken with.
+    const qint64 number = std::llround(m_testFile.fieldByName(field::tests::UNIQUE_NO)->asFloat());
+    const Adjustments adjustments = AdjustmentStore::read(*m_testFile.database(), number);
+    m_adjustments->visible = adjustments.any();
+    m_adjustments->text = adjustments.any() ? "Adjustments: " + adjustments.inWords() : QString();
+    pageHeader.heightMm = adjustments.any() ? m_adjustments->topMm + AdjustmentsHeight + 1 : m_bandHeight;
     documentTitle =
         ReportParts::titleForTest(m_suitability ? "Suitability Test Summary" : "Knowledge Test Summary", m_testFile);
 }

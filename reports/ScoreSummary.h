@@ -13,7 +13,9 @@ public:
     // S_Score when `suitability`, else H_Score; the letterhead from `pictureFolder`.
     ScoreSummary(bool suitability, db::Table& testFile, const QString& pictureFolder);
 
-    // The title and result slots and the document's title, from the current test row.
+    // The title and result slots and the document's title, from the current
+    // test row; and a line "Adjustments: ..." when the test had any (in words,
+    // never the reason).
     void fillFromCurrentTest();
     // Before the header band prints (S_Score's, H_Score's): each line shows
     // its two numbers, or "N/A" alone when its RES_n is exactly "N/A".
@@ -34,6 +36,8 @@ private:
     QList<Line> m_lines;
     report::Label* m_title = nullptr;
     report::Label* m_result = nullptr;
+    report::Memo* m_adjustments = nullptr;
+    double m_bandHeight = 0;
 };
 
 // Button4Click: the summary of the current test in a maximised preview.

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/SharedValues.h"
+#include "delivery/DemoTestForm.h"
 #include "delivery/TestStore.h"
 #include "platform/ui/Messages.h"
 #include "registration/DisclaimerForm.h"
@@ -19,7 +20,10 @@ void TestRoad::OpenNewTest(QWidget* parent)
 {
     m_data.TestFile->open();
     FormMode = "New";
-    OpenTestDetails(parent, [this](const NewTest& details, QWidget* form) { return StartTest(details, form); });
+    // The applicant may try the adjustments chosen for the test in the demo first.
+    OpenTestDetails(
+        parent, [this](const NewTest& details, QWidget* form) { return StartTest(details, form); },
+        [](const Adjustments& adjustments) { ShowDemoTest(nullptr, adjustments); });
 }
 
 bool TestRoad::StartTest(const NewTest& details, QWidget* form)

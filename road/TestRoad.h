@@ -17,7 +17,7 @@ class QWidget;
 
 // The new test as far as it has come on the road.
 struct RoadTest {
-    NewTest details;                 // the applicant, the type and the course, as registered
+    NewTest details;                 // the applicant, the type, the course and the adjustments, as registered
     SlotFlags PassedInCourse;        // the categories left out, from the eligibility
     QString DisclaimerResult;        // "OK" once the applicant accepted the disclaimer
     TestSettings settings;           // the configuration as the test starts

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from build/ and checks what it holds, without
 # installing it: both programs, their man pages, the icon and the copyright
-# file, and nothing else; its dependencies and recommendations.
+# file, and nothing else; its dependencies, recommendations and suggestions.
 set -euo pipefail
 cd "$(dirname "$0")/../build"
 
@@ -33,20 +33,27 @@ if [ "$actual" != "$expected" ]; then
 fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-# The last two come from shlibdeps, whose names may carry a suffix (t64).
-for p in fonts-liberation fonts-dejavu-core libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6widgets6 libsodium; do
+# The last three come from shlibdeps, whose names may carry a suffix (t64).
+for p in fonts-liberation fonts-dejavu-core libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6widgets6 libsodium \
+         libqt6texttospeech6; do
   if ! grep -Eq "(^|, )$p[a-z0-9]*( |,|$)" <<<"$depends"; then
     echo "package.sh: $deb does not depend on $p (Depends: $depends)" >&2
     exit 1
   fi
 done
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for p in postgresql-client xdg-utils; do
+for p in postgresql-client xdg-utils qt6-speech-flite-plugin; do
   if ! grep -Eq "(^|, )$p( |,|$)" <<<"$recommends"; then
     echo "package.sh: $deb does not recommend $p (Recommends: $recommends)" >&2
     exit 1
   fi
 done
+
+suggests="$(dpkg-deb -f "$deb" Suggests)"
+if ! grep -Eq "(^|, )qt6-speech-speechd-plugin( |,|$)" <<<"$suggests"; then
+  echo "package.sh: $deb does not suggest qt6-speech-speechd-plugin (Suggests: $suggests)" >&2
+  exit 1
+fi
 
 # The copyright file in the machine-readable format, naming the holder and terms.
 copyright="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/corvane-knowledge/copyright)"

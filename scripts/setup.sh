@@ -5,7 +5,14 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libqt6sql6-psql libpq-dev libsqlite3-dev libgl-dev libsodium-dev fonts-liberation poppler-utils
-          dpkg-dev file desktop-file-utils python3)
+          dpkg-dev file desktop-file-utils python3
+          # Reading questions aloud: Qt's text-to-speech, whose headers need
+          # qt6-declarative-dev's QmlIntegration (the package does not say so),
+          # the flite engine (no service needed), speech-dispatcher's where the
+          # desktop runs it, and flite itself.
+          qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin qt6-speech-speechd-plugin flite
+          # A sound server for the test that flite speaks to a (silent) device.
+          pulseaudio)
 # The server for the tests against PostgreSQL (scripts/pg-server.sh), apart:
 # installing it may try to start the system's own cluster, which the tests never use.
 server_packages=(postgresql)

@@ -442,6 +442,8 @@ private slots:
                  << "Button1"
                  << "BitBtn3"
                  << "BitBtn4";
+        // Then the switches of reading aloud, added after the described order.
+        for (const QChar letter : QString("ABCDEFGHIJKLMNOP")) expected << QString("ReadAloud") + letter;
 
         QStringList visited;
         runConfiguration([&](ConfigurationForm* form) {

@@ -483,10 +483,11 @@ private slots:
                 }
                 w = w->nextInFocusChain();
             } while (w != form->DBEdit1);
-            // Hidden "Delete" is passed over by Tab, but keeps its place.
-            QCOMPARE(order,
-                     (QStringList{"DBEdit1", "DBEdit2", "DBEdit17", "DBEdit4", "DBEdit3", "DBEdit5", "Suitability",
-                                  "Knowledge", "btnDelete", "btnUpdate", "btnCancel", "Yes", "No"}));
+            // Hidden "Delete" is passed over by Tab, but keeps its place; the
+            // adjustments and their words come after the described order.
+            QCOMPARE(order, (QStringList{"DBEdit1", "DBEdit2", "DBEdit17", "DBEdit4", "DBEdit3", "DBEdit5",
+                                         "Suitability", "Knowledge", "btnDelete", "btnUpdate", "btnCancel", "Yes", "No",
+                                         "btnAdjustments", "lblAdjustments"}));
         });
     }
 

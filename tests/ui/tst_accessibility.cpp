@@ -13,6 +13,7 @@
 #include "data/SharedValues.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/PasswordEdit.h"
+#include "registration/AdjustmentsForm.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
@@ -132,6 +133,13 @@ Opener openerOf(const QString& form)
         {"TGetSuitabilityOverridePasswordForm", [] { AskSuitabilityOverridePassword(nullptr); }},
         {"TGetOverridePasswordForm", [] { AskFourthTestPassword(nullptr); }},
         {"TTestDisclaimerForm", [] { ShowTestDisclaimer(nullptr, "K"); }},
+        {"TGetAdjustmentsPasswordForm", [] { AskAdjustmentsPassword(nullptr); }},
+        {"TAdjustmentsForm",
+         [] {
+             AdjustmentsForm form(Adjustments{}, [](const Adjustments&) {});
+             form.setAttribute(Qt::WA_DeleteOnClose, false);  // on the stack here
+             form.exec();
+         }},
         {"TGetQuestionForm", [] { OpenQuestionBank(nullptr); }},
         {"TKnowledgeConfigForm", [] { OpenConfiguration(nullptr); }},
         {"TChangePasswordForm", [] { OpenChangeAccessPassword(nullptr); }},
@@ -251,7 +259,7 @@ private slots:
                                  "TGetOverridePasswordForm", "TTestDisclaimerForm", "TGetKnowledge", "TGetQuestionForm",
                                  "TQuestionForm", "TKnowledgeConfigForm", "TChangeColourForm", "TChangePasswordForm",
                                  "TChange4thPasswordForm", "TChangeSuitPasswordForm", "ApplicantDataDialog", "DataHeldDialog",
-                                 "EraseApplicantDialog"})
+                                 "EraseApplicantDialog", "TGetAdjustmentsPasswordForm", "TAdjustmentsForm"})
             QTest::newRow(form) << QString(form);
         // clang-format on
     }
@@ -292,6 +300,8 @@ private slots:
         QTest::newRow("test details") << "TNewKnowledgeTestForm" << "btnCancel";
         QTest::newRow("suitability override") << "TGetSuitabilityOverridePasswordForm" << "BitBtn2";
         QTest::newRow("fourth test override") << "TGetOverridePasswordForm" << "BitBtn2";
+        QTest::newRow("adjustments password") << "TGetAdjustmentsPasswordForm" << "BitBtn2";
+        QTest::newRow("adjustments") << "TAdjustmentsForm" << "btnCancel";
         QTest::newRow("question bank") << "TGetQuestionForm" << "btnCancel";
         QTest::newRow("remove an applicant") << "EraseApplicantDialog" << "btnCancel";
         QTest::newRow("tests by date") << "TKnowledgeReportForm" << "BitBtn1";
@@ -436,7 +446,8 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         for (const char* form : {"TGetPasswordForm", "TGetSuitabilityOverridePasswordForm", "TGetOverridePasswordForm",
-                                 "TChangePasswordForm", "TChange4thPasswordForm", "TChangeSuitPasswordForm"})
+                                 "TGetAdjustmentsPasswordForm", "TChangePasswordForm", "TChange4thPasswordForm",
+                                 "TChangeSuitPasswordForm"})
             QTest::newRow(form) << QString(form);
     }
     void noTypedCharacterReachesAssistiveTools()

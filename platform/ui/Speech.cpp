@@ -1,0 +1,96 @@
+#include "platform/ui/Speech.h"
+
+#include <QTextToSpeech>
+
+namespace ui {
+
+namespace {
+
+class QtSpeech : public SpeechEngine {
+public:
+    explicit QtSpeech(const QString& engineName) : m_tts(new QTextToSpeech(engineName, this))
+    {
+        // An engine with nowhere to speak to says so as it starts ("No audio
+        // device available") and fails at the first sentence.
+        m_problem = m_tts->errorString();
+        if (m_tts->engine().isEmpty() && m_problem.isEmpty()) m_problem = "no speech engine is installed";
+        if (m_tts->state() == QTextToSpeech::Error && m_problem.isEmpty()) m_problem = "the speech engine failed";
+        m_failed = !m_problem.isEmpty();
+        connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+            if (state == QTextToSpeech::Error) {
+                fail(m_tts->errorString());
+                return;
+            }
+            emit speakingChanged(state == QTextToSpeech::Speaking);
+        });
+        connect(m_tts, &QTextToSpeech::errorOccurred, this,
+                [this](QTextToSpeech::ErrorReason, const QString& why) { fail(why); });
+    }
+    bool ready() const override { return !m_failed; }
+    QString problem() const override { return m_problem; }
+    void say(const QString& text) override
+    {
+        if (!m_failed) m_tts->say(text);
+    }
+    void stop() override
+    {
+        if (!m_failed) m_tts->stop();
+    }
+    bool speaking() const override { return !m_failed && m_tts->state() == QTextToSpeech::Speaking; }
+
+private:
+    void fail(const QString& why)
+    {
+        if (m_failed) return;
+        m_failed = true;
+        m_problem = why;
+        emit speakingChanged(false);
+        emit failed(why);
+    }
+
+    QTextToSpeech* m_tts;
+    bool m_failed = false;
+    QString m_problem;
+};
+
+Speech::Factory& factory()
+{
+    static Speech::Factory f;
+    return f;
+}
+
+}  // namespace
+
+namespace Speech {
+
+std::unique_ptr<SpeechEngine> makeQtEngine(const QString& engineName) { return std::make_unique<QtSpeech>(engineName); }
+
+std::unique_ptr<SpeechEngine> make()
+{
+    if (factory()) return factory()();
+    const QStringList installed = QTextToSpeech::availableEngines();
+    // The desktop's own service first, where it runs; flite needs none.
+    for (const char* name : {"speechd", "flite"}) {
+        if (!installed.contains(name)) continue;
+        auto engine = makeQtEngine(name);
+        if (engine->ready()) return engine;
+    }
+    for (const QString& name : installed) {
+        auto engine = makeQtEngine(name);
+        if (engine->ready()) return engine;
+    }
+    return makeQtEngine(QStringLiteral("none"));
+}
+
+QString unavailableReason()
+{
+    const auto engine = make();
+    if (engine->ready()) return {};
+    return engine->problem().isEmpty() ? QStringLiteral("no speech engine starts") : engine->problem();
+}
+
+void setFactory(Factory f) { factory() = std::move(f); }
+
+}  // namespace Speech
+
+}  // namespace ui
