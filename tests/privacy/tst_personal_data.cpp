@@ -5,6 +5,7 @@
 // to a folder (every test of theirs, nothing of another's), the removal of
 // one applicant, and the log that records each removal without a name.
 // CTest labels: backend
+#include "data/Adjustments.h"
 #include "data/Schema.h"
 #include "install/InstallError.h"
 #include "install/Installer.h"
@@ -532,7 +533,8 @@ private slots:
 
     // On a server of the layout before the log, a clerk's program cannot
     // make tables: removals wait. Opened by the tables' owner alone, it gains
-    // the log, and the clerks may then record removals in it.
+    // the log and the tables of adjustments, and the clerks may then record
+    // removals and adjustments in them.
     void aServerOfAnEarlierLayoutGainsTheLogFromItsOwner()
     {
         if (!TestInstallation::serverRun()) QSKIP("needs the test server");
@@ -584,6 +586,16 @@ private slots:
         QVERIFY(logged.next());
         QCOMPARE(logged.value(1).toInt(), 1);
         existing.closeSql();
+        // The owner's upgrade also gave the clerks the tables of adjustments.
+        db::Database program("privacy-clerk-adjusts", corvaneSchema());
+        program.setServer(clerk);
+        Adjustments adjustments;
+        adjustments.extraPercent = 50;
+        adjustments.reason = "Dyslexia";
+        AdjustmentStore::write(program, 9, adjustments);
+        AdjustmentStore::setReadAloudAllowed(program, 'B', true);
+        QCOMPARE(AdjustmentStore::read(program, 9), adjustments);
+        QVERIFY(AdjustmentStore::readAloudAllowed(program, 'B'));
     }
 
     // The retention period: shown, changed, and refused when it is no whole
