@@ -108,7 +108,7 @@ AdjustmentsForm::AdjustmentsForm(const Adjustments& current, TryDemo tryDemo, QW
     auto* grid = new QGridLayout;
     grid->addWidget(rgExtraTime, 0, 0, 2, 1);
     grid->addLayout(minutesRow, 0, 1, 1, 2);
-    grid->addWidget(rgTextSize, 1, 1, 1, 2);
+    grid->addWidget(rgTextSize, 1, 1, 1, 2, Qt::AlignTop);
     grid->addWidget(chkOwnColours, 2, 0, 1, 3);
     grid->addWidget(ui::FormKit::buddyLabel("Te&xt colour", lstTextColour, this), 3, 0);
     grid->addWidget(ui::FormKit::buddyLabel("&Background colour", lstBackColour, this), 3, 1);

@@ -53,6 +53,16 @@ private:
     QString m_problem;
 };
 
+// Where no engine can speak: never ready.
+class NoSpeech : public SpeechEngine {
+public:
+    bool ready() const override { return false; }
+    QString problem() const override { return QStringLiteral("no speech engine can speak"); }
+    void say(const QString&) override {}
+    void stop() override {}
+    bool speaking() const override { return false; }
+};
+
 Speech::Factory& factory()
 {
     static Speech::Factory f;
@@ -65,28 +75,43 @@ namespace Speech {
 
 std::unique_ptr<SpeechEngine> makeQtEngine(const QString& engineName) { return std::make_unique<QtSpeech>(engineName); }
 
+namespace {
+
+// The first engine that is ready, in the order of preference; `problems`
+// gets what each of the others said.
+std::unique_ptr<SpeechEngine> firstReady(QStringList& problems)
+{
+    QStringList order = QTextToSpeech::availableEngines();
+    // The desktop's own service first, where it runs; flite needs none.
+    for (const char* preferred : {"flite", "speechd"})
+        if (order.removeAll(preferred) > 0) order.prepend(preferred);
+    for (const QString& name : order) {
+        auto engine = makeQtEngine(name);
+        if (engine->ready()) return engine;
+        problems << name + ": " + engine->problem();
+    }
+    if (order.isEmpty()) problems << "no speech engine is installed";
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<SpeechEngine> make()
 {
     if (factory()) return factory()();
-    const QStringList installed = QTextToSpeech::availableEngines();
-    // The desktop's own service first, where it runs; flite needs none.
-    for (const char* name : {"speechd", "flite"}) {
-        if (!installed.contains(name)) continue;
-        auto engine = makeQtEngine(name);
-        if (engine->ready()) return engine;
-    }
-    for (const QString& name : installed) {
-        auto engine = makeQtEngine(name);
-        if (engine->ready()) return engine;
-    }
-    return makeQtEngine(QStringLiteral("none"));
+    QStringList problems;
+    if (auto engine = firstReady(problems)) return engine;
+    return std::make_unique<NoSpeech>();  // reading aloud then says speech is unavailable
 }
 
 QString unavailableReason()
 {
-    const auto engine = make();
-    if (engine->ready()) return {};
-    return engine->problem().isEmpty() ? QStringLiteral("no speech engine starts") : engine->problem();
+    if (factory()) {
+        const auto engine = factory()();
+        return engine->ready() ? QString() : engine->problem();
+    }
+    QStringList problems;
+    return firstReady(problems) ? QString() : problems.join("; ");
 }
 
 void setFactory(Factory f) { factory() = std::move(f); }
