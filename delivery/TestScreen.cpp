@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -191,6 +192,13 @@ TestScreen::TestScreen(const ScreenLayout& layout, Paper paper, const ScreenSett
         m_texts[p] = makeTextBox(GroupBox1, QString("%1%2").arg(layout.answerTextName).arg(p), layout.editableTexts);
         m_texts[p]->setVerticalScrollBarPolicy(layout.editableTexts ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         m_texts[p]->setFont(arial(px(layout.answerFontPx)));
+    }
+    if (m_scale > 1) {
+        // The tick box itself grows with its place, as a larger text needs it to.
+        const int indicator = px(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_boxes[1]));
+        for (int p = 1; p <= 4; ++p)
+            m_boxes[p]->setStyleSheet(
+                QString("QCheckBox::indicator { width: %1px; height: %1px; }").arg(indicator));
     }
     cbAnswer1 = m_boxes[1];
     cbAnswer2 = m_boxes[2];

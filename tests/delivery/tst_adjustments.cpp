@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <stdexcept>
 
 using namespace FormFixture;
@@ -399,11 +400,16 @@ private slots:
         Adjustments a;
         a.textPercent = percent;
         a.readAloud = true;  // its buttons are controls of the form too
+        QCheckBox plainBox;
         const auto check = [&](TestScreen* form) {
             QCOMPARE(qRound(form->scale() * 100), shownPercent);
             QCOMPARE(form->Memo1->font().pixelSize(), qRound((demo ? 16 : 13) * form->scale()));
             QCOMPARE(form->btnFinished->font().pixelSize(), qRound(19 * form->scale()));
             QCOMPARE(form->btnFinished->width(), qRound(201 * form->scale()));
+            const auto tickBox = [](QCheckBox* box) {
+                return box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+            };
+            QCOMPARE(tickBox(form->cbAnswer1), qRound(tickBox(&plainBox) * form->scale()));
             // (At 100 % the form keeps its described size, whatever the screen.)
             if (percent > 100) verifyEverythingInside(form, screen);
             QCOMPARE(form->ScaleNote->isVisible(), shownPercent < percent);

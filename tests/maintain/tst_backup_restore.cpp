@@ -105,6 +105,11 @@ class BackupRestoreTest : public QObject {
             {number, surname, surname + "801234J99AB"});
         inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (?, 'A question', 'An answer', 'C')",
                   {number});
+        // Its adjustments, personal data that a backup carries as the rest.
+        inst->sql(
+            "INSERT INTO Test_Adjust (TEST_NO, EXTRA_PCT, EXTRA_MINS, TEXT_PCT, F_COLOUR, B_COLOUR, READ_ALOUD, REASON) "
+            "VALUES (?, 50, 0, 125, -1, -1, 'Y', 'Low vision')",
+            {number});
         keepDocument(inst->dataFolder(), number, surname + "801234J99AB", surname);
     }
 
@@ -192,6 +197,10 @@ private slots:
         const QString answers = "SELECT * FROM Test_Ans ORDER BY rowid";
         QCOMPARE(rowsOf(QDir(restored).filePath(InstallationFiles::Database), "r", answers),
                  rowsOf(inst->databasePath(), "l", answers));
+        const QString adjustments = "SELECT * FROM Test_Adjust ORDER BY rowid";
+        QCOMPARE(rowsOf(QDir(restored).filePath(InstallationFiles::Database), "r", adjustments).size(),
+                 manifest.rowCounts.value("Test_Adjust"));
+        QVERIFY(manifest.rowCounts.value("Test_Adjust") >= 2);
 
         // Settings, pictures and archive, byte for byte.
         QMap<QString, QByteArray> before = stateOfDataFolder(), after = folderState(restored);
