@@ -41,6 +41,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/RandomSource.h"
+#include "registration/AdjustmentsForm.h"
 #include "registration/DisclaimerForm.h"
 #include "registration/OverridePasswordForm.h"
 #include "registration/TestDetailsForm.h"
@@ -417,7 +418,27 @@ void takeTest(QWidget* start, const Applicant& who, Answers answers, const TestP
         choose(details->DBRadioGroup1, who.suitability ? 0 : 1);
         choose(details->DBRadioGroup2, 1);
         details->DBEdit1->setFocus();
-        if (pictures.details) saveWidget(details, "test-details");
+        if (pictures.details) {
+            saveWidget(details, "test-details");
+            // The adjustments as staff would choose them, then cancelled: this
+            // test is taken without them.
+            g_step = "adjustments";
+            whenForm("TGetAdjustmentsPasswordForm", [](QWidget* w) {
+                auto* gate = static_cast<OverridePasswordForm*>(w);
+                whenForm("TAdjustmentsForm", [](QWidget* a) {
+                    auto* form = static_cast<AdjustmentsForm*>(a);
+                    choose(form->rgExtraTime, 2);
+                    choose(form->rgTextSize, 1);
+                    typeInto(form->edReason, "Dyslexia");
+                    saveWidget(form, "adjustments");
+                    form->btnCancel->click();
+                });
+                typeInto(gate->Edit1, Passwords::Access);
+                gate->BitBtn1->click();
+            });
+            details->btnAdjustments->click();
+            details->DBEdit1->setFocus();
+        }
 
         if (pictures.suitabilityOverride)
             whenForm("TGetSuitabilityOverridePasswordForm", [](QWidget* w) {
