@@ -70,42 +70,48 @@ void fill(QSqlDatabase& c, qint64 tests)
         "", tests * AnswersPerTest);
 }
 
-// Every document handed to it goes to one PDF file.
+// Every document handed to it goes to one PDF file; it notes when the first
+// page reached it, counted from `started`.
 class PdfFileDevice : public report::ReportDevice {
 public:
     explicit PdfFileDevice(QString fileName) : m_fileName(std::move(fileName)) {}
     void output(const report::Document& document, const report::PrintJob&) override
     {
+        firstPageMs = started.nsecsElapsed() / 1e6;
         report::writePdf(document, m_fileName);
         pages = int(document.pages.size());
     }
     int pages = 0;
+    QElapsedTimer started;
+    double firstPageMs = 0;
 
 private:
     QString m_fileName;
 };
 
-void runTestsByDate()
+void runTestsByDate(const QDate& start, const QDate& end)
 {
     auto* form = new TestsByDateReportForm;
     form->show();
-    form->teStartDate->setText(DateText::format(YearStart));
-    form->teEndDate->setText(DateText::format(YearEnd));
+    form->teStartDate->setText(DateText::format(start));
+    form->teEndDate->setText(DateText::format(end));
     form->btnReportClick();
     delete form;
 }
+void runTestsByDate() { runTestsByDate(YearStart, YearEnd); }
 
 // The floor: the same rows by plain SQL, the same texts drawn where the
 // report draws them, 37 lines to a page under the same page header.
-int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
+int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName, const QDate& start = YearStart,
+                             const QDate& end = YearEnd)
 {
     QSqlQuery q(plain);
     q.setForwardOnly(true);
     q.prepare(
         "SELECT TEST_DATE, SURNAME, FORENAME, TEST_TYPE, RESULT FROM Tests WHERE TEST_DATE >= ? AND TEST_DATE <= ? "
         "ORDER BY TEST_DATE, SURNAME, FORENAME");
-    q.addBindValue(YearStart.toString(Qt::ISODate));
-    q.addBindValue(YearEnd.toString(Qt::ISODate));
+    q.addBindValue(start.toString(Qt::ISODate));
+    q.addBindValue(end.toString(Qt::ISODate));
     q.exec();
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
@@ -118,8 +124,7 @@ int writeTestsByDateDirectly(QSqlDatabase& plain, const QString& fileName)
     heading.setPointSizeF(10);
     heading.setUnderline(true);
     title.setPointSizeF(12);
-    const QString titleText =
-        "Tests taken between " + DateText::format(YearStart) + " and " + DateText::format(YearEnd);
+    const QString titleText = "Tests taken between " + DateText::format(start) + " and " + DateText::format(end);
     int line = 0, pages = 1, counts[4] = {0, 0, 0, 0};
     const int linesPerPage = 37;
     while (q.next()) {
@@ -250,11 +255,37 @@ int main(int argc, char** argv)
     const QString systemPdf = dir.filePath("system.pdf"), floorPdf = dir.filePath("floor.pdf");
     PdfFileDevice toFile(systemPdf);
     report::setDevice(&toFile);
+    // Every test at once: the longest list there can be. Measured first,
+    // before other work leaves freed memory behind to reuse.
+    {
+        const QDate lastDay = FirstDay.addDays(Days - 1);
+        const long resting = Bench::residentKilobytes();
+        Bench::resetPeak();
+        toFile.started.start();
+        runTestsByDate(FirstDay, lastDay);
+        const long allGrowth = Bench::peakResidentKilobytes() - resting;
+        const double firstPage = toFile.firstPageMs;
+        std::printf("%-58s %10.1f ms  goal < 500 ms  %s\n",
+                    qPrintable(QString("tests by date, all %1 tests: first page").arg(tests)), firstPage,
+                    firstPage < 500 ? "ok" : "OVER");
+        std::printf("%-58s %10.1f MB  goal < 64 MB  %s\n",
+                    qPrintable(QString("  memory above resting for its %1 pages to PDF").arg(toFile.pages)),
+                    allGrowth / 1024.0, allGrowth < 64 * 1024 ? "ok" : "OVER");
+        // A million tests' list takes minutes: it is timed once.
+        const int repeats = tests >= 500000 ? 1 : 3;
+        const double all = Bench::bestOf(repeats, [&] { runTestsByDate(FirstDay, lastDay); });
+        const double allFloor =
+            Bench::bestOf(repeats, [&] { writeTestsByDateDirectly(plain, floorPdf, FirstDay, lastDay); });
+        Bench::report("  the whole PDF", all, allFloor, 1.2);
+        malloc_trim(0);
+    }
     // Measured first, before other work leaves freed memory behind to reuse.
     const long before = Bench::residentKilobytes();
     Bench::resetPeak();
+    toFile.started.start();
     runTestsByDate();
     const long growth = Bench::peakResidentKilobytes() - before;
+    const double yearFirstPage = toFile.firstPageMs;
     // This process's processor time holds the database's work only where the
     // database runs inside it: on a server the floor's query costs it nothing.
     const auto inProcessorTime = [&](const std::function<void()>& system, const std::function<void()>& floor,
@@ -265,15 +296,17 @@ int main(int argc, char** argv)
             Bench::report("  the same in processor time", Bench::bestCpuOf(3, system), Bench::bestCpuOf(3, floor),
                           goal);
     };
-    const double list = Bench::bestOf(3, runTestsByDate);
+    const double list = Bench::bestOf(3, [] { runTestsByDate(); });
     int floorPages = 0;
     const auto listDirectly = [&] { floorPages = writeTestsByDateDirectly(plain, floorPdf); };
     const double listFloor = Bench::bestOf(3, listDirectly);
-    Bench::report(QString("tests by date, one year: %1 pages to PDF").arg(toFile.pages), list, listFloor, 1.5);
-    inProcessorTime(runTestsByDate, listDirectly, 1.5);
+    Bench::report(QString("tests by date, one year: %1 pages to PDF").arg(toFile.pages), list, listFloor, 1.2);
+    inProcessorTime([] { runTestsByDate(); }, listDirectly, 1.2);
     std::printf("  (the floor wrote %d pages)\n", floorPages);
-    std::printf("%-58s %10.1f MB  goal < 200 MB  %s\n", "  memory taken while the report is made", growth / 1024.0,
-                growth < 200 * 1024 ? "ok" : "OVER");
+    std::printf("%-58s %10.1f ms  goal < 500 ms  %s\n", "  first page", yearFirstPage,
+                yearFirstPage < 500 ? "ok" : "OVER");
+    std::printf("%-58s %10.1f MB  goal < 64 MB  %s\n", "  memory taken while the report is made", growth / 1024.0,
+                growth < 64 * 1024 ? "ok" : "OVER");
 
     const auto analyse = [&] { AnalyseQuestions(dm.CalveringDatabase, *dm.TempQuestionFile, YearStart, YearEnd); };
     const auto groupBy = [&] { groupBySql(plain, backend); };
