@@ -75,6 +75,9 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
     // list reads twenty thousand rows, and each column costs on every row.
     query.setSql({"select Test_Date, Surname, Forename, Test_Type, Result from Tests", "where Test_Date >= :Start",
                   "and Test_Date <= :End", "order by Test_Date,Surname,Forename"});
+    // Read a row at a time, twice (the first pass counts), never held whole:
+    // a list of every test reads a million rows.
+    query.setForwardOnly(true);
     setData(std::make_unique<report::QueryPipeline>(&query));
     previewFormCreate = &ReportParts::MaximisePreview;  // ppReport1PreviewFormCreate
 }
@@ -90,6 +93,7 @@ TestsByDateReportForm::~TestsByDateReportForm() = default;
 void TestsByDateReportForm::btnReportClick()
 {
     counts = TestCounts{};
+    linesListed = 0;
     firstPassDone = false;
     const std::optional<Period> period = typedPeriod();
     if (!period) return;
@@ -120,6 +124,7 @@ void TestsByDateReportForm::ppReport1DetailBand1BeforePrint()
 void TestsByDateReportForm::ppReport1DetailBand1AfterPrint()
 {
     if (firstPassDone) return;
+    ++linesListed;
     counts.count(m_list->query.asString(field::tests::TEST_TYPE), m_list->query.asString(field::tests::RESULT));
 }
 
@@ -133,7 +138,7 @@ void TestsByDateReportForm::ppSummaryBand1BeforePrint()
         m_list->suitabilityFigures[i]->text = QString::number(suitability[i]);
         m_list->knowledgeFigures[i]->text = QString::number(knowledge[i]);
     }
-    const bool none = m_list->query.recordCount() == 0;
+    const bool none = linesListed == 0;
     m_list->noTests->visible = none;
     m_list->summary.heightMm = none ? SummaryHeight + NoteLine : SummaryHeight;
 }

@@ -61,6 +61,7 @@ public:
     // For one run of the report: counted in the first pass only, so that the
     // pages shown, laid out in the second, never count again.
     TestCounts counts;
+    int linesListed = 0;  // in the first pass: the summary says when there are none
     bool firstPassDone = false;
 
 private:

@@ -244,7 +244,8 @@ class DocumentCatcher : public report::ReportDevice {
 public:
     DocumentCatcher() { report::setDevice(this); }
     ~DocumentCatcher() override { report::setDevice(nullptr); }
-    void output(const report::Document& document, const report::PrintJob&) override { m_documents << document; }
+    // The report goes once output returns: its pages are kept now.
+    void output(const report::Document& document, const report::PrintJob&) override { m_documents << document.kept(); }
 
     // The first page of the document printed last, drawn by the report
     // layer's own renderer, as a PNG file.

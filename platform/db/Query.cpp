@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <optional>
 
 namespace db {
@@ -93,6 +94,7 @@ void Query::open()
     m_rows.clear();
     m_row = 0;
     m_movedOn = false;
+    m_streamed = 0;
     if (m_forwardOnly) {
         m_stream = std::move(q);
         readStreamedRow();
@@ -156,10 +158,24 @@ void Query::next()
         return;
     }
     m_movedOn = true;
+    ++m_streamed;
     if (m_stream)
         readStreamedRow();
     else
         m_rows.clear();
+}
+
+void Query::seek(int row)
+{
+    if (!m_forwardOnly) {
+        m_row = std::clamp(row, 0, int(m_rows.size()));
+        return;
+    }
+    if (!m_active || row < m_streamed) {
+        close();
+        open();
+    }
+    while (m_streamed < row && !eof()) next();
 }
 
 int Query::column(const QString& name) const

@@ -42,6 +42,10 @@ public:
     void next();
     bool eof() const { return m_row >= m_rows.size(); }
     int recordCount() const;
+    // Goes to the row `row` places after the first (past the last: the end).
+    // A forward-only query runs again to go back, and reads its way on.
+    void seek(int row);
+    bool forwardOnly() const { return m_forwardOnly; }
 
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
@@ -71,6 +75,7 @@ private:
     bool m_forwardOnly = false;
     std::unique_ptr<QSqlQuery> m_stream;  // forward-only: the open read
     bool m_movedOn = false;               // forward-only: past the first row
+    int m_streamed = 0;                   // forward-only: rows moved on since the first
 };
 
 }  // namespace db

@@ -28,6 +28,14 @@ void TablePipeline::next()
         m_table->next();
 }
 
+bool TablePipeline::seek(int row)
+{
+    if (m_range != Range::CurrentRecord) return false;  // a cursor's position belongs to its form
+    first();
+    if (row > 0) m_done = true;
+    return true;
+}
+
 QString TablePipeline::text(const QString& fieldName, int decimals) const
 {
     const db::Field* field = m_table->fieldByName(fieldName);
@@ -40,7 +48,15 @@ QueryPipeline::QueryPipeline(db::Query* query) : m_query(query) {}
 void QueryPipeline::first()
 {
     if (!m_query->active()) m_query->open();
-    m_query->first();
+    // A forward-only query runs again for a second walk.
+    m_query->seek(0);
+}
+
+bool QueryPipeline::seek(int row)
+{
+    if (!m_query->active()) m_query->open();
+    m_query->seek(row);
+    return true;
 }
 
 bool QueryPipeline::eof() const { return m_query->eof(); }

@@ -21,6 +21,14 @@ public:
     // workstation's short date format); `decimals` >= 0 prints a number with
     // that many decimals.
     virtual QString text(const QString& fieldName, int decimals = -1) const = 0;
+    // Goes to the row `row` places after the first, so that a page can be laid
+    // out again from the row it began with; false when this walk cannot go
+    // back (its pages are then kept as they are laid out).
+    virtual bool seek(int row)
+    {
+        (void)row;
+        return false;
+    }
 };
 
 class TablePipeline : public DataPipeline {
@@ -31,6 +39,7 @@ public:
     bool eof() const override;
     void next() override;
     QString text(const QString& fieldName, int decimals = -1) const override;
+    bool seek(int row) override;
 
 private:
     db::Table* m_table;
@@ -45,6 +54,7 @@ public:
     bool eof() const override;
     void next() override;
     QString text(const QString& fieldName, int decimals = -1) const override;
+    bool seek(int row) override;
 
 private:
     db::Query* m_query;

@@ -1,11 +1,31 @@
 #include "platform/report/Document.h"
 
+#include "platform/report/Progress.h"
+
 namespace report {
 
 QString displayTitle(const QString& title)
 {
     const QString shown = title.simplified();
     return shown.isEmpty() ? QStringLiteral("Document") : shown;
+}
+
+Document Document::kept(Progress* progress) const
+{
+    Document copy = *this;
+    if (!pages.onDemand()) return copy;
+    copy.pages = PageList();
+    const qsizetype total = pages.knownTotal();
+    if (progress)
+        progress->begin(total > 0 ? QStringLiteral("Preparing page %1 of %2 ...")
+                                  : QStringLiteral("Preparing page %1 ..."),
+                        int(total));
+    for (qsizetype i = 0; pages.has(i); ++i) {
+        copy.pages.append(pages.at(i));
+        if (progress) progress->step(int(i + 1));
+    }
+    if (progress) progress->end();
+    return copy;
 }
 
 QString Document::displayTitle() const { return report::displayTitle(title); }

@@ -5,9 +5,12 @@
 #include "platform/report/TextMeasure.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace report {
 namespace {
@@ -177,15 +180,34 @@ std::optional<std::pair<Fragment, Fragment>> split(const Fragment& f, double cut
     return std::make_pair(head, rest);
 }
 
-// Where a pass puts each page once it is complete.
-using PageSink = std::function<void(const Page&)>;
+// The parts of a pass, in order: the title, a detail band for each row (or
+// once without data), the summary.
+enum class Phase { Title, Details, DetailOnce, Summary, Done };
 
+// Where a page begins: enough to lay it out again from there. The row the
+// data stood at, the part of the pass, and the band being placed when the
+// page began with what of it was still to place when it had been split
+// (otherwise the band is built again for its row).
+struct PageStart {
+    int row = 0;
+    Phase phase = Phase::Title;
+    Band* band = nullptr;
+    std::shared_ptr<const Fragment> rest;
+};
+
+// Where a pass puts each page once it is complete, and where it tells each
+// page's beginning.
+using PageSink = std::function<void(Page&&, int index)>;
+using StartSink = std::function<void(const PageStart&, int index)>;
+
+// One pass over a report, a band at a time: each step places one band and
+// may complete pages, which go to the sink as they are complete.
 class LayoutRun {
 public:
     // Without a sink the pass only counts the pages: what cannot move a page
     // break is not laid out, only its box is placed.
-    LayoutRun(Report& report, Progress* progress, PageSink sink)
-        : m_report(report), m_progress(progress), m_sink(std::move(sink)),
+    LayoutRun(Report& report, Progress* progress, PageSink sink, StartSink starts = nullptr)
+        : m_report(report), m_progress(progress), m_sink(std::move(sink)), m_starts(std::move(starts)),
           m_printableHeight(report.page.printableSizeMm().height())
     {
     }
@@ -193,21 +215,90 @@ public:
     // Returns the number of pages.
     int run()
     {
-        DataPipeline* data = m_report.data();
-        if (data) data->first();
-        startPage(data);
-        printBand(m_report.title, data);
-        if (data) {
-            for (; !data->eof(); data->next()) printBand(m_report.detail, data);
-        } else {
-            printBand(m_report.detail, nullptr);
-        }
-        printBand(m_report.summary, data);
-        if (m_sink) m_sink(m_page);
+        begin();
+        while (!done()) step();
         return m_pages;
     }
 
+    void begin()
+    {
+        DataPipeline* data = m_report.data();
+        if (data) data->first();
+        m_row = 0;
+        m_pages = 0;
+        m_phase = Phase::Title;
+        startPage(data, nullptr, nullptr);
+    }
+
+    // Lays out again from where page `index` began, that page's number then
+    // the next to complete. False when the data cannot go back there.
+    bool resume(const PageStart& start, int index)
+    {
+        DataPipeline* data = m_report.data();
+        if (data) {
+            data->first();
+            if (!data->seek(start.row)) return false;
+        }
+        m_row = start.row;
+        m_pages = index;
+        m_phase = start.phase;
+        m_page.items.clear();
+        startPage(data, start.band, start.rest);
+        if (!start.band) return true;
+        // The band the page began in, from where it stood, then the rest of its part of the pass.
+        if (start.rest) {
+            place(*start.band, data, *start.rest);
+        } else if (std::optional<Fragment> built = build(*start.band, data)) {
+            place(*start.band, data, std::move(*built));
+        }
+        finishPart(data);
+        return true;
+    }
+
+    bool done() const { return m_phase == Phase::Done; }
+
+    // Places the next band of the pass.
+    void step()
+    {
+        DataPipeline* data = m_report.data();
+        switch (m_phase) {
+        case Phase::Title: printBand(m_report.title, data); break;
+        case Phase::Details:
+            if (data->eof()) {
+                m_phase = Phase::Summary;
+                return;
+            }
+            printBand(m_report.detail, data);
+            break;
+        case Phase::DetailOnce: printBand(m_report.detail, nullptr); break;
+        case Phase::Summary: printBand(m_report.summary, data); break;
+        case Phase::Done: return;
+        }
+        finishPart(data);
+    }
+
+    int pages() const { return m_pages; }
+
 private:
+    // What follows the band of the current part.
+    void finishPart(DataPipeline* data)
+    {
+        switch (m_phase) {
+        case Phase::Title: m_phase = data ? Phase::Details : Phase::DetailOnce; break;
+        case Phase::Details:
+            data->next();
+            ++m_row;
+            break;
+        case Phase::DetailOnce: m_phase = Phase::Summary; break;
+        case Phase::Summary:
+            if (m_sink) m_sink(std::move(m_page), m_pages - 1);
+            m_page.items.clear();
+            m_phase = Phase::Done;
+            break;
+        case Phase::Done: break;
+        }
+    }
+
     std::optional<Fragment> build(Band& band, const DataPipeline* row)
     {
         if (band.beforePrint) band.beforePrint();
@@ -247,10 +338,13 @@ private:
         m_y += f.heightMm;
     }
 
-    void startPage(const DataPipeline* row)
+    // A new page, begun while `band` is placed with `rest` of it still to
+    // place (none: the band as built for the row).
+    void startPage(const DataPipeline* row, Band* band, std::shared_ptr<const Fragment> rest)
     {
-        if (m_pages > 0 && m_sink) m_sink(m_page);
+        if (m_pages > 0 && m_sink) m_sink(std::move(m_page), m_pages - 1);
         m_page.items.clear();  // its room serves the next page
+        if (m_starts) m_starts(PageStart{m_row, m_phase, band, std::move(rest)}, m_pages);
         ++m_pages;
         m_y = 0;
         if (auto f = build(m_report.pageHeader, row)) {
@@ -264,9 +358,18 @@ private:
     {
         std::optional<Fragment> built = build(band, row);
         if (!built) return;
+        place(band, row, std::move(*built));
+    }
+
+    // Places a built band, over as many pages as it takes.
+    void place(Band& band, const DataPipeline* row, Fragment f)
+    {
         // An empty band of no height leaves the page as fresh as it was.
-        const bool printsSomething = built->heightMm > 0 || !built->parts.isEmpty();
-        Fragment f = std::move(*built);
+        const bool printsSomething = f.heightMm > 0 || !f.parts.isEmpty();
+        bool whole = true;  // f is the band as built, not what a split left
+        auto nextPage = [&] {
+            startPage(row, &band, whole || counting() ? nullptr : std::make_shared<const Fragment>(f));
+        };
         for (;;) {
             const double space = m_printableHeight - m_y;
             if (f.heightMm <= std::max(space, 0.0) + Tolerance) {
@@ -274,12 +377,12 @@ private:
                 break;
             }
             if (band.keepTogether && !m_freshPage) {
-                startPage(row);
+                nextPage();
                 continue;
             }
             auto parts = split(f, space, Crossing::MovesOn);
             if (!parts && !m_freshPage) {
-                startPage(row);
+                nextPage();
                 continue;
             }
             // Not even a page of its own holds it whole: what crosses the page's end is cut there.
@@ -289,8 +392,9 @@ private:
                 break;
             }
             put(parts->first);
-            startPage(row);
             f = parts->second;
+            whole = false;
+            nextPage();
         }
         if (printsSomething) m_freshPage = false;
         if (band.afterPrint) band.afterPrint();
@@ -302,11 +406,89 @@ private:
     Report& m_report;
     Progress* m_progress;
     PageSink m_sink;
+    StartSink m_starts;
     Page m_page;  // the page being filled
     int m_pages = 0;
+    int m_row = 0;  // rows the data has moved on since its first
+    Phase m_phase = Phase::Title;
     double m_printableHeight;
     double m_y = 0;
     bool m_freshPage = true;
+};
+
+// A report's pages laid out as they are asked for. Where the data can go
+// back, a page is laid out again from where it began, and only the pages
+// last asked for are kept; otherwise every page is kept as it is laid out.
+class ReportPages : public PageSource {
+public:
+    ReportPages(Report& report, qsizetype expected)
+        : m_run(
+              report, nullptr, [this](Page&& page, int index) { completed(std::move(page), index); },
+              [this](const PageStart& start, int index) { started(start, index); }),
+          m_seekable(!report.data() || report.data()->seek(0)), m_expected(expected)
+    {
+        m_run.begin();
+    }
+
+    std::optional<Page> page(qsizetype index) override
+    {
+        for (const auto& [at, page] : m_recent)
+            if (at == index) return page;
+        if (!m_seekable && index < m_kept.size()) return m_kept.at(index);
+        if (m_complete && index >= m_laidOut) return std::nullopt;
+        // Lay out again from where the page began when the run is past it,
+        // and skip the pages between when it began further on.
+        if (m_seekable) {
+            qsizetype from = -1;
+            if (index < m_next)
+                from = index;
+            else if (const qsizetype known = std::min<qsizetype>(index, qsizetype(m_starts.size()) - 1); known > m_next)
+                from = known;
+            if (from >= 0 && m_run.resume(m_starts.at(from), int(from))) m_next = from;
+        }
+        m_wanted = index;
+        m_found.reset();
+        while (!m_found && !m_run.done()) m_run.step();
+        if (m_run.done() && !m_complete) m_complete = true;
+        std::optional<Page> found = std::move(m_found);
+        m_found.reset();
+        return found;
+    }
+
+    qsizetype laidOut() const override { return m_laidOut; }
+    bool complete() const override { return m_complete; }
+    qsizetype expected() const override { return m_expected; }
+
+private:
+    // The preview keeps the pages it shows itself.
+    static constexpr int KeptRecently = 1;
+
+    void started(const PageStart& start, int index)
+    {
+        if (m_seekable && index == m_starts.size()) m_starts.push_back(start);
+    }
+
+    void completed(Page&& page, int index)
+    {
+        m_next = index + 1;
+        m_laidOut = std::max<qsizetype>(m_laidOut, index + 1);
+        if (!m_seekable && index == m_kept.size()) m_kept.append(page);
+        if (index == m_wanted) m_found = page;
+        m_recent.push_back({index, std::move(page)});
+        if (m_recent.size() > KeptRecently) m_recent.pop_front();
+    }
+
+    LayoutRun m_run;
+    bool m_seekable;
+    qsizetype m_expected;
+    std::vector<PageStart> m_starts;  // where each page laid out so far began
+    std::deque<std::pair<qsizetype, Page>> m_recent;
+    PageList m_kept;       // every page, where the data cannot go back
+    qsizetype m_next = 0;  // the page the run completes next
+    qsizetype m_laidOut = 0;
+    qsizetype m_wanted = -1;
+    std::optional<Page> m_found;
+    bool m_complete = false;
 };
 
 }  // namespace
@@ -317,7 +499,17 @@ Document layOut(Report& report, Progress* progress)
     document.name = report.name();
     document.title = report.documentTitle;
     document.setup = report.page;
-    LayoutRun(report, progress, [&](const Page& page) { document.pages.append(page); }).run();
+    LayoutRun(report, progress, [&](Page&& page, int) { document.pages.append(page); }).run();
+    return document;
+}
+
+Document layOutOnDemand(Report& report, qsizetype expectedPages)
+{
+    Document document;
+    document.name = report.name();
+    document.title = report.documentTitle;
+    document.setup = report.page;
+    document.pages = PageList(std::make_shared<ReportPages>(report, expectedPages));
     return document;
 }
 

@@ -15,6 +15,9 @@ class Progress;
 // progress, each band placed is a step (the pages so far), and a cancel by the
 // user stops the pass with PrintCancelled.
 Document layOut(Report& report, Progress* progress = nullptr);
+// The pages of the same pass, laid out as they are asked for, while the
+// report lives; `expectedPages` is what a first pass counted (0: none did).
+Document layOutOnDemand(Report& report, qsizetype expectedPages = 0);
 // The same pass, keeping no page: how many pages it gives.
 int countPages(Report& report, Progress* progress = nullptr);
 

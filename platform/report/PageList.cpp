@@ -82,6 +82,7 @@ quint32 PageList::styleNumber(const TextStyle& style)
 
 void PageList::append(const Page& page)
 {
+    if (m_source) throw std::logic_error("pages laid out on demand are not appended to");
     QByteArray packed;
     Writer out(packed);
     out.number(quint32(page.items.size()));
@@ -119,8 +120,33 @@ void PageList::append(const Page& page)
     m_packed << packed;
 }
 
+qsizetype PageList::size() const
+{
+    if (!m_source) return m_packed.size();
+    while (!m_source->complete()) m_source->page(m_source->laidOut());
+    return m_source->laidOut();
+}
+
+bool PageList::has(qsizetype index) const
+{
+    if (index < 0) return false;
+    if (!m_source) return index < m_packed.size();
+    return index < m_source->laidOut() || m_source->page(index).has_value();
+}
+
+qsizetype PageList::knownTotal() const
+{
+    if (!m_source || m_source->complete()) return laidOut();
+    return m_source->expected();
+}
+
 Page PageList::at(qsizetype index) const
 {
+    if (m_source) {
+        std::optional<Page> page = index >= 0 ? m_source->page(index) : std::nullopt;
+        if (!page) throw std::out_of_range("no such page");
+        return std::move(*page);
+    }
     if (index < 0 || index >= size()) throw std::out_of_range("no such page");
     Reader in(m_packed.at(index));
     Page page;

@@ -1,25 +1,56 @@
 #pragma once
-// The pages of a document. Each page is kept packed once it is laid out: a
-// year's list runs to thousands of pages, and a page as placed items takes
-// several times the room of its packed form. Reading a page unpacks a copy,
-// so keep the page, not a pointer into it, while its items are in use.
+// The pages of a document: either kept, each packed once it is laid out (a
+// page as placed items takes several times the room of its packed form), or
+// laid out as they are asked for from a report that is still there (see
+// PageSource), so that a list of any length takes the same room. Reading a
+// page gives a copy, so keep the page, not a pointer into it, while its items
+// are in use.
 #include "platform/report/Page.h"
 
 #include <QByteArray>
+#include <memory>
+#include <optional>
 
 namespace report {
 
+// Pages laid out on demand. Asking for a page lays out the pages before it
+// that are not laid out yet; a page asked for again may be laid out again.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    // The page, or nothing past the last one.
+    virtual std::optional<Page> page(qsizetype index) = 0;
+    // How many pages are laid out so far, and whether that is all of them.
+    virtual qsizetype laidOut() const = 0;
+    virtual bool complete() const = 0;
+    // How many pages a first pass counted; 0 when none did.
+    virtual qsizetype expected() const { return 0; }
+};
+
 class PageList {
 public:
-    qsizetype size() const { return m_packed.size(); }
-    bool isEmpty() const { return m_packed.isEmpty(); }
+    PageList() = default;
+    explicit PageList(std::shared_ptr<PageSource> source) : m_source(std::move(source)) {}
+
+    // Every page: a list laid out on demand is laid out to its end first.
+    qsizetype size() const;
+    bool isEmpty() const { return !has(0); }
+    // Whether there is a page `index`, laying out as far as that takes.
+    bool has(qsizetype index) const;
+    // How many pages are known without laying out more, and whether that is all.
+    qsizetype laidOut() const { return m_source ? m_source->laidOut() : m_packed.size(); }
+    bool complete() const { return !m_source || m_source->complete(); }
+    // The number of pages when known beforehand (kept, complete or counted); 0 otherwise.
+    qsizetype knownTotal() const;
+    // Laid out on demand, from a report that must outlive this list.
+    bool onDemand() const { return m_source != nullptr; }
     // Throws std::out_of_range past the end.
     Page at(qsizetype index) const;
     Page operator[](qsizetype index) const { return at(index); }
     Page first() const { return at(0); }
     Page last() const { return at(size() - 1); }
     // An empty page past the end.
-    Page value(qsizetype index) const { return index >= 0 && index < size() ? at(index) : Page{}; }
+    Page value(qsizetype index) const { return has(index) ? at(index) : Page{}; }
     void append(const Page& page);
 
     class const_iterator {
@@ -44,6 +75,7 @@ private:
     quint32 nameNumber(const QString& name);
     quint32 styleNumber(const TextStyle& style);
 
+    std::shared_ptr<PageSource> m_source;
     QList<QByteArray> m_packed;
     // What many items share is kept once and referred to by number.
     QStringList m_names;  // a template's elements: few, and compared faster than hashed

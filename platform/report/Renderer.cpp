@@ -88,12 +88,14 @@ void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, dou
 
 namespace {
 
-QString stageLabel(RenderPurpose purpose)
+// Pages laid out as they are drawn have no total until the last.
+QString stageLabel(RenderPurpose purpose, bool totalKnown)
 {
+    const QString ofTotal = totalKnown ? QStringLiteral(" of %2 ...") : QStringLiteral(" ...");
     switch (purpose) {
-    case RenderPurpose::Printing: return QStringLiteral("Printing page %1 of %2 ...");
-    case RenderPurpose::Preview: return QStringLiteral("Preparing page %1 of %2 ...");
-    case RenderPurpose::File: return QStringLiteral("Writing page %1 of %2 ...");
+    case RenderPurpose::Printing: return QStringLiteral("Printing page %1") + ofTotal;
+    case RenderPurpose::Preview: return QStringLiteral("Preparing page %1") + ofTotal;
+    case RenderPurpose::File: return QStringLiteral("Writing page %1") + ofTotal;
     }
     return {};
 }
@@ -105,9 +107,11 @@ void render(const Document& document, QPagedPaintDevice& device, RenderPurpose p
     const PrintError failed(QString("The document \"%1\" could not be printed.").arg(document.displayTitle()));
     QPainter painter;
     if (!painter.begin(&device)) throw failed;
-    if (progress) progress->begin(stageLabel(purpose), int(document.pages.size()));
+    const qsizetype total = document.pages.knownTotal();
+    if (progress) progress->begin(stageLabel(purpose, total > 0), int(total));
     try {
-        for (int i = 0; i < document.pages.size(); ++i) {
+        // Each page is laid out as it is drawn, and gone once it is.
+        for (int i = 0; document.pages.has(i); ++i) {
             if (i > 0) device.newPage();
             renderPage(document.pages.at(i), document.setup, painter, device.logicalDpiX(), device.logicalDpiY());
             if (progress) progress->step(i + 1);

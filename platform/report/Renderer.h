@@ -18,8 +18,7 @@ enum class RenderPurpose { Printing, Preview, File };
 // page must be the document's paper with no margins (origin at the corner).
 // Throws PrintError when the device cannot be painted on and, with a
 // progress, PrintCancelled when the user stops the work.
-void render(const Document& document, QPagedPaintDevice& device, RenderPurpose purpose,
-            Progress* progress = nullptr);
+void render(const Document& document, QPagedPaintDevice& device, RenderPurpose purpose, Progress* progress = nullptr);
 void renderPage(const Page& page, const PageSetup& setup, QPainter& painter, double deviceDpiX, double deviceDpiY);
 
 // Writes the document to a PDF file. The file is replaced only once the whole

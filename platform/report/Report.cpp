@@ -42,7 +42,17 @@ bool Report::print()
 {
     Progress progress(displayTitle(documentTitle));
     try {
-        const Document document = layout(&progress);
+        // A first pass keeps its figures, not its pages; the pages are laid
+        // out as the device takes them.
+        qsizetype counted = 0;
+        if (twoPass) {
+            progress.begin(QStringLiteral("Preparing page %1 ..."));
+            counted = countPages(*this, &progress);
+            if (endFirstPass) endFirstPass();
+            progress.end();
+        }
+        const Document document = layOutOnDemand(*this, counted);
+        document.pages.has(0);  // the pictures are read with the first page
         tellUnreadablePictures();
         PrintJob job;
         if (onIssued) job.issued = [&](Issue how) { onIssued(document, how); };

@@ -255,7 +255,8 @@ RecordingDevice::~RecordingDevice() { g_device = m_previous; }
 
 void RecordingDevice::output(const Document& document, const PrintJob& job)
 {
-    printed.append({document, job});
+    // The report goes once output returns: its pages are kept now.
+    printed.append({document.kept(job.progress), job});
     printed.last().job.progress = nullptr;  // it lives only while the print runs
     if (job.issued)
         job.issued(issueAs.value_or(job.type == DeviceType::Printer ? Issue::Printed

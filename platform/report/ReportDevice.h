@@ -47,6 +47,9 @@ public:
     explicit PrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The document handed to output() may lay out its pages as they are read,
+// from a report that is there only while output() runs: a device that keeps
+// it keeps Document::kept().
 class ReportDevice {
 public:
     virtual ~ReportDevice() = default;

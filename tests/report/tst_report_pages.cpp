@@ -73,6 +73,27 @@ QString dump(const report::Document& d)
     return out.join('\n') + '\n';
 }
 
+// Keeps each document as a recording device does, and besides reads its
+// pages out of order, as a preview paging back and forth asks for them: the
+// last, the first, the last again, then backwards.
+class PagingDevice : public report::RecordingDevice {
+public:
+    QList<report::Document> pagedBack;
+    void output(const report::Document& document, const report::PrintJob& job) override
+    {
+        report::Document paged = document;
+        paged.pages = report::PageList();
+        const qsizetype count = document.pages.size();
+        QList<report::Page> pages(count);
+        pages[count - 1] = document.pages.at(count - 1);
+        pages[0] = document.pages.at(0);
+        for (qsizetype i = count - 1; i > 0; --i) pages[i] = document.pages.at(i);
+        for (const report::Page& page : pages) paged.pages.append(page);
+        pagedBack << paged;
+        RecordingDevice::output(document, job);
+    }
+};
+
 PrintedTest currentTest() { return PrintedTest::fromRow(*dmDriver->TestFile); }
 // "S": to the screen.
 CertificateContext reprint() { return CertificateContext::reprint("S"); }
@@ -114,10 +135,11 @@ class TestReportPages : public QObject {
         if (!dm->TestFile->gotoRowId(rowId)) qFatal("no such test row");
     }
 
-    void check(const QString& name, const report::RecordingDevice& device)
+    void check(const QString& name, const PagingDevice& device)
     {
         QCOMPARE(device.printed.size(), 1);
         const QString pages = dump(device.last().document);
+        QCOMPARE(dump(device.pagedBack.last()), pages);
         const QString folder = qEnvironmentVariable("CORVANE_WRITE_PAGES");
         if (!folder.isEmpty()) {
             QFile out(QDir(folder).filePath(name + ".txt"));
@@ -146,7 +168,7 @@ class TestReportPages : public QObject {
         QCoreApplication::processEvents();
         replaceText(dialog->teStartDate, start);
         replaceText(dialog->teEndDate, end);
-        report::RecordingDevice device;
+        PagingDevice device;
         QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
         flushDeletions();
         check(name, device);
@@ -180,7 +202,9 @@ private slots:
             "journey begins and how should the meter be set for the waiting time at the start of the journey?";
         for (int i = 0; i < 30; ++i) {
             const QString question =
-                i % 7 == 3 ? longQuestion + QString(" (%1)").arg(i) : QString("Question %1 of the sample set").arg(i);
+                i % 7 == 3   ? longQuestion + QString(" (%1)").arg(i)
+                : i % 5 == 1 ? QStringList(i == 16 ? 6 : 2, longQuestion).join(' ') + QString(" (%1)").arg(i)
+                             : QString("Question %1 of the sample set").arg(i);
             addAnswer(knowledgeNo, question,
                       i % 5 == 0 ? QString("A long answer that runs on past the width of its single line, and then "
                                            "further still, so that only its first line can show in the list")
@@ -211,7 +235,7 @@ private slots:
         QCoreApplication::processEvents();
         replaceText(dialog->teStartDate, "01/02/2026");
         replaceText(dialog->teEndDate, "17/03/2026");
-        report::RecordingDevice device;
+        PagingDevice device;
         QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
         flushDeletions();
         check("question-statistics", device);
@@ -228,7 +252,7 @@ private slots:
     {
         QFETCH(QString, name);
         makeCurrent(name == "scores-suitability" ? suitabilityTest : knowledgeTest);
-        report::RecordingDevice device;
+        PagingDevice device;
         if (name == "answers")
             PrintAnswers(*dm->TestFile, dm->CalveringDatabase);
         else
@@ -246,7 +270,7 @@ private slots:
     {
         QFETCH(QString, name);
         makeCurrent(name.startsWith("Suit") ? suitabilityTest : knowledgeTest);
-        report::RecordingDevice device;
+        PagingDevice device;
         const PrintedTest test = currentTest();
         if (name == "SuitPass") PrintSuitPass(test, reprint());
         if (name == "SuitFail") PrintSuitFail(test, reprint());
