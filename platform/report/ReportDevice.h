@@ -74,6 +74,7 @@ private:
 // declines. The preview window asks through it; tests answer it.
 using SaveFileQuestion = std::function<QString(QWidget* parent, const QString& proposedPath)>;
 void setSaveFileQuestion(SaveFileQuestion question);  // nullptr: the file dialog again
+QString askSaveFileName(QWidget* parent, const QString& proposedPath);
 // The folder in which a PDF file is first proposed: the user's documents.
 QString proposedPdfFolder();
 

@@ -6,23 +6,23 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Layout.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/Progress.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
-#include <QAccessible>
+#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QToolButton>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolButton>
 
 using namespace report;
 
@@ -167,7 +167,7 @@ private slots:
     void thePreviewWindowOpensMaximisedWithThePages();
     void cancellingStopsTheWorkPrintsNothingAndSaysSo_data();
     void cancellingStopsTheWorkPrintsNothingAndSaysSo();
-    void cancellingThePreviewClosesIt();
+    void thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut();
     void thePreviewBearsTheTitleAndSavesUnderTheProposedName();
     void thePreviewWorksByKeyboardAndByEar();
     void proposedFileNamesStayInTheirFolder_data();
@@ -934,8 +934,10 @@ void ReportLayoutTest::thePreviewWindowOpensMaximisedWithThePages()
         maximised = w->windowState().testFlag(Qt::WindowMaximized);
         for (QAction* action : w->findChildren<QAction*>())
             if (action->isVisible() && action->isEnabled()) offered << action->text();
-        if (auto* preview = w->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
-        QVERIFY(qobject_cast<QPrintPreviewDialog*>(w));
+        auto* preview = qobject_cast<PreviewWindow*>(w);
+        QVERIFY(preview);
+        while (!preview->allLaidOut()) QCoreApplication::processEvents();
+        pages = preview->pages()->pageCount();
         w->close();
     });
     r.print();
@@ -1013,29 +1015,58 @@ void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
     QVERIFY(!progressWindow());
 }
 
-void ReportLayoutTest::cancellingThePreviewClosesIt()
+// A long list shows its first page at once and lays out the others while
+// the user reads; End goes to the last page once it is known, and Print from
+// the window prints every page, as laid out, while the layout goes on.
+void ReportLayoutTest::thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut()
 {
-    ProgressAtOnce atOnce;
-    Report r("preview");
-    r.detail.heightMm = 100;
+    Report r("long");
+    r.documentTitle = "A long list";
+    r.detail.heightMm = 7.1;
     r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
-    r.setData(std::make_unique<ListPipeline>(numberedRows(6)));
-    const Document document = r.layout();
-    Progress progress("preview");
-    PrintJob job;
-    job.type = DeviceType::Screen;
-    job.progress = &progress;
-    bool pressed = false;
-    QString stage;
-    QTimer::singleShot(0, [&] {  // while the preview draws its pages
-        if (QProgressDialog* window = progressWindow()) stage = window->labelText();
-        pressed = pressCancel();
+    r.setData(std::make_unique<ListPipeline>(numberedRows(20000)));  // about 500 pages
+    r.deviceType = DeviceType::Screen;
+    QTemporaryDir dir;
+    const QString printed = dir.filePath("printed.pdf");
+    setPrintQuestion([&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
     });
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, SystemDevice().output(document, job));
-    QVERIFY(pressed);
-    // Drawing the preview prints nothing: it says so.
-    QVERIFY2(stage.startsWith("Preparing page ") && stage.endsWith(" of 3 ..."), qPrintable(stage));
-    QVERIFY(!QApplication::activeModalWidget());
+    std::optional<Issue> issued;
+    r.onIssued = [&](const Document&, Issue how) { issued = how; };
+    int shownAtOnce = 0, lastPage = 0, currentAfterEnd = 0;
+    bool completeAtOnce = true;
+    QString firstText, statusAtOnce;
+    onNextModal([&](QWidget* w) {
+        auto* preview = qobject_cast<PreviewWindow*>(w);
+        QVERIFY(preview);
+        shownAtOnce = preview->pages()->pageCount();
+        completeAtOnce = preview->allLaidOut();
+        statusAtOnce = w->findChild<QLabel*>("PageStatus")->text();
+        preview->findChild<QAction*>("actLastPage")->trigger();
+        while (!preview->allLaidOut()) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        lastPage = preview->pages()->pageCount();
+        currentAfterEnd = preview->currentPage();
+        preview->findChild<QAction*>("actPrint")->trigger();
+        w->close();
+    });
+    r.print();
+    setPrintQuestion(nullptr);
+    QVERIFY(shownAtOnce >= 1);
+    QVERIFY(!completeAtOnce);
+    QVERIFY2(statusAtOnce.startsWith("of at least "), qPrintable(statusAtOnce));
+    QVERIFY(lastPage > 400);
+    QCOMPARE(currentAfterEnd, lastPage);
+    QCOMPARE(issued, Issue::PrintedFromPreview);
+    // Every page reached the printer: the last row is on the last page.
+    QProcess p;
+    p.start("pdfinfo", {printed});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) QSKIP("pdfinfo is not installed");
+    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput())
+                 .contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(lastPage))),
+             "the printed file has another number of pages");
 }
 
 void ReportLayoutTest::thePreviewBearsTheTitleAndSavesUnderTheProposedName()
@@ -1055,7 +1086,7 @@ void ReportLayoutTest::thePreviewBearsTheTitleAndSavesUnderTheProposedName()
     QString title, docName;
     onNextModal([&](QWidget* w) {
         title = w->windowTitle();
-        docName = qobject_cast<QPrintPreviewDialog*>(w)->printer()->docName();
+        docName = qobject_cast<PreviewWindow*>(w)->printDocumentName();
         w->findChild<QAction*>("actSavePdf")->trigger();
         w->close();
     });
@@ -1100,7 +1131,7 @@ void ReportLayoutTest::thePreviewWorksByKeyboardAndByEar()
         }
         for (QAction* action : w->findChildren<QAction*>())
             if (action->shortcut() == QKeySequence(QKeySequence::Print)) printShortcut = action->text();
-        if (auto* pages = w->findChild<QPrintPreviewWidget*>())
+        if (auto* pages = w->findChild<PageView*>())
             pagesName = QAccessible::queryAccessibleInterface(pages)->text(QAccessible::Name);
         QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
         onNextModal([&](QWidget* box) {
