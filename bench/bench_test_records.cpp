@@ -224,7 +224,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a window was not painted with its first screen when shown\n");
         return 1;
     }
-    Bench::report("open the records form and show the first screen", open, openFloorMs, 1.5);
+    Bench::report("open the records form and show the first screen", open, openFloorMs, 1.2);
 
     // 2. Search keystrokes: the handler, and every cell of the screen read as
     // a paint reads it, beside plain SQL seeking and reading one screen.
@@ -262,7 +262,7 @@ int main(int argc, char** argv)
         if (total < typing) typing = total, perKeystroke = times;
         if (floorTotal < typingFloor) typingFloor = floorTotal, perFloorKeystroke = floorTimes;
     }
-    Bench::report("200 search keystrokes, the screen's cells read", typing, typingFloor, 2.0);
+    Bench::report("200 search keystrokes, the screen's cells read", typing, typingFloor, 1.3);
     const auto slowest = std::max_element(perKeystroke.begin(), perKeystroke.end());
     std::printf(
         "per keystroke: median %.3f ms, slowest %.3f ms (\"%s\", goal under 5 ms); floor median %.3f ms, slowest %.3f ms\n",
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
         painted = std::min(painted, total);
         paintedFloor = std::min(paintedFloor, floorTotal);
     }
-    Bench::report("  the same, each screen painted", painted, paintedFloor, 2.0);
+    Bench::report("  the same, each screen painted", painted, paintedFloor, 1.3);
 
     // 3. Paging down 100 screens from the start with the keyboard, beside
     // plain SQL reading each next screen after the last row of the one before.

@@ -8,12 +8,15 @@
 #include "data/SharedValues.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Table.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FolderOpener.h"
 #include "reports/CertificatePrinting.h"
 #include "reports/DocumentArchive.h"
 #include "tests/delivery/TestFormFixture.h"
 #include "tests/support/TestSupport.h"
+
+#include <QPrinter>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -273,6 +276,8 @@ private slots:
                                         << "";
         QTest::newRow("saved from the preview") << "save"
                                                 << "saved as PDF from the preview";
+        QTest::newRow("printed from the preview") << "print"
+                                                  << "printed from the preview";
         QTest::newRow("saving declined in the preview") << "decline"
                                                         << "";
         QTest::newRow("no printer") << "no printer"
@@ -298,10 +303,18 @@ private slots:
         const bool atMarking = route.startsWith("marking ");
         if (atMarking) route = route.mid(8);
         report::setSaveFileQuestion([&](QWidget*, const QString&) { return route == "save" ? saved : QString(); });
+        report::setPrintQuestion([&](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);  // a printer that is a file, to read back
+            printer.setOutputFileName(saved);
+            return true;
+        });
         MessageLog log;
         if (route != "no printer")
             onNextModal([&](QWidget* preview) {
-                if (route != "close") QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+                if (route == "print")
+                    QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+                else if (route != "close")
+                    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
                 preview->close();
             });
         bool done = false;
@@ -311,6 +324,7 @@ private slots:
         });
         QTRY_VERIFY(done);
         report::setSaveFileQuestion(nullptr);
+        report::setPrintQuestion(nullptr);
         report::setDevice(nullptr);
 
         const QStringList kept = pdfsBelow(archive());
@@ -319,6 +333,12 @@ private slots:
         } else {
             QCOMPARE(kept.size(), 1);
             QVERIFY(textOf(archive() + "/" + kept.first() + ".issued").split('\n').contains("how=" + how));
+        }
+        // What the preview printed or saved holds the same pages as the archive's copy.
+        if ((route == "print" || route == "save") && !QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            const QString archived = pdfText(archive() + "/" + kept.first());
+            QVERIFY(archived.contains("Knowledge"));
+            QCOMPARE(pdfText(saved), archived);
         }
         if (route == "no printer") QCOMPARE(log.texts(), QStringList{report::SystemDevice::noPrinterMessage()});
     }
