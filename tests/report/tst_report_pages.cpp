@@ -1,3 +1,4 @@
+// CTest labels: backend
 // Every document's laid-out pages, element for element (kind, name, place,
 // style, text and the lines it prints as), on a fixed fixture, against the
 // pages kept in tests/report/pages: how pages are laid out may change, what
