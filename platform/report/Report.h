@@ -1,7 +1,8 @@
 #pragma once
 // A report: a page, four bands, the rows it prints and the device it prints
-// to. Laying it out runs the band events and gives the pages; printing lays
-// it out and hands the pages to the device, showing progress on long work.
+// to. Laying it out runs the band events and gives the pages; printing hands
+// the device a document whose pages are laid out as the device takes them,
+// showing progress on long work.
 #include "platform/report/Band.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/ReportDevice.h"
@@ -38,8 +39,11 @@ public:
     void setData(std::unique_ptr<DataPipeline> data) { m_data = std::move(data); }
     DataPipeline* data() const { return m_data.get(); }
 
-    // Two passes: the whole report is laid out once, `endFirstPass` runs, and
-    // the second layout gives the pages. Band events run in both passes.
+    // Two passes: a first pass runs over every row, keeping its figures but no
+    // page, `endFirstPass` runs, and the second pass gives the pages. Band
+    // events run in both passes. A page of the second pass may be laid out
+    // again from the row it began with (the preview paging back), so a band's
+    // events fill it from its row alone.
     bool twoPass = false;
     std::function<void()> endFirstPass;
 
@@ -52,7 +56,8 @@ public:
     // issued can be kept; never when the output failed.
     std::function<void(const Document&, Issue)> onIssued;
 
-    // With a progress, a cancel by the user throws PrintCancelled.
+    // Every page, laid out now and kept. With a progress, a cancel by the
+    // user throws PrintCancelled.
     Document layout(Progress* progress = nullptr);
     // False when the user cancelled the work; that is then said in a message
     // and nothing is printed.
