@@ -251,6 +251,7 @@ void PageView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp: showPage(currentPage() - 1); return;
     case Qt::Key_PageDown: showPage(currentPage() + 1); return;
     case Qt::Key_Home: showPage(0); return;
+    case Qt::Key_End: emit lastPageWanted(); return;
     default: break;
     }
     if (zoomKeys && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)) {
@@ -333,6 +334,7 @@ PreviewWindow::PreviewWindow(const Document& document, const PrintJob& job, QWid
     });
     connect(m_view, &PageView::currentPageChanged, this, [this] { updateStatus(); });
     connect(m_view, &PageView::failed, this, [this] { fail(); });
+    connect(m_view, &PageView::lastPageWanted, this, [this] { goToEnd(); });
 
     // The first page at once, the others between the user's own work.
     try {

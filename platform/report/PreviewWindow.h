@@ -44,6 +44,8 @@ public:
 
 signals:
     void currentPageChanged(int index);
+    // End: the last page, which may not be laid out yet.
+    void lastPageWanted();
     // A page could not be laid out; the window closes and says why.
     void failed();
 

@@ -1016,7 +1016,8 @@ void ReportLayoutTest::cancellingStopsTheWorkPrintsNothingAndSaysSo()
 }
 
 // A long list shows its first page at once and lays out the others while
-// the user reads; End goes to the last page once it is known, and Print from
+// the user reads; End goes to the last page once it is known, Page Up one
+// back, and Print from
 // the window prints every page, as laid out, while the layout goes on.
 void ReportLayoutTest::thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut()
 {
@@ -1035,7 +1036,7 @@ void ReportLayoutTest::thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut()
     });
     std::optional<Issue> issued;
     r.onIssued = [&](const Document&, Issue how) { issued = how; };
-    int shownAtOnce = 0, lastPage = 0, currentAfterEnd = 0;
+    int shownAtOnce = 0, lastPage = 0, currentAfterEnd = 0, currentAfterPageUp = 0;
     bool completeAtOnce = true;
     QString firstText, statusAtOnce;
     onNextModal([&](QWidget* w) {
@@ -1044,11 +1045,13 @@ void ReportLayoutTest::thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut()
         shownAtOnce = preview->pages()->pageCount();
         completeAtOnce = preview->allLaidOut();
         statusAtOnce = w->findChild<QLabel*>("PageStatus")->text();
-        preview->findChild<QAction*>("actLastPage")->trigger();
+        QTest::keyClick(preview->pages(), Qt::Key_End);
         while (!preview->allLaidOut()) QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         lastPage = preview->pages()->pageCount();
         currentAfterEnd = preview->currentPage();
+        QTest::keyClick(preview->pages(), Qt::Key_PageUp);
+        currentAfterPageUp = preview->currentPage();
         preview->findChild<QAction*>("actPrint")->trigger();
         w->close();
     });
@@ -1059,6 +1062,7 @@ void ReportLayoutTest::thePreviewShowsTheFirstPageBeforeTheLastIsLaidOut()
     QVERIFY2(statusAtOnce.startsWith("of at least "), qPrintable(statusAtOnce));
     QVERIFY(lastPage > 400);
     QCOMPARE(currentAfterEnd, lastPage);
+    QCOMPARE(currentAfterPageUp, lastPage - 1);
     QCOMPARE(issued, Issue::PrintedFromPreview);
     // Every page reached the printer: the last row is on the last page.
     QProcess p;
