@@ -32,7 +32,12 @@ class TestsByDateList : public report::Report {
 public:
     explicit TestsByDateList(db::Database& database);
 
-    db::Query query;  // the tests from :Start to :End, both included; by date, surname, forename
+    // The tests from :Start to :End, both included; by date, surname,
+    // forename, and tests alike in all three in the order they were recorded.
+    db::Query query;
+    // How many rows the list reads at a time (small in tests, so that chunks
+    // end inside a day's tests).
+    static inline int chunkRows = 1000;
     report::Label* title;
     report::Label* name;
     report::Label* type;

@@ -43,6 +43,15 @@ void Query::setForwardOnly(bool forwardOnly)
 {
     close();
     m_forwardOnly = forwardOnly;
+    m_chunkRows = 0;
+}
+
+void Query::setChunkedStream(const QString& keyColumn, const QString& lowerBoundParameter, int chunkRows)
+{
+    setForwardOnly(true);
+    m_keyColumn = keyColumn;
+    m_lowerBound = lowerBoundParameter;
+    m_chunkRows = std::max(chunkRows, 1);
 }
 
 int Query::recordCount() const
@@ -66,9 +75,35 @@ void Query::setParam(const QString& name, const QVariant& value)
 void Query::open()
 {
     if (m_active) return;
-    const QString text = sql();
-    if (!text.trimmed().startsWith("select", Qt::CaseInsensitive))
+    if (!sql().trimmed().startsWith("select", Qt::CaseInsensitive))
         throw DatabaseError("Only SELECT statements can be run as queries");
+    m_rows.clear();
+    m_row = 0;
+    m_movedOn = false;
+    m_streamed = 0;
+    if (m_chunkRows > 0) {
+        m_chunkStarts = {ChunkStart{}};
+        readChunk(0);
+        m_active = true;
+        return;
+    }
+    std::unique_ptr<QSqlQuery> q = execute(sql(), {});
+    readColumns(q->record());
+    if (m_forwardOnly) {
+        m_stream = std::move(q);
+        readStreamedRow();
+    } else {
+        while (q->next()) {
+            QVariantList row;
+            for (int i = 0; i < m_columns.size(); ++i) row << q->value(i);
+            m_rows << row;
+        }
+    }
+    m_active = true;
+}
+
+std::unique_ptr<QSqlQuery> Query::execute(const QString& text, const QVariant& lowerBound)
+{
     auto q = std::make_unique<QSqlQuery>(m_database->connection());
     // Where the engine cannot keep a read open beside other statements, the
     // whole result is fetched at once, and a forward-only query walks it.
@@ -82,6 +117,12 @@ void Query::open()
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
         const QString name = it.next().captured(1);
+        if (!lowerBound.isNull() && name.compare(m_lowerBound, Qt::CaseInsensitive) == 0) {
+            q->bindValue(":" + name, lowerBound.typeId() == QMetaType::QDate
+                                         ? QVariant(lowerBound.toDate().toString(Qt::ISODate))
+                                         : lowerBound);
+            continue;
+        }
         if (!m_params.contains(name.toLower())) throw DatabaseError(QString("Parameter '%1' has no value").arg(name));
         q->bindValue(":" + name, m_params.value(name.toLower()));
     }
@@ -90,22 +131,48 @@ void Query::open()
         q.reset();
         m_database->throwFailure(failure);
     }
-    readColumns(q->record());
-    m_rows.clear();
-    m_row = 0;
-    m_movedOn = false;
-    m_streamed = 0;
-    if (m_forwardOnly) {
-        m_stream = std::move(q);
-        readStreamedRow();
-    } else {
-        while (q->next()) {
-            QVariantList row;
-            for (int i = 0; i < m_columns.size(); ++i) row << q->value(i);
-            m_rows << row;
+    return q;
+}
+
+// Reads chunk `chunk`, whose start is known, and finishes its statement
+// before any of its rows is used; notes where the next chunk starts.
+void Query::readChunk(int chunk)
+{
+    const ChunkStart start = m_chunkStarts.at(chunk);
+    // Both numbers are our own: nothing typed reaches the statement's text.
+    const QString text = sql() + QString("\nlimit %1 offset %2").arg(m_chunkRows).arg(start.skip);
+    std::unique_ptr<QSqlQuery> q = execute(text, start.key);
+    if (chunk == 0 || m_columns.isEmpty()) readColumns(q->record());
+    QList<QVariantList> rows;
+    bool failed = false;
+    while (rows.size() < m_chunkRows) {
+        if (!q->next()) {
+            failed = q->lastError().isValid();
+            break;
         }
+        QVariantList row;
+        for (int i = 0; i < m_columns.size(); ++i) row << q->value(i);
+        rows << row;
     }
-    m_active = true;
+    const QString failure = failed ? errorText(*q) : QString();
+    q->finish();
+    q.reset();
+    if (failed) m_database->throwFailure(failure);
+
+    m_rows = std::move(rows);
+    m_row = 0;
+    m_chunk = chunk;
+    m_lastChunk = m_rows.size() < m_chunkRows;
+    if (m_lastChunk || chunk + 1 < m_chunkStarts.size()) return;
+    // The next chunk runs from the last key read, passing over the rows of
+    // that key handed out: these at the end of this chunk, and when the whole
+    // chunk has that key, those passed over to reach it.
+    const int keyAt = existingColumn(m_keyColumn);
+    const QVariant key = m_rows.last().at(keyAt);
+    int run = 0;
+    for (auto r = m_rows.crbegin(); r != m_rows.crend() && r->at(keyAt) == key; ++r) ++run;
+    if (run == m_rows.size() && key == start.key) run += start.skip;
+    m_chunkStarts.append({key, run});
 }
 
 void Query::readColumns(const QSqlRecord& record)
@@ -142,10 +209,17 @@ void Query::close()
     m_stream.reset();
     m_rows.clear();
     m_row = 0;
+    m_chunkStarts.clear();
+    m_chunk = 0;
+    m_lastChunk = false;
 }
 
 void Query::first()
 {
+    if (m_chunkRows > 0) {
+        seek(0);
+        return;
+    }
     if (m_forwardOnly && m_movedOn) throw DatabaseError("A forward-only query cannot go back to its first row");
     m_row = 0;
 }
@@ -159,6 +233,10 @@ void Query::next()
     }
     m_movedOn = true;
     ++m_streamed;
+    if (m_chunkRows > 0) {
+        if (++m_row == m_rows.size() && !m_lastChunk) readChunk(m_chunk + 1);
+        return;
+    }
     if (m_stream)
         readStreamedRow();
     else
@@ -169,6 +247,18 @@ void Query::seek(int row)
 {
     if (!m_forwardOnly) {
         m_row = std::clamp(row, 0, int(m_rows.size()));
+        return;
+    }
+    if (m_chunkRows > 0) {
+        if (!m_active) open();
+        // From the nearest chunk whose start is known, or within this one.
+        const int chunk = std::min(std::max(row, 0) / m_chunkRows, int(m_chunkStarts.size()) - 1);
+        if (chunk != m_chunk)
+            readChunk(chunk);
+        else if (row < m_streamed)
+            m_row = 0;
+        m_streamed = m_chunk * m_chunkRows + m_row;
+        while (m_streamed < row && !eof()) next();
         return;
     }
     if (!m_active || row < m_streamed) {

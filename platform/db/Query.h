@@ -2,7 +2,8 @@
 // A read-only SELECT with named parameters (":Start"). Its rows are read
 // into memory when it opens, so reports can walk them more than once; a
 // forward-only query reads one row at a time instead, for a single walk over
-// more rows than memory should hold.
+// more rows than memory should hold; a chunked one reads a few hundred rows
+// at a time and holds no statement open between them.
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -34,6 +35,16 @@ public:
     // Set before opening. A forward-only query cannot go back to its first
     // row once it has moved on, and has no record count.
     void setForwardOnly(bool forwardOnly);
+    // Set before opening: forward-only, read `chunkRows` rows at a time, each
+    // chunk by a statement of its own that is finished before its rows are
+    // handed out, so that no read stays open between them (on a shared file
+    // an open read keeps every other workstation from writing; a server's
+    // result is fetched whole). The SQL must order its rows by `keyColumn`
+    // first and end in its ORDER BY, which must decide every tie; no row in
+    // range may have a NULL key. A chunk goes on from the last key read,
+    // given to `lowerBoundParameter` ("where Test_Date >= :Start"), passing
+    // over the rows of that key already handed out.
+    void setChunkedStream(const QString& keyColumn, const QString& lowerBoundParameter, int chunkRows);
 
     void open();
     void close();
@@ -60,6 +71,12 @@ private:
     int existingColumn(const QString& name) const;  // throws when the query has no such field
     QVariant valueAt(int column) const;
     void readStreamedRow();
+    struct ChunkStart {
+        QVariant key;  // the lower bound to run from; null: the query's own
+        int skip = 0;  // rows of that key handed out before
+    };
+    std::unique_ptr<QSqlQuery> execute(const QString& text, const QVariant& lowerBound);
+    void readChunk(int chunk);
     void readColumns(const QSqlRecord& record);
     Database* m_database;
     QStringList m_lines;
@@ -76,6 +93,13 @@ private:
     std::unique_ptr<QSqlQuery> m_stream;  // forward-only: the open read
     bool m_movedOn = false;               // forward-only: past the first row
     int m_streamed = 0;                   // forward-only: rows moved on since the first
+    // Chunked: the buffer is m_rows, chunk m_chunk of the result, which is
+    // the last when it came short; where each chunk read so far began.
+    QString m_keyColumn, m_lowerBound;
+    int m_chunkRows = 0;
+    int m_chunk = 0;
+    bool m_lastChunk = false;
+    QList<ChunkStart> m_chunkStarts;
 };
 
 }  // namespace db

@@ -84,6 +84,56 @@ private slots:
         QVERIFY(q.eof());
     }
 
+    void aChunkedQueryGivesEveryRowOnceInOrderAndGoesBack_data()
+    {
+        QTest::addColumn<int>("chunkRows");
+        for (int n : {1, 2, 3, 4, 5, 16}) QTest::addRow("%d a chunk", n) << n;
+    }
+    void aChunkedQueryGivesEveryRowOnceInOrderAndGoesBack()
+    {
+        QFETCH(int, chunkRows);
+        // Recorded in this order (the number): six tests on one day, four of
+        // them alike in date and name, and days either side of the range.
+        const struct {
+            const char* date;
+            const char* surname;
+        } tests[] = {{"2026-01-31", "BEFORE"}, {"2026-02-03", "SMITH"}, {"2026-02-01", "JONES"},
+                     {"2026-02-03", "ADAMS"},  {"2026-02-03", "SMITH"}, {"2026-02-03", "SMITH"},
+                     {"2026-02-03", "BAKER"},  {"2026-02-03", "SMITH"}, {"2026-02-04", "ONE"},
+                     {"2026-02-05", "SMITH"},  {"2026-02-05", "SMITH"}, {"2026-03-01", "AFTER"}};
+        for (int i = 0; i < int(std::size(tests)); ++i)
+            inst->sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'Ann', ?, ?)",
+                      {tests[i].surname, tests[i].date, i});
+        const QStringList sql{"select Test_Date, Surname, Unique_No from Tests",
+                              "where Test_Date >= :Start and Test_Date <= :End",
+                              "order by Test_Date, Surname, Forename, " +
+                                  db::insertionOrder(dm->CalveringDatabase, "Tests")};
+        const auto walk = [&](db::Query& q) {
+            q.setSql(sql);
+            q.setParam("Start", QDate(2026, 2, 1));
+            q.setParam("End", QDate(2026, 2, 28));
+            q.open();
+            QList<int> read;
+            for (; !q.eof(); q.next()) read << q.asInteger("UNIQUE_NO");
+            return read;
+        };
+        db::Query whole(&dm->CalveringDatabase);
+        const QList<int> expected{2, 3, 6, 1, 4, 5, 7, 8, 9, 10};
+        QCOMPARE(walk(whole), expected);
+
+        db::Query chunked(&dm->CalveringDatabase);
+        chunked.setChunkedStream("TEST_DATE", "Start", chunkRows);
+        QCOMPARE(walk(chunked), expected);
+        // Back and forth, as a preview lays pages out again from their first rows.
+        for (int row : {7, 2, 9, 0, 5, 6, 10, 3, 1}) {
+            chunked.seek(row);
+            QCOMPARE(chunked.eof(), row == expected.size());
+            if (row < expected.size()) QCOMPARE(chunked.asInteger("UNIQUE_NO"), expected[row]);
+        }
+        chunked.first();
+        QCOMPARE(chunked.asInteger("UNIQUE_NO"), expected[0]);
+    }
+
     void countsOfTheAnalysisAreNotLimitedTo16Bits_data()
     {
         // clang-format off

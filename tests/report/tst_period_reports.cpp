@@ -6,6 +6,8 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/NetworkFolder.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/Progress.h"
 #include "platform/report/ReportDevice.h"
 #include "platform/report/TextMeasure.h"
@@ -43,6 +45,7 @@ class TestPeriodReports : public QObject {
     std::unique_ptr<TestInstallation> inst;
     DataModule* dm = nullptr;
     double nextUnique = 100;
+    const int defaultChunkRows = TestsByDateList::chunkRows;
 
     double addTest(const QString& date, const QString& surname, const QString& type, const QString& result,
                    const QString& forename = "Ann")
@@ -144,6 +147,8 @@ private slots:
         QCoreApplication::processEvents();
         inst.reset();
         Clock::useSystemClock();
+        NetworkFolder::useSystemProbe();
+        TestsByDateList::chunkRows = defaultChunkRows;
     }
 
     void eachDialogProposesTheFirstOfThePreviousMonth_data()
@@ -189,7 +194,7 @@ private slots:
     void theDateLineShowsEveryCaptionWhole()
     {
         for (PeriodReportDialog* dialog : QList<PeriodReportDialog*>{openDialog<TestsByDateReportForm>(),
-                                                                      openDialog<QuestionAnalysisReportForm>()}) {
+                                                                     openDialog<QuestionAnalysisReportForm>()}) {
             QList<QWidget*> line{dialog->Label2, dialog->teStartDate, dialog->Label3, dialog->teEndDate};
             for (QLabel* label : {dialog->Label2, dialog->Label3})
                 QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
@@ -539,6 +544,109 @@ private slots:
         QVERIFY(!dialog.isNull() && dialog->isVisible());
         QCOMPARE(dialog->teStartDate->text(), QString("01/02/2026"));
         QVERIFY(!dm->CalveringDatabase.inTransaction());
+    }
+
+    void readInSmallChunksTheListShowsEveryTestOnceInOrder()
+    {
+        // Chunks of three end inside a day's run of tests and inside tests
+        // alike in date and name: one applicant's two tests of a day, listed
+        // in the order they were recorded.
+        TestsByDateList::chunkRows = 3;
+        addTest("2026-01-31", "BEFORE", "K", "Pass");
+        addTest("2026-02-10", "SMITH", "K", "Fail");
+        addTest("2026-02-10", "ADAMS", "S", "Pass");
+        addTest("2026-02-10", "SMITH", "S", "Pass");
+        addTest("2026-02-03", "JONES", "S", "Pass");
+        addTest("2026-02-10", "SMITH", "K", "Pass");
+        addTest("2026-02-10", "BAKER", "K", "Pass");
+        addTest("2026-02-11", "KING", "S", "Pass");
+        addTest("2026-02-11", "KING", "K", "Pass");
+        addTest("2026-02-11", "KING", "K", "Fail");
+        for (int i = 0; i < 7; ++i) addTest("2026-02-12", QString("DAY%1").arg(i % 2), i % 2 ? "K" : "S", "Pass");
+        addTest("2026-03-01", "AFTER", "K", "Pass");
+        const report::Document d = byDate("01/02/2026", "28/02/2026");
+
+        // The same tests read at once, in the same order.
+        QStringList names, dates, types;
+        QSqlQuery q = inst->sql(
+            "SELECT SURNAME, FORENAME, TEST_DATE, TEST_TYPE FROM Tests WHERE TEST_DATE >= '2026-02-01' AND "
+            "TEST_DATE <= '2026-02-28' ORDER BY TEST_DATE, SURNAME, FORENAME, rowid");
+        while (q.next()) {
+            names << q.value(0).toString() + " " + q.value(1).toString();
+            dates << QDate::fromString(q.value(2).toString().left(10), Qt::ISODate).toString("dd/MM/yyyy");
+            types << (q.value(3).toString() == "S" ? "Suitability" : "Knowledge");
+        }
+        QCOMPARE(names.size(), 16);
+        QCOMPARE(column(d, "lblNameSlot"), names);
+        QCOMPARE(column(d, "txtTestDate"), dates);
+        QCOMPARE(column(d, "lblTypeSlot"), types);
+        QCOMPARE(column(d, "txtResult").mid(3, 6), QStringList({"Fail", "Pass", "Pass", "Pass", "Pass", "Fail"}));
+        // Counted once each in the first pass.
+        const report::Page last = d.pages.last();
+        const double top = last.findText("Summary")->rectMm.top() - 1.6;
+        checkFigures(last, {{"8", top + 7.4, 110.1}, {"8", top + 12.4, 110.1}});
+    }
+
+    void anotherWorkstationRecordsATestWhileThePreviewIsLaidOut()
+    {
+        if (TestInstallation::serverRun()) QSKIP("a read on the server locks no file");
+        // On a share the file keeps a rollback journal, where a read left open
+        // keeps every other workstation from committing.
+        inst->stopDataModule();
+        inst->closeSql();
+        NetworkFolder::setProbe([](const QString&) { return true; });
+        dm = inst->startDataModule();
+        QSqlQuery mode = inst->sql("PRAGMA journal_mode");
+        QVERIFY(mode.next());
+        QCOMPARE(mode.value(0).toString().toLower(), QString("delete"));
+        inst->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) "
+            "SELECT 'NAME' || (i % 97), 'Ann', 'K', '2026-02-' || printf('%02d', 1 + i % 28), 'Pass', i FROM n");
+        inst->closeSql();
+
+        bool midLayout = false;
+        QStringList failures;
+        int recorded = 0;
+        onNextModal([&](QWidget* w) {
+            auto* preview = qobject_cast<report::PreviewWindow*>(w);
+            QVERIFY(preview);
+            midLayout = !preview->allLaidOut();
+            db::Database other("OtherWorkstation", corvaneSchema());
+            inst->locate(other);
+            other.setBusyTimeout(0);  // fails at once rather than waiting
+            const auto record = [&] {
+                try {
+                    db::inTransaction(other, [&] {
+                        other.exec(
+                            "INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) "
+                            "VALUES ('LATE', 'Ann', 'K', '2026-03-16', 'Pass', 99999)");
+                    });
+                    ++recorded;
+                } catch (const db::DatabaseError& e) {
+                    failures << e.message();
+                }
+            };
+            record();
+            // Further on and back again: pages laid out from their first rows.
+            QTest::keyClick(preview->pages(), Qt::Key_PageDown);
+            QTest::keyClick(preview->pages(), Qt::Key_PageDown);
+            QTest::keyClick(preview->pages(), Qt::Key_PageUp);
+            QCoreApplication::processEvents();
+            record();
+            w->close();
+        });
+        QPointer<TestsByDateReportForm> dialog = openDialog<TestsByDateReportForm>();
+        replaceText(dialog->teStartDate, "01/02/2026");
+        replaceText(dialog->teEndDate, "28/02/2026");
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        flushDeletions();
+        QVERIFY(midLayout);
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(recorded, 2);
+        QSqlQuery late = inst->sql("SELECT COUNT(*) FROM Tests WHERE SURNAME = 'LATE'");
+        QVERIFY(late.next());
+        QCOMPARE(late.value(0).toInt(), 2);
     }
 
     void noTransactionStaysOpenWhileTheReportIsShown()
