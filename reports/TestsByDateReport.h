@@ -37,7 +37,7 @@ public:
     db::Query query;
     // How many rows the list reads at a time (small in tests, so that chunks
     // end inside a day's tests).
-    static inline int chunkRows = 1000;
+    static inline int chunkRows = 4000;
     report::Label* title;
     report::Label* name;
     report::Label* type;

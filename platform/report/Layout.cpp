@@ -235,10 +235,9 @@ public:
     bool resume(const PageStart& start, int index)
     {
         DataPipeline* data = m_report.data();
-        if (data) {
-            data->first();
-            if (!data->seek(start.row)) return false;
-        }
+        // Straight to the row: going to the first row on the way would cost
+        // a query that reads in chunks a chunk more.
+        if (data && !data->seek(start.row)) return false;
         m_row = start.row;
         m_pages = index;
         m_phase = start.phase;
