@@ -141,6 +141,20 @@ void Query::readChunk(int chunk)
     const ChunkStart start = m_chunkStarts.at(chunk);
     // Both numbers are our own: nothing typed reaches the statement's text.
     const QString text = sql() + QString("\nlimit %1 offset %2").arg(m_chunkRows).arg(start.skip);
+    // The server plans each statement once for any values, which cannot use
+    // the order of the key's index to stop at the chunk's end: it would sort
+    // every row from the key on, for every chunk. A chunk is planned for its
+    // values.
+    const bool server = !m_database->dialect().readsRowByRow();
+    if (server) QSqlQuery(m_database->connection()).exec("SET plan_cache_mode = force_custom_plan");
+    struct PlanOnceAgain {
+        Database* database;
+        bool server;
+        ~PlanOnceAgain()
+        {
+            if (server) QSqlQuery(database->connection()).exec("SET plan_cache_mode = force_generic_plan");
+        }
+    } planOnceAgain{m_database, server};
     std::unique_ptr<QSqlQuery> q = execute(text, start.key);
     if (chunk == 0 || m_columns.isEmpty()) readColumns(q->record());
     QList<QVariantList> rows;
