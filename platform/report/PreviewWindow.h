@@ -66,7 +66,7 @@ private:
     const Document& m_document;
     int m_count = 0;
     double m_zoom = 1.0;
-    Fit m_fit = Fit::Width;
+    Fit m_fit = Fit::Page;  // opens with the whole page in view, as the print preview did
     int m_lastCurrent = -1;
     QMap<int, Page> m_shown;  // the pages last drawn: a few, not the document
     std::exception_ptr m_failure;
