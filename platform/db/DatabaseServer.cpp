@@ -78,7 +78,7 @@ void Database::prepareServerConnection()
         rows(c, m_location, QString("SET statement_timeout = %1").arg(StatementTimeoutMs));
     // Every statement is prepared once and run again and again with other
     // values (a search at each keystroke): planned once, not at each run.
-    rows(c, m_location, "SET plan_cache_mode = force_generic_plan");
+    rows(c, m_location, PlanOnceForAnyValues);
 }
 
 void Database::checkServerSchema()

@@ -67,4 +67,10 @@ public:
     virtual QStringList markStatements(const SchemaDefinition& schema) const = 0;
 };
 
+// The server's planning of prepared statements: once for any values (the
+// connection's setting, for statements run again and again) or at each run
+// for its values (a long read in chunks, which then follows an index).
+inline constexpr char PlanOnceForAnyValues[] = "SET plan_cache_mode = force_generic_plan";
+inline constexpr char PlanEachRunForItsValues[] = "SET plan_cache_mode = force_custom_plan";
+
 }  // namespace db

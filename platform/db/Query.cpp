@@ -146,13 +146,13 @@ void Query::readChunk(int chunk)
     // every row from the key on, for every chunk. A chunk is planned for its
     // values.
     const bool server = !m_database->dialect().readsRowByRow();
-    if (server) QSqlQuery(m_database->connection()).exec("SET plan_cache_mode = force_custom_plan");
+    if (server) QSqlQuery(m_database->connection()).exec(PlanEachRunForItsValues);
     struct PlanOnceAgain {
         Database* database;
         bool server;
         ~PlanOnceAgain()
         {
-            if (server) QSqlQuery(database->connection()).exec("SET plan_cache_mode = force_generic_plan");
+            if (server) QSqlQuery(database->connection()).exec(PlanOnceForAnyValues);
         }
     } planOnceAgain{m_database, server};
     std::unique_ptr<QSqlQuery> q = execute(text, start.key);
