@@ -71,12 +71,14 @@ void fill(QSqlDatabase& c, qint64 tests)
 }
 
 // Every document handed to it goes to one PDF file; it notes when the first
-// page reached it, counted from `started`.
+// page was laid out, counted from `started`.
 class PdfFileDevice : public report::ReportDevice {
 public:
     explicit PdfFileDevice(QString fileName) : m_fileName(std::move(fileName)) {}
     void output(const report::Document& document, const report::PrintJob&) override
     {
+        // Page 1 laid out: what the preview shows at once.
+        document.pages.has(0);
         firstPageMs = started.nsecsElapsed() / 1e6;
         report::writePdf(document, m_fileName);
         pages = int(document.pages.size());

@@ -127,7 +127,9 @@ void TestsByDateReportForm::ppReport1DetailBand1BeforePrint()
 
 void TestsByDateReportForm::ppReport1DetailBand1AfterPrint()
 {
-    if (firstPassDone) return;
+    // The screen lays out page 1 before the first pass ends: the pass itself
+    // says whether a line is being counted.
+    if (firstPassDone || !m_list->inFirstPass()) return;
     ++linesListed;
     counts.count(m_list->query.asString(field::tests::TEST_TYPE), m_list->query.asString(field::tests::RESULT));
 }

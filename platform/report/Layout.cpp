@@ -222,6 +222,7 @@ public:
 
     void begin()
     {
+        m_report.setInFirstPass(counting());
         DataPipeline* data = m_report.data();
         if (data) data->first();
         m_row = 0;
@@ -234,6 +235,7 @@ public:
     // the next to complete. False when the data cannot go back there.
     bool resume(const PageStart& start, int index)
     {
+        m_report.setInFirstPass(counting());
         DataPipeline* data = m_report.data();
         // Straight to the row: going to the first row on the way would cost
         // a query that reads in chunks a chunk more.
@@ -255,10 +257,20 @@ public:
     }
 
     bool done() const { return m_phase == Phase::Done; }
+    // The summary is next: what it prints may need the first pass finished.
+    bool atSummary() const { return m_phase == Phase::Summary; }
+
+    // Puts the data back on this run's row after another run over the same
+    // data moved it.
+    void takeData()
+    {
+        if (DataPipeline* data = m_report.data()) data->seek(m_row);
+    }
 
     // Places the next band of the pass.
     void step()
     {
+        m_report.setInFirstPass(counting());
         DataPipeline* data = m_report.data();
         switch (m_phase) {
         case Phase::Title: printBand(m_report.title, data); break;
@@ -418,15 +430,24 @@ private:
 // A report's pages laid out as they are asked for. Where the data can go
 // back, a page is laid out again from where it began, and only the pages
 // last asked for are kept; otherwise every page is kept as it is laid out.
+// A first pass may run alongside, over the same data: then page 1 comes
+// before any counting, the counting goes on a little at each advance(), and
+// the summary, which prints what it counted, waits for it to end.
 class ReportPages : public PageSource {
 public:
-    ReportPages(Report& report, qsizetype expected)
-        : m_run(
-              report, nullptr, [this](Page&& page, int index) { completed(std::move(page), index); },
-              [this](const PageStart& start, int index) { started(start, index); }),
+    ReportPages(Report& report, qsizetype expected, bool countAlongside)
+        : m_report(report), m_run(
+                                report, nullptr, [this](Page&& page, int index) { completed(std::move(page), index); },
+                                [this](const PageStart& start, int index) { started(start, index); }),
           m_seekable(!report.data() || report.data()->seek(0)), m_expected(expected)
     {
+        if (countAlongside) {
+            m_count.emplace(report, nullptr, nullptr);
+            // Data that cannot go back is walked once for each pass, one after the other.
+            if (!m_seekable) finishFirstPass();
+        }
         m_run.begin();
+        m_dataWith = &m_run;
     }
 
     std::optional<Page> page(qsizetype index) override
@@ -443,15 +464,44 @@ public:
                 from = index;
             else if (const qsizetype known = std::min<qsizetype>(index, qsizetype(m_starts.size()) - 1); known > m_next)
                 from = known;
-            if (from >= 0 && m_run.resume(m_starts.at(from), int(from))) m_next = from;
+            if (from >= 0) {
+                if (m_starts.at(from).phase == Phase::Summary) finishFirstPass();
+                m_dataWith = &m_run;
+                if (m_run.resume(m_starts.at(from), int(from))) m_next = from;
+            }
         }
         m_wanted = index;
         m_found.reset();
-        while (!m_found && !m_run.done()) m_run.step();
+        while (!m_found && !m_run.done()) {
+            if (m_run.atSummary()) finishFirstPass();
+            use(m_run);
+            m_run.step();
+        }
         if (m_run.done() && !m_complete) m_complete = true;
         std::optional<Page> found = std::move(m_found);
         m_found.reset();
         return found;
+    }
+
+    bool advance() override
+    {
+        if (m_count) {
+            // A band of the first pass at a time: a chunk of rows read now and
+            // then is the longest step.
+            if (!m_countBegun) {
+                m_count->begin();
+                m_countBegun = true;
+                m_dataWith = &*m_count;
+            } else {
+                use(*m_count);
+                m_count->step();
+            }
+            if (m_count->done()) endCount();
+            return true;
+        }
+        if (m_complete) return false;
+        page(m_laidOut);
+        return !m_complete;
     }
 
     qsizetype laidOut() const override { return m_laidOut; }
@@ -462,9 +512,38 @@ private:
     // The preview keeps the pages it shows itself.
     static constexpr int KeptRecently = 1;
 
+    // The data stands where `run` left it before `run` goes on.
+    void use(LayoutRun& run)
+    {
+        if (m_dataWith == &run) return;
+        run.takeData();
+        m_dataWith = &run;
+    }
+
+    void finishFirstPass()
+    {
+        if (!m_count) return;
+        if (m_countBegun) {
+            use(*m_count);
+        } else {
+            m_count->begin();
+            m_dataWith = &*m_count;
+        }
+        while (!m_count->done()) m_count->step();
+        endCount();
+    }
+
+    void endCount()
+    {
+        m_expected = m_count->pages();
+        if (m_dataWith == &*m_count) m_dataWith = nullptr;
+        m_count.reset();
+        if (m_report.endFirstPass) m_report.endFirstPass();
+    }
+
     void started(const PageStart& start, int index)
     {
-        if (m_seekable && index == m_starts.size()) m_starts.push_back(start);
+        if (m_seekable && std::size_t(index) == m_starts.size()) m_starts.push_back(start);
     }
 
     void completed(Page&& page, int index)
@@ -477,10 +556,14 @@ private:
         if (m_recent.size() > KeptRecently) m_recent.pop_front();
     }
 
+    Report& m_report;
     LayoutRun m_run;
     bool m_seekable;
     qsizetype m_expected;
-    std::vector<PageStart> m_starts;  // where each page laid out so far began
+    std::optional<LayoutRun> m_count;  // the first pass, while it runs alongside
+    bool m_countBegun = false;
+    const LayoutRun* m_dataWith = nullptr;  // the run the data stands for
+    std::vector<PageStart> m_starts;        // where each page laid out so far began
     std::deque<std::pair<qsizetype, Page>> m_recent;
     PageList m_kept;       // every page, where the data cannot go back
     qsizetype m_next = 0;  // the page the run completes next
@@ -502,13 +585,13 @@ Document layOut(Report& report, Progress* progress)
     return document;
 }
 
-Document layOutOnDemand(Report& report, qsizetype expectedPages)
+Document layOutOnDemand(Report& report, qsizetype expectedPages, bool countAlongside)
 {
     Document document;
     document.name = report.name();
     document.title = report.documentTitle;
     document.setup = report.page;
-    document.pages = PageList(std::make_shared<ReportPages>(report, expectedPages));
+    document.pages = PageList(std::make_shared<ReportPages>(report, expectedPages, countAlongside));
     return document;
 }
 

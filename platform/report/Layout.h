@@ -17,7 +17,10 @@ class Progress;
 Document layOut(Report& report, Progress* progress = nullptr);
 // The pages of the same pass, laid out as they are asked for, while the
 // report lives; `expectedPages` is what a first pass counted (0: none did).
-Document layOutOnDemand(Report& report, qsizetype expectedPages = 0);
+// With `countAlongside`, the first pass of a two-pass report has not run: it
+// runs a little at each PageList::advance(), and at the latest before the
+// summary is laid out.
+Document layOutOnDemand(Report& report, qsizetype expectedPages = 0, bool countAlongside = false);
 // The same pass, keeping no page: how many pages it gives.
 int countPages(Report& report, Progress* progress = nullptr);
 

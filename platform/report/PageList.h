@@ -25,6 +25,13 @@ public:
     virtual bool complete() const = 0;
     // How many pages a first pass counted; 0 when none did.
     virtual qsizetype expected() const { return 0; }
+    // A little of the work still to do (the next page); false when none is left.
+    virtual bool advance()
+    {
+        if (complete()) return false;
+        page(laidOut());
+        return !complete();
+    }
 };
 
 class PageList {
@@ -42,6 +49,9 @@ public:
     bool complete() const { return !m_source || m_source->complete(); }
     // The number of pages when known beforehand (kept, complete or counted); 0 otherwise.
     qsizetype knownTotal() const;
+    // Does a little of the work of laying out the rest, for work done between
+    // the user's keystrokes; false when there is none left.
+    bool advance() const { return m_source && m_source->advance(); }
     // Laid out on demand, from a report that must outlive this list.
     bool onDemand() const { return m_source != nullptr; }
     // Throws std::out_of_range past the end.

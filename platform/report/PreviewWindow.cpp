@@ -374,8 +374,8 @@ void PreviewWindow::layOutSome()
     QElapsedTimer slice;
     slice.start();
     try {
-        while (!m_document.pages.complete() && slice.elapsed() < LayoutSliceMs)
-            m_document.pages.has(m_document.pages.laidOut());
+        while (slice.elapsed() < LayoutSliceMs && m_document.pages.advance()) {
+        }
     } catch (...) {
         m_failure = std::current_exception();
         m_layout.stop();
@@ -402,7 +402,9 @@ void PreviewWindow::updateStatus()
     m_pageBox->setRange(laidOut ? 1 : 0, std::max(1, laidOut));
     m_pageBox->setValue(current);
     m_pageBox->blockSignals(false);
-    const QString of = complete ? QString("of %1").arg(laidOut) : QString("of at least %1").arg(laidOut);
+    // Counted before it is laid out, the last page's number is known early.
+    const qsizetype total = m_document.pages.knownTotal();
+    const QString of = total > 0 ? QString("of %1").arg(total) : QString("of at least %1").arg(laidOut);
     const QString status = m_wantEnd ? of + QStringLiteral(", going to the last page ...") : of;
     if (m_status->text() == status) return;
     m_status->setText(status);

@@ -43,15 +43,17 @@ bool Report::print()
     Progress progress(displayTitle(documentTitle));
     try {
         // A first pass keeps its figures, not its pages; the pages are laid
-        // out as the device takes them.
+        // out as the device takes them. The screen shows page 1 before the
+        // first pass has read every row, and the first pass runs meanwhile.
         qsizetype counted = 0;
-        if (twoPass) {
+        const bool countAlongside = twoPass && deviceType == DeviceType::Screen;
+        if (twoPass && !countAlongside) {
             progress.begin(QStringLiteral("Preparing page %1 ..."));
             counted = countPages(*this, &progress);
             if (endFirstPass) endFirstPass();
             progress.end();
         }
-        const Document document = layOutOnDemand(*this, counted);
+        const Document document = layOutOnDemand(*this, counted, countAlongside);
         document.pages.has(0);  // the pictures are read with the first page
         tellUnreadablePictures();
         PrintJob job;
@@ -73,7 +75,8 @@ void Report::tellUnreadablePictures() const
 {
     for (const Band* band : {&pageHeader, &title, &detail, &summary})
         for (const auto& element : band->elements())
-            if (const auto* picture = dynamic_cast<const Picture*>(element.get()); picture && !picture->unreadable().isEmpty())
+            if (const auto* picture = dynamic_cast<const Picture*>(element.get());
+                picture && !picture->unreadable().isEmpty())
                 ui::Messages::error(
                     QString("The picture \"%1\" cannot be read (%2), so \"%3\" is made without it. Replace "
                             "the file with a good copy of the picture.")

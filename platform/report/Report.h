@@ -41,11 +41,16 @@ public:
 
     // Two passes: a first pass runs over every row, keeping its figures but no
     // page, `endFirstPass` runs, and the second pass gives the pages. Band
-    // events run in both passes. A page of the second pass may be laid out
-    // again from the row it began with (the preview paging back), so a band's
-    // events fill it from its row alone.
+    // events run in both passes; inFirstPass() says which is running. On the
+    // screen the first pass runs alongside the second, after page 1 is shown
+    // and before the summary is laid out, so an event counts only while
+    // inFirstPass(). A page of the second pass may be laid out again from the
+    // row it began with (the preview paging back), so a band's events fill it
+    // from its row alone.
     bool twoPass = false;
     std::function<void()> endFirstPass;
+    bool inFirstPass() const { return m_inFirstPass; }
+    void setInFirstPass(bool first) { m_inFirstPass = first; }  // by the layout, as it steps each pass
 
     DeviceType deviceType = DeviceType::Screen;
     QString outputFileName;  // for DeviceType::File
@@ -81,6 +86,7 @@ private:
     void tellUnreadablePictures() const;
     QString m_name;
     std::unique_ptr<DataPipeline> m_data;
+    bool m_inFirstPass = false;
 };
 
 }  // namespace report

@@ -104,6 +104,18 @@ bool pressCancel()
 }
 
 // Rows whose reading presses Cancel once row `cancelAt` has been read.
+// A list that can go back to any row, as a query read in chunks can.
+class SeekableList : public ListPipeline {
+public:
+    using ListPipeline::ListPipeline;
+    bool seek(int row) override
+    {
+        first();
+        for (int i = 0; i < row; ++i) next();
+        return true;
+    }
+};
+
 class CancellingPipeline : public ListPipeline {
 public:
     CancellingPipeline(QList<QMap<QString, QString>> rows, int cancelAt)
@@ -158,6 +170,7 @@ private slots:
     void aPageReadsBackAsItWasPlaced();
     void nothingIsPlacedPastThePrintableArea();
     void twoPassesRunTheEventsTwiceAndShowTheSecond();
+    void onTheScreenTheFirstPassRunsAlongsideThePagesShown();
     void beforePrintEventsChangeWhatEachRowShows();
     void aMissingPictureLeavesItsPlaceEmpty();
     void rowsComeFromAQueryOrFromACursor();
@@ -740,6 +753,54 @@ void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
     QCOMPARE(itemsNamed(d, "value").size(), 5);  // the second pass only
     const Page page = d.pages[0];
     QCOMPARE(page.findName("total")->text, QString("5"));
+}
+
+// Page 1 before any row is counted; pages asked for while the count goes on
+// move the rows under it, and the summary still counts every row once.
+void ReportLayoutTest::onTheScreenTheFirstPassRunsAlongsideThePagesShown()
+{
+    Report r("alongside");
+    r.twoPass = true;
+    r.detail.heightMm = 7.1;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    Label* total = r.summary.addLabel("total", 0, 0, QString(), TextStyle::arial(10));
+    r.summary.heightMm = 7;
+    auto rows = std::make_unique<SeekableList>(numberedRows(200));  // 6 pages
+    SeekableList* data = rows.get();
+    r.setData(std::move(rows));
+    int counted = 0, endOfFirstPass = 0;
+    QStringList countedRows;
+    r.detail.afterPrint = [&] {
+        if (!r.inFirstPass()) return;
+        ++counted;
+        countedRows << data->text("N", -1);
+    };
+    r.endFirstPass = [&] { ++endOfFirstPass; };
+    r.summary.beforePrint = [&] { total->text = QString::number(counted); };
+
+    const Document d = layOutOnDemand(r, 0, true);
+    const auto firstRowOf = [&](qsizetype index) {
+        const Page page = d.pages.at(index);
+        return page.findName("value")->text;
+    };
+    QCOMPARE(firstRowOf(0), QString("Row 1"));
+    QCOMPARE(counted, 0);
+    QCOMPARE(d.pages.knownTotal(), 0);
+    for (int i = 0; i < 50; ++i) QVERIFY(d.pages.advance());  // part of the count
+    QCOMPARE(endOfFirstPass, 0);
+    QCOMPARE(firstRowOf(2), QString("Row 81"));  // 40 rows a page
+    for (int i = 0; i < 30; ++i) d.pages.advance();
+    QCOMPARE(firstRowOf(0), QString("Row 1"));
+    while (d.pages.knownTotal() == 0) QVERIFY(d.pages.advance());
+    QCOMPARE(endOfFirstPass, 1);
+    QCOMPARE(d.pages.knownTotal(), 6);
+    QCOMPARE(countedRows.size(), 200);
+    QCOMPARE(countedRows.last(), QString("Row 200"));
+    QCOMPARE(countedRows.removeDuplicates(), 0);
+    const Page last = d.pages.last();
+    QCOMPARE(last.findName("total")->text, QString("200"));
+    QCOMPARE(d.pages.size(), 6);
+    QCOMPARE(endOfFirstPass, 1);
 }
 
 void ReportLayoutTest::beforePrintEventsChangeWhatEachRowShows()

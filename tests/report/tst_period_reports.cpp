@@ -587,6 +587,62 @@ private slots:
         checkFigures(last, {{"8", top + 7.4, 110.1}, {"8", top + 12.4, 110.1}});
     }
 
+    void onTheScreenPageOneComesBeforeTheTestsAreCounted()
+    {
+        TestsByDateList::chunkRows = 5;  // the count and the pages shown go back and forth across chunks
+        for (int i = 0; i < 120; ++i)
+            addTest(QString("2026-02-%1").arg(1 + i % 28, 2, 10, QChar('0')), QString("NAME%1").arg(i % 13),
+                    i % 3 ? "K" : "S", i % 4 ? "Pass" : "Fail");
+        QPointer<TestsByDateReportForm> dialog = openDialog<TestsByDateReportForm>();
+        // Takes the pages as the preview does: page 1, then the count a
+        // little at a time while the user pages on and back.
+        class Screen : public report::ReportDevice {
+        public:
+            explicit Screen(QPointer<TestsByDateReportForm>& dialog) : m_dialog(dialog) {}
+            void output(const report::Document& document, const report::PrintJob& job) override
+            {
+                document.pages.has(0);
+                countedAtOnce = m_dialog->linesListed;
+                for (int i = 0; i < 40; ++i) document.pages.advance();
+                countedBetween = m_dialog->linesListed;
+                for (const qsizetype index : {2, 0}) {
+                    const report::Page page = document.pages.at(index);
+                    shownBetween << page.findName("lblNameSlot")->text;
+                }
+                while (!document.pages.complete()) document.pages.advance();
+                kept = document.kept();
+                screen = job.type == report::DeviceType::Screen;
+            }
+            int countedAtOnce = -1, countedBetween = -1;
+            QStringList shownBetween;
+            report::Document kept;
+            bool screen = false;
+
+        private:
+            QPointer<TestsByDateReportForm>& m_dialog;
+        } device(dialog);
+        report::setDevice(&device);
+        replaceText(dialog->teStartDate, "01/02/2026");
+        replaceText(dialog->teEndDate, "28/02/2026");
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        report::setDevice(nullptr);
+        flushDeletions();
+        QVERIFY(device.screen);
+        QCOMPARE(device.countedAtOnce, 0);
+        QVERIFY(device.countedBetween > 0 && device.countedBetween < 120);
+        const QStringList names = column(device.kept, "lblNameSlot");
+        QCOMPARE(names.size(), 120);
+        QCOMPARE(device.shownBetween, QStringList({names.at(74), names.at(0)}));  // 37 lines a page
+        const report::Page last = device.kept.pages.last();
+        const double top = last.findText("Summary")->rectMm.top() - 1.6;
+        checkFigures(last, {{"30", top + 7.4, 77.5},
+                            {"10", top + 7.4, 93.4},
+                            {"40", top + 7.4, 110.1},
+                            {"60", top + 12.4, 77.5},
+                            {"20", top + 12.4, 93.4},
+                            {"80", top + 12.4, 110.1}});
+    }
+
     void anotherWorkstationRecordsATestWhileThePreviewIsLaidOut()
     {
         if (TestInstallation::serverRun()) QSKIP("a read on the server locks no file");
