@@ -173,6 +173,7 @@ void Query::readChunk(int chunk)
     q.reset();
     if (failed) m_database->throwFailure(failure);
 
+    if (m_active) m_keptChunk = {m_chunk, std::move(m_rows), m_lastChunk};
     m_rows = std::move(rows);
     m_row = 0;
     m_chunk = chunk;
@@ -187,6 +188,21 @@ void Query::readChunk(int chunk)
     for (auto r = m_rows.crbegin(); r != m_rows.crend() && r->at(keyAt) == key; ++r) ++run;
     if (run == m_rows.size() && key == start.key) run += start.skip;
     m_chunkStarts.append({key, run});
+}
+
+void Query::goToChunk(int chunk)
+{
+    if (chunk == m_chunk) return;
+    if (chunk != m_keptChunk.chunk) {
+        readChunk(chunk);
+        return;
+    }
+    KeptChunk current{m_chunk, std::move(m_rows), m_lastChunk};
+    m_rows = std::move(m_keptChunk.rows);
+    m_chunk = chunk;
+    m_lastChunk = m_keptChunk.last;
+    m_row = 0;
+    m_keptChunk = std::move(current);
 }
 
 void Query::readColumns(const QSqlRecord& record)
@@ -226,6 +242,7 @@ void Query::close()
     m_chunkStarts.clear();
     m_chunk = 0;
     m_lastChunk = false;
+    m_keptChunk = {};
 }
 
 void Query::first()
@@ -248,7 +265,7 @@ void Query::next()
     m_movedOn = true;
     ++m_streamed;
     if (m_chunkRows > 0) {
-        if (++m_row == m_rows.size() && !m_lastChunk) readChunk(m_chunk + 1);
+        if (++m_row == m_rows.size() && !m_lastChunk) goToChunk(m_chunk + 1);
         return;
     }
     if (m_stream)
@@ -267,11 +284,10 @@ void Query::seek(int row)
         if (!m_active) open();
         // From the nearest chunk whose start is known, or within this one.
         const int chunk = std::min(std::max(row, 0) / m_chunkRows, int(m_chunkStarts.size()) - 1);
-        if (chunk != m_chunk)
-            readChunk(chunk);
-        else if (row < m_streamed)
-            m_row = 0;
-        m_streamed = m_chunk * m_chunkRows + m_row;
+        goToChunk(chunk);
+        // Within the chunk at once; past its end, reading on.
+        m_row = std::clamp(row - chunk * m_chunkRows, 0, int(m_rows.size()));
+        m_streamed = chunk * m_chunkRows + m_row;
         while (m_streamed < row && !eof()) next();
         return;
     }

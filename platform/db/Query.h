@@ -77,6 +77,9 @@ private:
     };
     std::unique_ptr<QSqlQuery> execute(const QString& text, const QVariant& lowerBound);
     void readChunk(int chunk);
+    // Makes chunk `chunk` the buffer: the one read before it is kept, so that
+    // two walks a chunk apart (a report's two passes) read each chunk once.
+    void goToChunk(int chunk);
     void readColumns(const QSqlRecord& record);
     Database* m_database;
     QStringList m_lines;
@@ -100,6 +103,11 @@ private:
     int m_chunk = 0;
     bool m_lastChunk = false;
     QList<ChunkStart> m_chunkStarts;
+    struct KeptChunk {
+        int chunk = -1;  // none
+        QList<QVariantList> rows;
+        bool last = false;
+    } m_keptChunk;
 };
 
 }  // namespace db

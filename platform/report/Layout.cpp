@@ -289,6 +289,7 @@ public:
     }
 
     int pages() const { return m_pages; }
+    int row() const { return m_row; }
 
 private:
     // What follows the band of the current part.
@@ -473,7 +474,10 @@ public:
         m_wanted = index;
         m_found.reset();
         while (!m_found && !m_run.done()) {
-            if (m_run.atSummary()) finishFirstPass();
+            if (m_run.atSummary())
+                finishFirstPass();
+            else
+                keepCountAhead();
             use(m_run);
             m_run.step();
         }
@@ -488,14 +492,8 @@ public:
         if (m_count) {
             // A band of the first pass at a time: a chunk of rows read now and
             // then is the longest step.
-            if (!m_countBegun) {
-                m_count->begin();
-                m_countBegun = true;
-                m_dataWith = &*m_count;
-            } else {
-                use(*m_count);
-                m_count->step();
-            }
+            toCount();
+            m_count->step();
             if (m_count->done()) endCount();
             return true;
         }
@@ -520,15 +518,32 @@ private:
         m_dataWith = &run;
     }
 
+    // The data where the count stands, which begins it the first time.
+    void toCount()
+    {
+        if (m_countBegun) {
+            use(*m_count);
+            return;
+        }
+        m_count->begin();
+        m_countBegun = true;
+        m_dataWith = &*m_count;
+    }
+
+    // The count a row ahead of the pages: both walk the rows the data holds
+    // now, so that laying out to the end reads each row once, not once a pass.
+    void keepCountAhead()
+    {
+        if (!m_count || m_count->row() > m_run.row()) return;
+        toCount();
+        while (!m_count->done() && m_count->row() <= m_run.row()) m_count->step();
+        if (m_count->done()) endCount();
+    }
+
     void finishFirstPass()
     {
         if (!m_count) return;
-        if (m_countBegun) {
-            use(*m_count);
-        } else {
-            m_count->begin();
-            m_dataWith = &*m_count;
-        }
+        toCount();
         while (!m_count->done()) m_count->step();
         endCount();
     }

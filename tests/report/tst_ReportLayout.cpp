@@ -755,7 +755,7 @@ void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
     QCOMPARE(page.findName("total")->text, QString("5"));
 }
 
-// Page 1 before any row is counted; pages asked for while the count goes on
+// Page 1 before the rows are counted; pages asked for while the count goes on
 // move the rows under it, and the summary still counts every row once.
 void ReportLayoutTest::onTheScreenTheFirstPassRunsAlongsideThePagesShown()
 {
@@ -784,7 +784,8 @@ void ReportLayoutTest::onTheScreenTheFirstPassRunsAlongsideThePagesShown()
         return page.findName("value")->text;
     };
     QCOMPARE(firstRowOf(0), QString("Row 1"));
-    QCOMPARE(counted, 0);
+    QVERIFY(counted < 50);  // no further than the rows laid out
+    QCOMPARE(endOfFirstPass, 0);
     QCOMPARE(d.pages.knownTotal(), 0);
     for (int i = 0; i < 50; ++i) QVERIFY(d.pages.advance());  // part of the count
     QCOMPARE(endOfFirstPass, 0);

@@ -628,8 +628,8 @@ private slots:
         report::setDevice(nullptr);
         flushDeletions();
         QVERIFY(device.screen);
-        QCOMPARE(device.countedAtOnce, 0);
-        QVERIFY(device.countedBetween > 0 && device.countedBetween < 120);
+        QVERIFY(device.countedAtOnce < 40);  // no further than page 1's lines
+        QVERIFY(device.countedBetween > device.countedAtOnce && device.countedBetween < 120);
         const QStringList names = column(device.kept, "lblNameSlot");
         QCOMPARE(names.size(), 120);
         QCOMPARE(device.shownBetween, QStringList({names.at(74), names.at(0)}));  // 37 lines a page
