@@ -120,6 +120,8 @@ void TestsByDateReportForm::btnReportClick()
 
 void TestsByDateReportForm::ppReport1DetailBand1BeforePrint()
 {
+    // The first pass prints nothing, and a line is as tall whatever its name.
+    if (m_list->inFirstPass()) return;
     const db::Query& q = m_list->query;
     m_list->name->text = q.asString(field::tests::SURNAME) + " " + q.asString(field::tests::FORENAME);
     m_list->type->text = q.asString(field::tests::TEST_TYPE) == "S" ? "Suitability" : "Knowledge";

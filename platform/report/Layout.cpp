@@ -316,6 +316,7 @@ private:
         if (band.beforePrint) band.beforePrint();
         if (!band.visible) return std::nullopt;
         Fragment f;
+        f.parts.reserve(band.elements().size());
         double growth = 0;
         for (const auto& element : band.elements()) {
             if (!element->visible) continue;
