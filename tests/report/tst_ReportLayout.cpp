@@ -171,6 +171,7 @@ private slots:
     void nothingIsPlacedPastThePrintableArea();
     void twoPassesRunTheEventsTwiceAndShowTheSecond();
     void onTheScreenTheFirstPassRunsAlongsideThePagesShown();
+    void aPageBegunInsideASplitBandIsTheSameLaidOutAgain();
     void beforePrintEventsChangeWhatEachRowShows();
     void aMissingPictureLeavesItsPlaceEmpty();
     void rowsComeFromAQueryOrFromACursor();
@@ -753,6 +754,43 @@ void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
     QCOMPARE(itemsNamed(d, "value").size(), 5);  // the second pass only
     const Page page = d.pages[0];
     QCOMPARE(page.findName("total")->text, QString("5"));
+}
+
+// A page that begins with the rest of a band split at the page before is
+// laid out again from that rest, not from the band's row.
+void ReportLayoutTest::aPageBegunInsideASplitBandIsTheSameLaidOutAgain()
+{
+    Report r("split");
+    onShortPage(r);
+    r.detail.heightMm = 8;
+    r.detail.keepTogether = false;
+    addGrowingMemo(r.detail, "memo", 1, 0, 40, TextStyle::arial(10));
+    QList<QMap<QString, QString>> rows;
+    for (int i = 1; i <= 8; ++i)
+        rows.append({{"Q", QString("Row %1: %2").arg(i).arg(QStringList(8 + i % 3, "many words to wrap").join(' '))}});
+    r.setData(std::make_unique<SeekableList>(rows));
+    const auto dumped = [](const Page& page) {
+        QStringList out;
+        for (const PlacedItem& item : page.items)
+            for (const TextLine& line : item.lines)
+                out << QString("%1 @%2,%3").arg(line.text).arg(line.baselineMm.x()).arg(line.baselineMm.y());
+        return out;
+    };
+    QList<QStringList> inOrder;
+    {
+        const Document d = layOutOnDemand(r);
+        for (qsizetype i = 0; d.pages.has(i); ++i) inOrder << dumped(d.pages.at(i));
+    }
+    QVERIFY(inOrder.size() >= 3);
+    // The memo's lines run on from one page to the next: some page begins
+    // with a line that is not the first of its row.
+    QVERIFY(std::any_of(inOrder.begin() + 1, inOrder.end(),
+                        [](const QStringList& page) { return !page.first().startsWith("Row "); }));
+    const Document d = layOutOnDemand(r);
+    QList<QStringList> backwards(inOrder.size());
+    backwards.last() = dumped(d.pages.last());
+    for (qsizetype i = inOrder.size() - 1; i >= 0; --i) backwards[i] = dumped(d.pages.at(i));
+    QCOMPARE(backwards, inOrder);
 }
 
 // Page 1 before the rows are counted; pages asked for while the count goes on
