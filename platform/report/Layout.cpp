@@ -334,7 +334,7 @@ private:
     }
 
     // Nothing is placed past the printable area: what reaches beyond it is cut there.
-    void put(const Fragment& f)
+    void put(Fragment f)
     {
         if (counting()) {
             m_y += f.heightMm;
@@ -342,8 +342,11 @@ private:
         }
         const double limit = m_printableHeight - m_y;
         QList<PlacedItem>& items = m_page.items;
-        for (const auto& p : f.parts) {
-            if (std::optional<PlacedItem> item = cutAt(p.item, limit)) {
+        for (auto& p : f.parts) {
+            // Most items fit whole: they move to the page, not a copy.
+            std::optional<PlacedItem> item =
+                endsAbove(p.item, limit) ? std::optional(std::move(p.item)) : cutAt(p.item, limit);
+            if (item) {
                 item->moveBy(0, m_y);
                 items.append(std::move(*item));
             }
@@ -355,13 +358,15 @@ private:
     // place (none: the band as built for the row).
     void startPage(const DataPipeline* row, Band* band, std::shared_ptr<const Fragment> rest)
     {
+        const qsizetype lastItems = m_page.items.size();
         if (m_pages > 0 && m_sink) m_sink(std::move(m_page), m_pages - 1);
-        m_page.items.clear();  // its room serves the next page
+        m_page.items.clear();
+        if (m_sink) m_page.items.reserve(lastItems);  // pages of a list are alike
         if (m_starts) m_starts(PageStart{m_row, m_phase, band, std::move(rest)}, m_pages);
         ++m_pages;
         m_y = 0;
         if (auto f = build(m_report.pageHeader, row)) {
-            put(*f);
+            put(std::move(*f));
             if (m_report.pageHeader.afterPrint) m_report.pageHeader.afterPrint();
         }
         m_freshPage = true;
@@ -386,7 +391,7 @@ private:
         for (;;) {
             const double space = m_printableHeight - m_y;
             if (f.heightMm <= std::max(space, 0.0) + Tolerance) {
-                put(f);
+                put(std::move(f));
                 break;
             }
             if (band.keepTogether && !m_freshPage) {
@@ -401,10 +406,10 @@ private:
             // Not even a page of its own holds it whole: what crosses the page's end is cut there.
             if (!parts) parts = split(f, space, Crossing::IsCut);
             if (!parts) {
-                put(f);
+                put(std::move(f));
                 break;
             }
-            put(parts->first);
+            put(std::move(parts->first));
             f = parts->second;
             whole = false;
             nextPage();
