@@ -113,7 +113,7 @@ Record ListReader::listRecord(const QSqlQuery& q, const QList<int>& columns, int
     Record r;
     r.table = m_table;
     r.rowId = q.value(firstValue).toLongLong();
-    r.values.resize(m_table->columnCount());
+    r.values = QList<QVariant>(m_table->columnCount());
     r.partial = columns.size() < stored;
     // A row read whole keeps what is stored too, as an edit compares with it;
     // a partial row is read again before it is edited.
@@ -238,8 +238,8 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
         QSqlQuery& q = database.cached(m_searchStatement->afterAnyBefore, binds);
         std::optional<bool> anyBefore;
         while (q.next()) {
-            if (!anyBefore) anyBefore = q.value(2 + int(columns.size())).toInt() != 0;
-            after << listRecord(q, columns, 1);
+            if (!anyBefore) anyBefore = q.value(1 + int(columns.size())).toInt() != 0;
+            after << listRecord(q, columns, 0);
         }
         q.finish();
         if (after.isEmpty()) return false;

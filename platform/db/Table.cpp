@@ -319,7 +319,10 @@ QVariant fromStorage(const QVariant& v, FieldType t)
 {
     switch (t) {
     case FieldType::Text:
-    case FieldType::Memo: return v.isNull() ? QString("") : v.toString();
+    case FieldType::Memo:
+        // Text read as text is held as it is: lists convert every value of every row they read.
+        if (v.typeId() == QMetaType::QString && !v.isNull()) return v;
+        return v.isNull() ? QString("") : v.toString();
     case FieldType::Date: {
         const QDate d = DateText::fromIso(v.toString());
         return d.isValid() ? QVariant(d) : QVariant();

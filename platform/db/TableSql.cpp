@@ -121,7 +121,7 @@ QString TableSql::searchOnward(const QString& columns) const
     const QString filter = filterWhere(unused);
     const QString anyBefore = QString("EXISTS (SELECT 1 FROM %1 WHERE %2%3)")
                                   .arg(m_table.name, filter.isEmpty() ? "" : filter + " AND ", searchCondition("<"));
-    return select(searchCondition(">="), unused, {}, false, "1 AS side, " + columns + ", " + anyBefore) + " LIMIT ?";
+    return select(searchCondition(">="), unused, {}, false, columns + ", " + anyBefore) + " LIMIT ?";
 }
 
 QString TableSql::rowIdRange() const

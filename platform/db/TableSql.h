@@ -67,8 +67,8 @@ public:
     // the rows from it on (side 1). Binds: the filter's value, the value, the
     // count before; then the same with the count after.
     QString searchAround(const QString& columns) const;
-    // The rows from the found one on (side 1), each with whether any row lies
-    // before it. Binds: the filter's value and the value (for the question
+    // The rows from the found one on, each followed by whether any row lies
+    // before the found one. Binds: the filter's value and the value (for the question
     // before), then the same with the count.
     QString searchOnward(const QString& columns) const;
 

@@ -104,7 +104,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const db::Record* r = recordAt(index.row());
     if (!r) return {};
-    return r->textAt(m_columns.at(index.column())->index());
+    // Every paint asks for every cell: a text is handed over as it is held.
+    const int field = m_columns.at(index.column())->index();
+    if (field < r->values.size() && r->values.at(field).typeId() == QMetaType::QString) return r->values.at(field);
+    return r->textAt(field);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -202,7 +205,7 @@ void DBGrid::followCursor()
     const QScopedValueRollback guard(m_syncing, true);
     const std::optional<int> asked = std::exchange(m_nextOffset, std::nullopt);
     if (!m_table->active()) {
-        m_screenKey.clear();
+        m_screenKey.reset();
         m_model->show({});
         m_currentRow = -1;
         m_atStart = m_atEnd = true;
@@ -277,11 +280,9 @@ void DBGrid::readScreen(int offset)
     m_screenKey = screenKey();
 }
 
-QString DBGrid::screenKey() const
+DBGrid::ScreenKey DBGrid::screenKey() const
 {
-    return QString("%1\n%2\n%3")
-        .arg(m_table->currentRowId())
-        .arg(m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString());
+    return {m_table->currentRowId(), m_table->indexName(), m_table->filtered() ? m_table->filterText() : QString()};
 }
 
 void DBGrid::sampleWhenIdle()

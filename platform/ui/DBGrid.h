@@ -64,7 +64,13 @@ private:
     void declareReadAhead();
     const db::RowsAround* readAhead();
     void readScreen(int offset);
-    QString screenKey() const;  // the row, order and filter a screen is read for
+    // The row, order and filter a screen is read for.
+    struct ScreenKey {
+        qint64 rowId = -1;
+        QString index, filter;
+        bool operator==(const ScreenKey&) const = default;
+    };
+    ScreenKey screenKey() const;
     void showPosition();
     void sampleWhenIdle();
     bool browsing() const;
@@ -88,7 +94,7 @@ private:
     bool m_syncing = false;
     bool m_placingBar = false;
     bool m_samplePending = false;
-    QString m_screenKey;
+    std::optional<ScreenKey> m_screenKey;
     int m_wheelAngle = 0;
 };
 
