@@ -92,7 +92,7 @@ int ListReader::compareKeys(const RowKey& a, const RowKey& b) const
 
 // What a list needs of a row: the fields it shows and the index's keys; with
 // calculated fields every column, since they may read any of them.
-QList<int> ListReader::listColumns() const
+ListReader::ListColumns ListReader::listColumns() const
 {
     const int stored = m_table->storedCount();
     QList<bool> wanted(stored, m_table->columnCount() > stored);
@@ -100,27 +100,34 @@ QList<int> ListReader::listColumns() const
         for (const QString& k : index->keys) wanted[m_table->fieldIndex(k)] = true;
     for (const Field* f : m_table->fields())
         if (f->visible && f->index() < stored) wanted[f->index()] = true;
-    QList<int> columns;
+    ListColumns list;
     for (int i = 0; i < stored; ++i)
-        if (wanted.at(i)) columns << i;
-    return columns;
+        if (wanted.at(i)) list.columns << i;
+    // A partial row holds only these: a list reads a few of many columns,
+    // for every row of every screen.
+    if (list.columns.size() < stored) {
+        list.places = QList<int>(m_table->columnCount(), -1);
+        for (int i = 0; i < list.columns.size(); ++i) list.places[list.columns.at(i)] = i;
+    }
+    return list;
 }
 
 // A row as a list reads it: its rowid at `firstValue`, then the columns.
-Record ListReader::listRecord(const QSqlQuery& q, const QList<int>& columns, int firstValue) const
+Record ListReader::listRecord(const QSqlQuery& q, const ListColumns& list, int firstValue) const
 {
-    const int stored = m_table->storedCount();
+    const QList<int>& columns = list.columns;
     Record r;
     r.table = m_table;
     r.rowId = q.value(firstValue).toLongLong();
-    r.values = QList<QVariant>(m_table->columnCount());
-    r.partial = columns.size() < stored;
+    r.partial = !list.places.isEmpty();
+    r.places = list.places;
+    r.values = QList<QVariant>(r.partial ? columns.size() : m_table->columnCount());
     // A row read whole keeps what is stored too, as an edit compares with it;
     // a partial row is read again before it is edited.
-    if (!r.partial) r.stored.resize(stored);
+    if (!r.partial) r.stored.resize(m_table->storedCount());
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant value = q.value(firstValue + 1 + i);
-        r.values[columns.at(i)] = fromStorage(value, m_table->columnAt(columns.at(i)).type);
+        r.values[r.partial ? i : columns.at(i)] = fromStorage(value, m_table->columnAt(columns.at(i)).type);
         if (!r.partial) r.stored[columns.at(i)] = value;
     }
     m_table->computeCalcFields(r);
@@ -131,12 +138,12 @@ QList<Record> ListReader::readList(const QString& extraWhere, bool descending, i
                                    const Record* keyedOn)
 {
     m_table->finishRead();  // a list reads what the database holds now
-    const QList<int> columns = listColumns();
+    const ListColumns columns = listColumns();
     const TableSql sql = m_table->sql();
     QVariantList binds;
     const QString statement =
         sql.selectSome(extraWhere, binds, keyedOn ? m_table->keyOf(*keyedOn) : m_table->currentKey(), descending,
-                       sql.selectList(columns), limit, skip);
+                       sql.selectList(columns.columns), limit, skip);
     QSqlQuery& q = m_table->database()->cached(statement, binds);
     QList<Record> rows;
     while (q.next()) rows << listRecord(q, columns, 0);
@@ -215,12 +222,12 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
     m_table->finishRead();
     const TableSql sql = m_table->sql();
     const QString filterColumn = sql.filterColumn();
-    const QList<int> columns = listColumns();
+    const ListColumns columns = listColumns();
     if (!m_searchStatement || m_searchStatement->index != m_table->index() ||
-        m_searchStatement->filterColumn != filterColumn || m_searchStatement->columns != columns) {
-        const QString shown = sql.selectList(columns);
-        m_searchStatement =
-            SearchStatement{m_table->index(), filterColumn, columns, sql.searchAround(shown), sql.searchOnward(shown)};
+        m_searchStatement->filterColumn != filterColumn || m_searchStatement->columns != columns.columns) {
+        const QString shown = sql.selectList(columns.columns);
+        m_searchStatement = SearchStatement{m_table->index(), filterColumn, columns.columns, sql.searchAround(shown),
+                                            sql.searchOnward(shown)};
     }
     QVariantList afterBinds;
     sql.filterWhere(afterBinds);
@@ -238,7 +245,7 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
         QSqlQuery& q = database.cached(m_searchStatement->afterAnyBefore, binds);
         std::optional<bool> anyBefore;
         while (q.next()) {
-            if (!anyBefore) anyBefore = q.value(1 + int(columns.size())).toInt() != 0;
+            if (!anyBefore) anyBefore = q.value(1 + int(columns.columns.size())).toInt() != 0;
             after << listRecord(q, columns, 0);
         }
         q.finish();

@@ -94,8 +94,12 @@ public:
     std::optional<bool> moveAround(bool forward, int steps) override;
 
 private:
-    QList<int> listColumns() const;
-    Record listRecord(const QSqlQuery& q, const QList<int>& columns, int firstValue) const;
+    struct ListColumns {
+        QList<int> columns;  // the stored columns read, in order
+        QList<int> places;   // a partial row's places of them (Record::places); empty when whole
+    };
+    ListColumns listColumns() const;
+    Record listRecord(const QSqlQuery& q, const ListColumns& list, int firstValue) const;
     // Keyed on the current row, or on `keyedOn`.
     QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0,
                            const Record* keyedOn = nullptr);

@@ -24,17 +24,20 @@ QString shownName(const Field& field) { return field.displayLabel.isEmpty() ? fi
 
 // ---- Record ---------------------------------------------------------------
 
-QVariant Record::value(const QString& fieldName) const
+const QVariant& Record::at(int index) const
 {
-    const int i = table ? table->fieldIndex(fieldName) : -1;
-    return i >= 0 && i < values.size() ? values.at(i) : QVariant();
+    static const QVariant none;
+    const int i = places.isEmpty() ? index : places.value(index, -1);
+    return i >= 0 && i < values.size() ? values.at(i) : none;
 }
+
+QVariant Record::value(const QString& fieldName) const { return at(table ? table->fieldIndex(fieldName) : -1); }
 
 QString Record::text(const QString& fieldName) const { return textAt(table ? table->fieldIndex(fieldName) : -1); }
 
 QString Record::textAt(int index) const
 {
-    const QVariant v = values.value(index);
+    const QVariant& v = at(index);
     if (v.typeId() == QMetaType::QDate) return DateText::format(v.toDate());
     return v.toString();
 }
@@ -289,7 +292,7 @@ QVariantList Table::keyValues(const Record& r) const
     if (m_index) {
         for (const QString& k : m_index->keys) {
             const int i = fieldIndex(k);
-            const QVariant stored = toStorage(r.values.at(i), m_columns.at(i).type);
+            const QVariant stored = toStorage(r.at(i), m_columns.at(i).type);
             values << (stored.isNull() ? QVariant(-1e308) : stored);
         }
     }
@@ -731,6 +734,10 @@ void Table::completeCurrent() const
     } else {
         // Deleted elsewhere since the list read it: what was read stands, and
         // an edit of it is refused at its post.
+        QVector<QVariant> values(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) values[i] = m_current.at(i);
+        m_current.values = values;
+        m_current.places.clear();
         m_current.partial = false;
         m_current.stored.resize(m_storedCount);
         for (int i = 0; i < m_storedCount; ++i)

@@ -31,14 +31,19 @@ enum class TableState { Inactive, Browse, Insert, Edit };
 QVariant toStorage(const QVariant& value, FieldType type);
 QVariant fromStorage(const QVariant& stored, FieldType type);
 
-// One row's values: every stored column of the table, then the calculated fields.
+// One row's values: every stored column of the table, then the calculated
+// fields; a list's row holds only the columns the list read.
 struct Record {
     const Table* table = nullptr;
     qint64 rowId = -1;
     QVector<QVariant> values;
     QVector<QVariant> stored;  // the stored columns exactly as read; empty for a new row
     bool partial = false;      // read whole when next asked for: a list's row, or an edited row
+    // A list's row: where each column's value stands in values (-1: not
+    // read), shared by the rows of one read. Empty: values holds every column.
+    QList<int> places;
 
+    const QVariant& at(int index) const;  // by the field's index; null when not held
     QVariant value(const QString& fieldName) const;
     QString text(const QString& fieldName) const;
     QString textAt(int index) const;                                 // by the field's index, as lists read it

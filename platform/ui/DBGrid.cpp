@@ -106,7 +106,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (!r) return {};
     // Every paint asks for every cell: a text is handed over as it is held.
     const int field = m_columns.at(index.column())->index();
-    if (field < r->values.size() && r->values.at(field).typeId() == QMetaType::QString) return r->values.at(field);
+    const QVariant& value = r->at(field);
+    if (value.typeId() == QMetaType::QString) return value;
     return r->textAt(field);
 }
 
