@@ -116,21 +116,22 @@ ListReader::ListColumns ListReader::listColumns() const
 Record ListReader::listRecord(const QSqlQuery& q, const ListColumns& list, int firstValue) const
 {
     const QList<int>& columns = list.columns;
+    const Table* table = m_table;
     Record r;
-    r.table = m_table;
+    r.table = table;
     r.rowId = q.value(firstValue).toLongLong();
     r.partial = !list.places.isEmpty();
     r.places = list.places;
-    r.values = QList<QVariant>(r.partial ? columns.size() : m_table->columnCount());
+    r.values = QList<QVariant>(r.partial ? columns.size() : table->columnCount());
     // A row read whole keeps what is stored too, as an edit compares with it;
     // a partial row is read again before it is edited.
-    if (!r.partial) r.stored.resize(m_table->storedCount());
+    if (!r.partial) r.stored.resize(table->storedCount());
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant value = q.value(firstValue + 1 + i);
-        r.values[r.partial ? i : columns.at(i)] = fromStorage(value, m_table->columnAt(columns.at(i)).type);
+        r.values[r.partial ? i : columns.at(i)] = fromStorage(value, table->columnAt(columns.at(i)).type);
         if (!r.partial) r.stored[columns.at(i)] = value;
     }
-    m_table->computeCalcFields(r);
+    table->computeCalcFields(r);
     return r;
 }
 
@@ -146,6 +147,7 @@ QList<Record> ListReader::readList(const QString& extraWhere, bool descending, i
                        sql.selectList(columns.columns), limit, skip);
     QSqlQuery& q = m_table->database()->cached(statement, binds);
     QList<Record> rows;
+    rows.reserve(limit);
     while (q.next()) rows << listRecord(q, columns, 0);
     q.finish();
     return rows;
@@ -233,6 +235,8 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
     sql.filterWhere(afterBinds);
     afterBinds << searchValue << m_after;
     QList<Record> before, after;  // before: nearest first
+    before.reserve(m_before);
+    after.reserve(m_after);
     Database& database = *m_table->database();
     // A list asks at most whether a row lies before the found one: the
     // embedded engine answers that beside the rows, once, for less than the
