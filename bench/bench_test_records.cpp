@@ -234,28 +234,42 @@ int main(int argc, char** argv)
         form->DBGrid1->viewport()->height() / form->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
     QSqlQuery seek(plain);
     seek.prepare(screenSql(backend, QString("WHERE %1 >= %2 ").arg(backend.noCase("SURNAME"), backend.noCaseValue())));
+    // Each cell as the user sees it: the test date in the workstation's format.
     const auto floorKeystroke = [&](int i) {
         seek.addBindValue(keystrokes.at(i));
         seek.addBindValue(screenRows);
         seek.exec();
         while (seek.next())
-            for (int c = 0; c < 6; ++c) seek.value(c).toString();
+            for (int c = 0; c < 6; ++c)
+                c == 4 ? DateText::format(QDate::fromString(seek.value(c).toString(), Qt::ISODate))
+                       : seek.value(c).toString();
     };
     QList<double> perKeystroke, perFloorKeystroke;
     double typing = 1e300, typingFloor = 1e300;
     for (int turn = 0; turn < 3; ++turn) {
         form->teSurname->clear();
         QCoreApplication::processEvents();
-        // Each keystroke is followed at once by its floor: a round trip to a
+        // Each keystroke is met at once by its floor: a round trip to a
         // server takes as long as the scheduler lets it, which drifts over a
-        // run, and so both meet the same conditions.
+        // run, and so both meet the same conditions. Who goes first takes
+        // turns: the second reads the rows the first has just brought into
+        // the processor's cache.
         QList<double> times, floorTimes;
         for (int i = 0; i < keystrokes.size(); ++i) {
-            times << Bench::eachOf(1, [&](int) {
-                form->teSurname->setText(keystrokes.at(i));
-                readShownCells(form->DBGrid1);
-            });
-            floorTimes << Bench::eachOf(1, [&](int) { floorKeystroke(i); });
+            const auto system = [&] {
+                times << Bench::eachOf(1, [&](int) {
+                    form->teSurname->setText(keystrokes.at(i));
+                    readShownCells(form->DBGrid1);
+                });
+            };
+            const auto floor = [&] { floorTimes << Bench::eachOf(1, [&](int) { floorKeystroke(i); }); };
+            if (i % 2) {
+                floor();
+                system();
+            } else {
+                system();
+                floor();
+            }
         }
         const double total = std::accumulate(times.begin(), times.end(), 0.0);
         const double floorTotal = std::accumulate(floorTimes.begin(), floorTimes.end(), 0.0);
@@ -274,18 +288,30 @@ int main(int argc, char** argv)
     double painted = 1e300, paintedFloor = 1e300;
     for (int turn = 0; turn < 3; ++turn) {
         double total = 0, floorTotal = 0;
-        for (const QString& text : keystrokes) {
-            total += Bench::bestOf(1, [&] {
-                form->teSurname->setText(text);
-                form->DBGrid1->viewport()->repaint();
-            });
-            floorTotal += Bench::bestOf(1, [&] {
-                seek.addBindValue(text);
-                seek.addBindValue(screenRows);
-                seek.exec();
-                floorWindow->showRows(seek);
-                floorWindow->list->viewport()->repaint();
-            });
+        for (int i = 0; i < keystrokes.size(); ++i) {
+            const QString& text = keystrokes.at(i);
+            const auto system = [&] {
+                total += Bench::bestOf(1, [&] {
+                    form->teSurname->setText(text);
+                    form->DBGrid1->viewport()->repaint();
+                });
+            };
+            const auto floor = [&] {
+                floorTotal += Bench::bestOf(1, [&] {
+                    seek.addBindValue(text);
+                    seek.addBindValue(screenRows);
+                    seek.exec();
+                    floorWindow->showRows(seek);
+                    floorWindow->list->viewport()->repaint();
+                });
+            };
+            if (i % 2) {
+                floor();
+                system();
+            } else {
+                system();
+                floor();
+            }
         }
         painted = std::min(painted, total);
         paintedFloor = std::min(paintedFloor, floorTotal);
