@@ -244,6 +244,17 @@ int main(int argc, char** argv)
                 c == 4 ? DateText::format(QDate::fromString(seek.value(c).toString(), Qt::ISODate))
                        : seek.value(c).toString();
     };
+    // Who goes first takes turns: the second reads the rows the first has
+    // just brought into the processor's cache.
+    const auto inTurns = [](int i, const auto& system, const auto& floor) {
+        if (i % 2) {
+            floor();
+            system();
+        } else {
+            system();
+            floor();
+        }
+    };
     QList<double> perKeystroke, perFloorKeystroke;
     double typing = 1e300, typingFloor = 1e300;
     for (int turn = 0; turn < 3; ++turn) {
@@ -251,9 +262,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         // Each keystroke is met at once by its floor: a round trip to a
         // server takes as long as the scheduler lets it, which drifts over a
-        // run, and so both meet the same conditions. Who goes first takes
-        // turns: the second reads the rows the first has just brought into
-        // the processor's cache.
+        // run, and so both meet the same conditions.
         QList<double> times, floorTimes;
         for (int i = 0; i < keystrokes.size(); ++i) {
             const auto system = [&] {
@@ -263,13 +272,7 @@ int main(int argc, char** argv)
                 });
             };
             const auto floor = [&] { floorTimes << Bench::eachOf(1, [&](int) { floorKeystroke(i); }); };
-            if (i % 2) {
-                floor();
-                system();
-            } else {
-                system();
-                floor();
-            }
+            inTurns(i, system, floor);
         }
         const double total = std::accumulate(times.begin(), times.end(), 0.0);
         const double floorTotal = std::accumulate(floorTimes.begin(), floorTimes.end(), 0.0);
@@ -305,13 +308,7 @@ int main(int argc, char** argv)
                     floorWindow->list->viewport()->repaint();
                 });
             };
-            if (i % 2) {
-                floor();
-                system();
-            } else {
-                system();
-                floor();
-            }
+            inTurns(i, system, floor);
         }
         painted = std::min(painted, total);
         paintedFloor = std::min(paintedFloor, floorTotal);
