@@ -72,6 +72,19 @@ inline void registerPendingTest(const QString& testType = "K")
     Pending = {t, SlotFlags{}, true};
 }
 
+// The installation the recording tests share: today fixed, the data module
+// started, and a bank of 3 Signage and 2 Highway Code questions for the
+// small paper.
+inline std::unique_ptr<TestInstallation> installWithSmallBank()
+{
+    Clock::setToday(Today);
+    auto inst = std::make_unique<TestInstallation>();
+    inst->startDataModule();
+    addQuestions(*inst, 'E', 3);
+    addQuestions(*inst, 'F', 2);
+    return inst;
+}
+
 // The next unique number the Control row will hand out.
 inline double nextUniqueNumber(TestInstallation& inst)
 {

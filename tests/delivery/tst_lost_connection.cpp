@@ -85,11 +85,7 @@ private slots:
     void initTestCase()
     {
         if (!TestInstallation::serverRun()) QSKIP("needs the test server (CORVANE_TEST_POSTGRESQL)");
-        Clock::setToday(Today);
-        inst = std::make_unique<TestInstallation>();
-        inst->startDataModule();
-        addQuestions(*inst, 'E', 3);
-        addQuestions(*inst, 'F', 2);
+        inst = installWithSmallBank();
     }
     void init()
     {

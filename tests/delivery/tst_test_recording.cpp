@@ -100,11 +100,7 @@ class TestTestRecording : public QObject {
 private slots:
     void initTestCase()
     {
-        Clock::setToday(Today);
-        inst = std::make_unique<TestInstallation>();
-        inst->startDataModule();
-        addQuestions(*inst, 'E', 3);
-        addQuestions(*inst, 'F', 2);
+        inst = installWithSmallBank();
         QImage sign(20, 20, QImage::Format_RGB32);
         sign.fill(Qt::blue);
         QVERIFY(sign.save(pictureFolder.filePath("no_entry.png")));

@@ -33,11 +33,7 @@ class TestTestRoad : public QObject {
 private slots:
     void initTestCase()
     {
-        Clock::setToday(Today);
-        inst = std::make_unique<TestInstallation>();
-        inst->startDataModule();
-        addQuestions(*inst, 'E', 3);
-        addQuestions(*inst, 'F', 2);
+        inst = installWithSmallBank();
     }
     void init()
     {
