@@ -643,6 +643,39 @@ private slots:
                             {"80", top + 12.4, 110.1}});
     }
 
+    void aListThatCannotBeCountedClosesItsPreviewAndSaysWhy()
+    {
+        TestsByDateList::chunkRows = 5;  // many reads, so that the count is still going when the table goes
+        inst->sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO Tests (SURNAME, FORENAME, TEST_TYPE, TEST_DATE, RESULT, UNIQUE_NO) "
+            "SELECT 'NAME' || (i % 13), 'Ann', 'K', '2026-02-10', 'Pass', i FROM n");
+        MessageLog log;
+        bool shownFirst = false, closed = false;
+        onNextModal([&](QWidget* w) {
+            auto* preview = qobject_cast<report::PreviewWindow*>(w);
+            QVERIFY(preview);
+            shownFirst = preview->pages()->pageCount() >= 1;
+            // The tests' table goes while the rest is counted.
+            inst->sql("DROP TABLE Tests");
+            QPointer<QWidget> window = w;
+            for (int turn = 0; turn < 1000 && window && window->isVisible(); ++turn) QCoreApplication::processEvents();
+            closed = !window || !window->isVisible();
+            if (!closed) w->close();
+        });
+        QPointer<TestsByDateReportForm> dialog = openDialog<TestsByDateReportForm>();
+        replaceText(dialog->teStartDate, "01/02/2026");
+        replaceText(dialog->teEndDate, "28/02/2026");
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        flushDeletions();
+        QVERIFY(shownFirst);
+        QVERIFY(closed);
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.lastKind(), ui::Messages::Kind::Error);
+        QVERIFY2(log.lastText().contains("Tests", Qt::CaseInsensitive), qPrintable(log.lastText()));
+        QVERIFY(!dm->CalveringDatabase.inTransaction());
+    }
+
     void anotherWorkstationRecordsATestWhileThePreviewIsLaidOut()
     {
         if (TestInstallation::serverRun()) QSKIP("a read on the server locks no file");
