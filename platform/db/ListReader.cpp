@@ -92,15 +92,18 @@ int ListReader::compareKeys(const RowKey& a, const RowKey& b) const
 
 // What a list needs of a row: the fields it shows and the index's keys; with
 // calculated fields every column, since they may read any of them.
-ListReader::ListColumns ListReader::listColumns() const
+const ListReader::ListColumns& ListReader::listColumns()
 {
+    const IndexDef* index = m_table->index();
+    if (m_listColumns && m_listColumns->index == index) return *m_listColumns;
     const int stored = m_table->storedCount();
     QList<bool> wanted(stored, m_table->columnCount() > stored);
-    if (const IndexDef* index = m_table->index())
+    if (index)
         for (const QString& k : index->keys) wanted[m_table->fieldIndex(k)] = true;
     for (const Field* f : m_table->fields())
         if (f->visible && f->index() < stored) wanted[f->index()] = true;
-    ListColumns list;
+    ListColumns& list = m_listColumns.emplace();
+    list.index = index;
     for (int i = 0; i < stored; ++i)
         if (wanted.at(i)) list.columns << i;
     // A partial row holds only these: a list reads a few of many columns,
@@ -122,14 +125,20 @@ Record ListReader::listRecord(const QSqlQuery& q, const ListColumns& list, int f
     r.rowId = q.value(firstValue).toLongLong();
     r.partial = !list.places.isEmpty();
     r.places = list.places;
-    r.values = QList<QVariant>(r.partial ? columns.size() : table->columnCount());
     // A row read whole keeps what is stored too, as an edit compares with it;
     // a partial row is read again before it is edited.
-    if (!r.partial) r.stored.resize(table->storedCount());
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant value = q.value(firstValue + 1 + i);
-        r.values[r.partial ? i : columns.at(i)] = fromStorage(value, table->columnAt(columns.at(i)).type);
-        if (!r.partial) r.stored[columns.at(i)] = value;
+    if (r.partial) {
+        r.values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            r.values.emplaceBack(fromStorage(q.value(firstValue + 1 + i), table->columnAt(columns.at(i)).type));
+    } else {
+        r.values.resize(table->columnCount());
+        r.stored.resize(table->storedCount());
+        for (int i = 0; i < columns.size(); ++i) {
+            const int column = columns.at(i);
+            r.stored[column] = q.value(firstValue + 1 + i);
+            r.values[column] = fromStorage(r.stored.at(column), table->columnAt(column).type);
+        }
     }
     table->computeCalcFields(r);
     return r;
@@ -139,7 +148,7 @@ QList<Record> ListReader::readList(const QString& extraWhere, bool descending, i
                                    const Record* keyedOn)
 {
     m_table->finishRead();  // a list reads what the database holds now
-    const ListColumns columns = listColumns();
+    const ListColumns& columns = listColumns();
     const TableSql sql = m_table->sql();
     QVariantList binds;
     const QString statement =
@@ -156,17 +165,18 @@ QList<Record> ListReader::readList(const QString& extraWhere, bool descending, i
 // Rows read in one statement, in the index's order, of which the one at `at`
 // becomes current; the others go to the list as its read-ahead on either
 // side. `fromStart`, `toEnd`: nothing lies beyond them on that side.
-void ListReader::takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd,
-                            std::optional<bool> anyBefore)
+void ListReader::takeAround(QList<Record> rows, qsizetype at, bool fromStart, bool toEnd, std::optional<bool> anyBefore)
 {
     m_table->takeRow(rows.at(at));
     RowsAround ahead;
-    for (qsizetype i = at - 1; i >= 0; --i) ahead.before << rows.at(i);
-    ahead.after = rows.mid(at);
+    if (at > 0) ahead.before.reserve(at);
+    for (qsizetype i = at - 1; i >= 0; --i) ahead.before << std::move(rows[i]);
+    rows.remove(0, at);
+    ahead.after = std::move(rows);
     ahead.beforeAll = fromStart;
     ahead.afterAll = toEnd;
     ahead.anyBefore = anyBefore;
-    ahead.rowId = rows.at(at).rowId;
+    ahead.rowId = m_table->currentRowId();
     ahead.readSerial = m_table->readSerial();
     if (m_keep) m_keep(std::move(ahead));
     m_table->database()->readOpened();  // they stand for the database only until the event loop turns
@@ -179,7 +189,8 @@ std::optional<QList<Record>> fromReadAhead(const RowsAround* ahead, const Table&
 {
     if (!ahead || !ahead->standFor(table)) return std::nullopt;
     const QList<Record>& rows = before ? ahead->before : ahead->after;
-    if (count <= rows.size()) return rows.first(count);
+    if (count == rows.size()) return rows;  // shared, not copied
+    if (count < rows.size()) return rows.first(count);
     if (before ? ahead->beforeAll : ahead->afterAll) return rows;
     return std::nullopt;
 }
@@ -224,7 +235,7 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
     m_table->finishRead();
     const TableSql sql = m_table->sql();
     const QString filterColumn = sql.filterColumn();
-    const ListColumns columns = listColumns();
+    const ListColumns& columns = listColumns();
     if (!m_searchStatement || m_searchStatement->index != m_table->index() ||
         m_searchStatement->filterColumn != filterColumn || m_searchStatement->columns != columns.columns) {
         const QString shown = sql.selectList(columns.columns);
@@ -234,9 +245,6 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
     QVariantList afterBinds;
     sql.filterWhere(afterBinds);
     afterBinds << searchValue << m_after;
-    QList<Record> before, after;  // before: nearest first
-    before.reserve(m_before);
-    after.reserve(m_after);
     Database& database = *m_table->database();
     // A list asks at most whether a row lies before the found one: the
     // embedded engine answers that beside the rows, once, for less than the
@@ -247,6 +255,8 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
         sql.filterWhere(binds);
         binds << searchValue << afterBinds;
         QSqlQuery& q = database.cached(m_searchStatement->afterAnyBefore, binds);
+        QList<Record> after;
+        after.reserve(m_after);
         std::optional<bool> anyBefore;
         while (q.next()) {
             if (!anyBefore) anyBefore = q.value(1 + int(columns.columns.size())).toInt() != 0;
@@ -254,19 +264,28 @@ bool ListReader::readAroundSearch(const QVariant& searchValue)
         }
         q.finish();
         if (after.isEmpty()) return false;
-        takeAround(after, 0, !*anyBefore, after.size() < m_after, anyBefore);
+        const bool toEnd = after.size() < m_after;
+        takeAround(std::move(after), 0, !*anyBefore, toEnd, anyBefore);
         return true;
     }
     QVariantList binds;
     sql.filterWhere(binds);
     binds << searchValue << m_before << afterBinds;
     QSqlQuery& q = database.cached(m_searchStatement->both, binds);
+    QList<Record> before, after;  // before: nearest first
+    before.reserve(m_before);
+    after.reserve(m_after);
     while (q.next()) (q.value(0).toInt() == 0 ? before : after) << listRecord(q, columns, 1);
     q.finish();
     if (after.isEmpty()) return false;
-    QList<Record> rows(before.crbegin(), before.crend());
-    rows << after;
-    takeAround(rows, before.size(), before.size() < m_before, after.size() < m_after);
+    // In the index's order: the rows before the found one, then it and those after it.
+    const qsizetype found = before.size();
+    const bool fromStart = before.size() < m_before, toEnd = after.size() < m_after;
+    QList<Record> rows;
+    rows.reserve(before.size() + after.size());
+    for (auto it = before.rbegin(); it != before.rend(); ++it) rows << std::move(*it);
+    for (Record& r : after) rows << std::move(r);
+    takeAround(std::move(rows), found, fromStart, toEnd);
     return true;
 }
 
@@ -278,7 +297,8 @@ bool ListReader::readEnd(bool atLast)
     if (rows.isEmpty()) return false;
     const bool whole = rows.size() < wanted;
     if (atLast) std::reverse(rows.begin(), rows.end());
-    takeAround(rows, atLast ? rows.size() - 1 : 0, !atLast || whole, atLast || whole);
+    const qsizetype at = atLast ? rows.size() - 1 : 0;
+    takeAround(std::move(rows), at, !atLast || whole, atLast || whole);
     return true;
 }
 
@@ -303,7 +323,8 @@ std::optional<bool> ListReader::moveAround(bool forward, int steps)
         return std::nullopt;
     const bool reachedEnd = rows.size() < wanted;
     if (!forward) std::reverse(rows.begin(), rows.end());
-    takeAround(rows, forward ? target : rows.size() - 1 - target, !forward && reachedEnd, forward && reachedEnd);
+    const qsizetype at = forward ? target : rows.size() - 1 - target;
+    takeAround(std::move(rows), at, !forward && reachedEnd, forward && reachedEnd);
     // Fewer rows than the move: it stopped at the end, as last() and first() do.
     return fromCurrent && target < steps;
 }
@@ -327,7 +348,7 @@ bool ListReader::pageBeyond(const Record& edge, bool forward, int rows, int offs
         ordered << edge << beyond;
     else
         ordered = QList<Record>(beyond.crbegin(), beyond.crend()) << edge;
-    takeAround(ordered, 1 + offset, false, forward && beyond.size() <= rows);
+    takeAround(std::move(ordered), 1 + offset, false, forward && beyond.size() <= rows);
     m_table->moved();
     return true;
 }

@@ -95,15 +95,18 @@ public:
 
 private:
     struct ListColumns {
-        QList<int> columns;  // the stored columns read, in order
-        QList<int> places;   // a partial row's places of them (Record::places); empty when whole
+        const IndexDef* index = nullptr;  // the order they were worked out for
+        QList<int> columns;               // the stored columns read, in order
+        QList<int> places;                // a partial row's places of them (Record::places); empty when whole
     };
-    ListColumns listColumns() const;
+    // Worked out again only when the order changes: a search reads them at
+    // every keystroke, and the fields a list shows are set before it is made.
+    const ListColumns& listColumns();
     Record listRecord(const QSqlQuery& q, const ListColumns& list, int firstValue) const;
     // Keyed on the current row, or on `keyedOn`.
     QList<Record> readList(const QString& extraWhere, bool descending, int limit, int skip = 0,
                            const Record* keyedOn = nullptr);
-    void takeAround(const QList<Record>& rows, qsizetype at, bool fromStart, bool toEnd,
+    void takeAround(QList<Record> rows, qsizetype at, bool fromStart, bool toEnd,
                     std::optional<bool> anyBefore = std::nullopt);
     int screenAhead() const { return std::max(m_before, m_after); }
 
@@ -120,6 +123,7 @@ private:
         QString afterAnyBefore;  // the rows from the found one, and whether any row lies before it
     };
     std::optional<SearchStatement> m_searchStatement;
+    std::optional<ListColumns> m_listColumns;
 };
 
 }  // namespace db

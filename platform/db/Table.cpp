@@ -318,13 +318,13 @@ QVariant toStorage(const QVariant& v, FieldType t)
     return v;
 }
 
-QVariant fromStorage(const QVariant& v, FieldType t)
+QVariant fromStorage(QVariant v, FieldType t)
 {
     switch (t) {
     case FieldType::Text:
     case FieldType::Memo:
         // Text read as text is held as it is: lists convert every value of every row they read.
-        if (v.typeId() == QMetaType::QString && !v.isNull()) return v;
+        if (v.typeId() == QMetaType::QString && !static_cast<const QString*>(v.constData())->isNull()) return v;
         return v.isNull() ? QString("") : v.toString();
     case FieldType::Date: {
         const QDate d = DateText::fromIso(v.toString());

@@ -29,7 +29,7 @@ enum class TableState { Inactive, Browse, Insert, Edit };
 
 // A field's value as the database stores it, and a stored value as the field holds it.
 QVariant toStorage(const QVariant& value, FieldType type);
-QVariant fromStorage(const QVariant& stored, FieldType type);
+QVariant fromStorage(QVariant stored, FieldType type);
 
 // One row's values: every stored column of the table, then the calculated
 // fields; a list's row holds only the columns the list read.

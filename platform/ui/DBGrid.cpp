@@ -70,32 +70,31 @@ TableModel::TableModel(db::Table* table, QObject* parent) : QAbstractTableModel(
         if (f->visible) m_columns << f;
 }
 
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
 int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
-const db::Record* TableModel::recordAt(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
-}
+const db::Record* TableModel::recordAt(int row) const { return row >= 0 && row < m_shown ? &m_rows.at(row) : nullptr; }
 
 int TableModel::rowOf(qint64 rowId) const
 {
-    for (int i = 0; i < m_rows.size(); ++i)
+    for (int i = 0; i < m_shown; ++i)
         if (m_rows.at(i).rowId == rowId) return i;
     return -1;
 }
 
-void TableModel::show(QList<db::Record> rows)
+void TableModel::show(QList<db::Record> rows, qsizetype shown)
 {
+    const int count = int(shown < 0 ? rows.size() : std::min(shown, rows.size()));
     // The same number of rows, as at almost every move: new values in place,
     // so that the view keeps its layout.
-    if (rows.size() == m_rows.size()) {
+    if (count == m_shown) {
         m_rows = std::move(rows);
-        if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+        if (count > 0) emit dataChanged(index(0, 0), index(count - 1, int(m_columns.size()) - 1));
         return;
     }
     beginResetModel();
     m_rows = std::move(rows);
+    m_shown = count;
     endResetModel();
 }
 
@@ -218,9 +217,13 @@ void DBGrid::followCursor()
         readScreen(asked ? *asked : std::max(onScreen, 0));
     }
     if (m_table->active() && m_table->state() != db::TableState::Insert && m_currentRow >= 0) {
-        const int column = std::max(currentIndex().column(), 0);
-        selectionModel()->setCurrentIndex(m_model->index(m_currentRow, column),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Most searches find their row where the last one stood: the
+        // selection stands as it is (the model changed the row's values in place).
+        if (currentIndex().row() != m_currentRow || !selectionModel()->isRowSelected(m_currentRow)) {
+            const int column = std::max(currentIndex().column(), 0);
+            selectionModel()->setCurrentIndex(m_model->index(m_currentRow, column),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
     } else {
         selectionModel()->clear();  // a new row is not in the list yet
     }
@@ -236,14 +239,15 @@ void DBGrid::readScreen(int offset)
     const int rows = fullRows();
     declareReadAhead();
     offset = std::clamp(offset, 0, rows - 1);
-    const auto fetchAfter = [this](int wanted, QList<db::Record>& after) {
-        after = m_reader.fetchFromCurrent(wanted + 1, readAhead());
-        const bool atEnd = after.size() <= wanted;
-        if (!atEnd) after.removeLast();
-        return atEnd;
-    };
+    // `after` may hold the one row more than shown; `afterShown` says how many are shown.
+    qsizetype afterShown = 0;
     QList<db::Record> after;
-    m_atEnd = fetchAfter(rows - offset, after);
+    const auto fetchAfter = [&](int wanted) {
+        after = m_reader.fetchFromCurrent(wanted + 1, readAhead());
+        afterShown = std::min<qsizetype>(after.size(), wanted);
+        return after.size() <= wanted;
+    };
+    m_atEnd = fetchAfter(rows - offset);
     QList<db::Record> before;
     if (after.isEmpty()) {
         before = m_reader.fetchBefore(1, readAhead());
@@ -260,7 +264,7 @@ void DBGrid::readScreen(int offset)
         m_table->gotoRowId(after.first().rowId);
     }
     // A screen that starts at the current row only asks whether rows lie above it.
-    const int beforeWanted = rows - int(after.size());
+    const int beforeWanted = rows - int(afterShown);
     if (beforeWanted == 0) {
         m_atStart = !m_reader.hasRowBefore(readAhead());
     } else {
@@ -268,16 +272,20 @@ void DBGrid::readScreen(int offset)
         m_atStart = before.size() <= beforeWanted;
         if (!m_atStart) before.removeLast();
     }
-    if (m_atStart && !m_atEnd && int(before.size()) < offset) {
-        // Near the top: fewer rows above than asked, so more below.
-        m_atEnd = fetchAfter(rows - int(before.size()), after);
-    }
-    QList<db::Record> screen;
-    screen.reserve(before.size() + after.size());
-    for (auto it = before.crbegin(); it != before.crend(); ++it) screen << *it;
-    screen << after;
+    // Near the top: fewer rows above than asked, so more below.
+    if (m_atStart && !m_atEnd && int(before.size()) < offset) m_atEnd = fetchAfter(rows - int(before.size()));
     m_currentRow = after.isEmpty() ? -1 : int(before.size());
-    m_model->show(std::move(screen));
+    if (before.isEmpty()) {
+        // A screen from the current row on, as after every search: the rows
+        // read ahead for it, shared, not copied.
+        m_model->show(std::move(after), afterShown);
+    } else {
+        QList<db::Record> screen;
+        screen.reserve(before.size() + afterShown);
+        for (auto it = before.crbegin(); it != before.crend(); ++it) screen << *it;
+        screen.append(after.cbegin(), after.cbegin() + afterShown);
+        m_model->show(std::move(screen));
+    }
     m_screenKey = screenKey();
 }
 

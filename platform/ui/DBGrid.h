@@ -31,11 +31,14 @@ public:
     QList<db::Field*> columns() const { return m_columns; }
     const db::Record* recordAt(int row) const;
     int rowOf(qint64 rowId) const;  // -1 when not on screen
-    void show(QList<db::Record> rows);
+    // The first `shown` of the rows (all of them when negative): a screen
+    // read ahead with a row more than it shows keeps that list, shared.
+    void show(QList<db::Record> rows, qsizetype shown = -1);
 
 private:
     QList<db::Field*> m_columns;
     QList<db::Record> m_rows;
+    int m_shown = 0;
 };
 
 class DBGrid : public QTableView {
