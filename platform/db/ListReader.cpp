@@ -14,16 +14,9 @@ namespace {
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
-// SQLite's NOCASE folds the ASCII letters only.
-QByteArray foldAscii(QByteArray text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
-// As SQLite orders two stored values: numbers before text, text byte by byte
-// in UTF-8, under NOCASE with the ASCII letters folded.
+// As the engine orders two stored values: numbers before text, text by
+// character under UTF-8's order, with the ASCII letters folded under NOCASE.
+// In place, as a list compares keys many times per move.
 int compareStored(const QVariant& a, const QVariant& b, bool noCase)
 {
     if (isText(a) != isText(b)) return isText(a) ? 1 : -1;
@@ -31,28 +24,22 @@ int compareStored(const QVariant& a, const QVariant& b, bool noCase)
         const double x = a.toDouble(), y = b.toDouble();
         return (x > y) - (x < y);
     }
-    const QString p = a.toString(), q = b.toString();
-    // Without surrogates UTF-16 code units order as UTF-8 bytes do: compare
-    // in place, as a list does many times per move.
-    const auto hasSurrogate = [](const QString& t) {
-        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isSurrogate(); });
-    };
-    if (!hasSurrogate(p) && !hasSurrogate(q)) {
-        const auto fold = [noCase](char16_t c) {
-            return noCase && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        };
-        for (qsizetype i = 0; i < p.size() && i < q.size(); ++i) {
-            const char16_t x = fold(p.at(i).unicode()), y = fold(q.at(i).unicode());
-            if (x != y) return x < y ? -1 : 1;
+    const QString& p = *static_cast<const QString*>(a.constData());
+    const QString& q = *static_cast<const QString*>(b.constData());
+    const auto fold = [noCase](char16_t c) { return noCase && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const qsizetype common = std::min(p.size(), q.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char32_t x = fold(p.at(i).unicode()), y = fold(q.at(i).unicode());
+        if (x == y) continue;
+        // A character beyond U+FFFF is a surrogate pair, which UTF-16 orders
+        // before U+E000-U+FFFF and UTF-8 after them: surrogates move up.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x += x < 0xE000 ? 0x2000 : -0x800;
+            y += y < 0xE000 ? 0x2000 : -0x800;
         }
-        return (p.size() > q.size()) - (p.size() < q.size());
+        return x < y ? -1 : 1;
     }
-    QByteArray x = p.toUtf8(), y = q.toUtf8();
-    if (noCase) {
-        x = foldAscii(x);
-        y = foldAscii(y);
-    }
-    return x.compare(y);
+    return (p.size() > q.size()) - (p.size() < q.size());
 }
 
 }  // namespace

@@ -91,6 +91,31 @@ private slots:
         t->close();
     }
 
+    // The keys compared in memory order text as the database does: by
+    // character (as UTF-8 orders it, where a character beyond U+FFFF comes
+    // after U+E000-U+FFFF, though its UTF-16 comes before), with only the
+    // ASCII letters folded. A scroll bar placed by a wrong order jumps.
+    void keysInMemoryOrderTextAsTheDatabaseDoes()
+    {
+        const QStringList names = {
+            QString("Smith\U0001F600"), QString("Smith\uFFFD"), QString("Smith\uE000"), QString("Smith\u4E2D"),
+            QString("smith"),           QString("SMITHS"),      QString("Smit"),        QString("Smith\u00E9"),
+            QString("Smith\U0001F600a")};
+        for (int i = 0; i < names.size(); ++i) addTest(names.at(i), QString("D%1").arg(i), "2024-01-01");
+        db::Table* t = dm->TestFile;
+        db::ListReader list(t);
+        t->open();
+        QList<db::Record> all;
+        for (t->first(); !t->eof(); t->next()) all << t->currentRecord();
+        QCOMPARE(all.size(), names.size());
+        for (int i = 0; i < all.size(); ++i)
+            for (int j = 0; j < all.size(); ++j) {
+                const int c = list.compareKeys(t->keyOf(all.at(i)), t->keyOf(all.at(j)));
+                QVERIFY2((c < 0) == (i < j) && (c == 0) == (i == j),
+                         qPrintable(all.at(i).text("SURNAME") + " / " + all.at(j).text("SURNAME")));
+            }
+    }
+
     // A list that follows searches reads its screen with the search; the
     // found row's other fields are read when asked for, as the database
     // holds them then, and a row gone meanwhile is refused at its post.
