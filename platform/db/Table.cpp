@@ -237,6 +237,8 @@ void Table::setIndexName(const QString& indexName)
     if (index == m_index && indexName == m_indexName) return;  // the order stands
     m_indexName = indexName;
     m_index = index;
+    m_indexFields.clear();
+    for (const QString& k : index ? index->keys : QStringList()) m_indexFields << fieldIndex(k);
     if (active() && !isEditing()) {
         if (m_hasRow) gotoRowId(m_current.rowId);
         emit contentChanged();
@@ -289,12 +291,10 @@ TableSql Table::sql() const
 QVariantList Table::keyValues(const Record& r) const
 {
     QVariantList values;
-    if (m_index) {
-        for (const QString& k : m_index->keys) {
-            const int i = fieldIndex(k);
-            const QVariant stored = toStorage(r.at(i), m_columns.at(i).type);
-            values << (stored.isNull() ? QVariant(-1e308) : stored);
-        }
+    values.reserve(m_indexFields.size() + 1);
+    for (const int i : m_indexFields) {
+        const QVariant stored = toStorage(r.at(i), m_columns.at(i).type);
+        values << (stored.isNull() ? QVariant(-1e308) : stored);
     }
     values << r.rowId;
     return values;

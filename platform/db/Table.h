@@ -283,6 +283,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QString m_indexName;
     const IndexDef* m_index = nullptr;
+    QList<int> m_indexFields;  // the index's keys as fields: every move and list row reads its key
     QString m_filterText;
     bool m_filtered = false;
     std::optional<ColumnFilter> m_filter;

@@ -35,9 +35,11 @@ double ListPosition::fractionOf(const db::RowKey& key)
     const QList<db::RowKey>& keys = sample().keys;
     if (keys.isEmpty()) return 0;
     const auto before = [this](const db::RowKey& a, const db::RowKey& b) { return m_reader->compareKeys(a, b) < 0; };
-    // A sampled key itself stands in the middle of its share.
-    const auto lower = std::lower_bound(keys.begin(), keys.end(), key, before) - keys.begin();
-    const auto upper = std::upper_bound(keys.begin(), keys.end(), key, before) - keys.begin();
+    // A sampled key itself stands in the middle of its share. Keys end in
+    // the rowid, so that at most one sampled key equals it.
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key, before);
+    const qsizetype lower = at - keys.begin();
+    const qsizetype upper = lower + (at != keys.end() && m_reader->compareKeys(*at, key) == 0 ? 1 : 0);
     return (lower + upper) / (2.0 * keys.size());
 }
 
