@@ -106,6 +106,16 @@ bool isRead(const QString& sql)
     while (i < sql.size() && sql.at(i).isSpace()) ++i;
     return QStringView(sql).mid(i).startsWith(u"SELECT", Qt::CaseInsensitive);
 }
+// A statement keeps its values from one run to the next, and binding one
+// costs about as much as reading a row: a whole number that stays (a list's
+// screen of rows, run at every keystroke) is not bound again.
+bool boundAlready(const QSqlQuery& q, int position, const QVariant& value)
+{
+    const int type = value.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong) return false;
+    const QVariant bound = q.boundValue(position);
+    return bound.typeId() == type && bound.isNull() == value.isNull() && bound == value;
+}
 }  // namespace
 
 // A read outside a transaction whose server connection had broken (a server
@@ -136,7 +146,8 @@ QSqlQuery& Database::cachedOnce(const QString& sql, const QVariantList& binds)
         it = m_cache.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+    for (int i = 0; i < binds.size(); ++i)
+        if (!boundAlready(q, i, binds.at(i))) q.bindValue(i, binds.at(i));
     if (!q.exec()) {
         const QString text = errorText(q);
         q.finish();

@@ -1,10 +1,13 @@
 // Queries in the order rows were stored, queries read forward only, and the
 // 32-bit whole-number columns of temp_q.
 // CTest labels: backend
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerAddress.h"
 #include "tests/db/OwnDatabase.h"
+
+#include <QSqlQuery>
 
 class TestDbQuery : public QObject {
     Q_OBJECT
@@ -59,6 +62,25 @@ private slots:
         q.first();
         QCOMPARE(q.asString("QUESTION"), stored[0]);
         QCOMPARE(q.recordCount(), 4);
+    }
+
+    // A statement run again keeps a whole number it was given before; one
+    // that changes, or becomes null, or comes as another type, is given anew.
+    void aStatementRunAgainReadsTheValuesItIsGivenEachTime()
+    {
+        storeAnswers();
+        db::Database& database = dm->CalveringDatabase;
+        // No number stands for test 8.
+        const QString sql = "SELECT count(*) FROM Test_Ans WHERE TEST_NO = coalesce(CAST(? AS integer), 8)";
+        const QVariant none(QMetaType::fromType<int>());
+        const QList<std::pair<QVariant, int>> runs = {{7, 4},    {7, 4}, {8, 1}, {none, 1},         {0, 0}, {none, 1},
+                                                      {none, 1}, {0, 0}, {7, 4}, {qlonglong(7), 4}, {0, 0}};
+        for (const auto& [testNo, answers] : runs) {
+            QSqlQuery& q = database.cached(sql, {testNo});
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), answers);
+            q.finish();
+        }
     }
 
     void aForwardOnlyQueryWalksOnceAndNeverGoesBack()
