@@ -71,17 +71,18 @@ TestsByDateList::TestsByDateList(db::Database& database) : report::Report("Tests
     }
     noTests = summary.addLabel("lblNoTests", SummaryHeight, 42.6, NoTestsNote(), Text);
 
-    // The five columns the list prints, not every column of a test: a year's
-    // list reads twenty thousand rows, and each column costs on every row.
-    query.setSql({"select Test_Date, Surname, Forename, Test_Type, Result from Tests", "where Test_Date >= :Start",
-                  "and Test_Date <= :End",
-                  "order by Test_Date,Surname,Forename," + db::insertionOrder(database, "Tests")});
+    // The five columns the list prints, not every column of a test (a year's
+    // list reads twenty thousand rows, and each column costs on every row),
+    // and the recording order, which settles ties.
+    const QStringList order{"Test_Date", "Surname", "Forename", db::insertionOrder(database, "Tests")};
+    query.setSql({"select Test_Date, Surname, Forename, Test_Type, Result, " + order.last() + " from Tests",
+                  "where Test_Date >= :Start", "and Test_Date <= :End", "order by " + order.join(",")});
     // Read a chunk at a time, twice (the first pass counts), never held whole:
     // a list of every test reads a million rows. No read stays open while the
-    // preview waits for the user, so other workstations can record tests; the
-    // recording order settles ties, so that each chunk runs on where the last
-    // ended.
-    query.setChunkedStream(field::tests::TEST_DATE, "Start", chunkRows);
+    // preview waits for the user, so other workstations can record tests;
+    // each chunk runs on after the last row of the one before, so that a test
+    // they record or delete meanwhile is neither listed twice nor passed over.
+    query.setChunkedStream(order, "Start", chunkRows);
     setData(std::make_unique<report::QueryPipeline>(&query));
     previewFormCreate = &ReportParts::MaximisePreview;  // ppReport1PreviewFormCreate
 }

@@ -36,6 +36,11 @@ QString insertionOrder(const Database& database, const QString& table)
     return table + "." + database.dialect().rowId();
 }
 
+namespace {
+// The placeholders of a chunk's lower bound in the whole order.
+const QString ChunkAfter = QStringLiteral("chunk_after_");
+}  // namespace
+
 Query::Query(Database* database) : m_database(database) {}
 Query::~Query() = default;
 
@@ -46,10 +51,10 @@ void Query::setForwardOnly(bool forwardOnly)
     m_chunkRows = 0;
 }
 
-void Query::setChunkedStream(const QString& keyColumn, const QString& lowerBoundParameter, int chunkRows)
+void Query::setChunkedStream(const QStringList& order, const QString& lowerBoundParameter, int chunkRows)
 {
     setForwardOnly(true);
-    m_keyColumn = keyColumn;
+    m_order = order;
     m_lowerBound = lowerBoundParameter;
     m_chunkRows = std::max(chunkRows, 1);
 }
@@ -87,7 +92,7 @@ void Query::open()
         m_active = true;
         return;
     }
-    std::unique_ptr<QSqlQuery> q = execute(sql(), {});
+    std::unique_ptr<QSqlQuery> q = execute(sql());
     readColumns(q->record());
     if (m_forwardOnly) {
         m_stream = std::move(q);
@@ -102,8 +107,9 @@ void Query::open()
     m_active = true;
 }
 
-std::unique_ptr<QSqlQuery> Query::execute(const QString& text, const QVariant& lowerBound)
+std::unique_ptr<QSqlQuery> Query::execute(const QString& text, const QVariantList& after)
 {
+    const QVariant lowerBound = after.value(0);
     auto q = std::make_unique<QSqlQuery>(m_database->connection());
     // Where the engine cannot keep a read open beside other statements, the
     // whole result is fetched at once, and a forward-only query walks it.
@@ -117,6 +123,10 @@ std::unique_ptr<QSqlQuery> Query::execute(const QString& text, const QVariant& l
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
         const QString name = it.next().captured(1);
+        if (name.startsWith(ChunkAfter)) {
+            q->bindValue(":" + name, after.value(QStringView(name).mid(ChunkAfter.size()).toInt()));
+            continue;
+        }
         if (!lowerBound.isNull() && name.compare(m_lowerBound, Qt::CaseInsensitive) == 0) {
             q->bindValue(":" + name, lowerBound.typeId() == QMetaType::QDate
                                          ? QVariant(lowerBound.toDate().toString(Qt::ISODate))
@@ -139,8 +149,17 @@ std::unique_ptr<QSqlQuery> Query::execute(const QString& text, const QVariant& l
 void Query::readChunk(int chunk)
 {
     const ChunkStart start = m_chunkStarts.at(chunk);
-    // Both numbers are our own: nothing typed reaches the statement's text.
-    const QString text = sql() + QString("\nlimit %1 offset %2").arg(m_chunkRows).arg(start.skip);
+    // The chunk size is our own number, and the condition names only the
+    // order's own expressions: nothing typed reaches the statement's text.
+    QStringList lines = m_lines;
+    if (!start.after.isEmpty()) {
+        if (lines.isEmpty() || !lines.last().trimmed().startsWith("order by", Qt::CaseInsensitive))
+            throw DatabaseError("A query read in chunks must end in its ORDER BY");
+        QStringList placeholders;
+        for (int i = 0; i < m_order.size(); ++i) placeholders << ":" + ChunkAfter + QString::number(i);
+        lines.insert(lines.size() - 1, QString("and (%1) > (%2)").arg(m_order.join(", "), placeholders.join(", ")));
+    }
+    const QString text = lines.join("\n") + QString("\nlimit %1").arg(m_chunkRows);
     // The server plans each statement once for any values, which cannot use
     // the order of the key's index to stop at the chunk's end: it would sort
     // every row from the key on, for every chunk. A chunk is planned for its
@@ -155,7 +174,7 @@ void Query::readChunk(int chunk)
             if (server) QSqlQuery(database->connection()).exec(PlanOnceForAnyValues);
         }
     } planOnceAgain{m_database, server};
-    std::unique_ptr<QSqlQuery> q = execute(text, start.key);
+    std::unique_ptr<QSqlQuery> q = execute(text, start.after);
     if (chunk == 0 || m_columns.isEmpty()) readColumns(q->record());
     QList<QVariantList> rows;
     bool failed = false;
@@ -179,15 +198,11 @@ void Query::readChunk(int chunk)
     m_chunk = chunk;
     m_lastChunk = m_rows.size() < m_chunkRows;
     if (m_lastChunk || chunk + 1 < m_chunkStarts.size()) return;
-    // The next chunk runs from the last key read, passing over the rows of
-    // that key handed out: these at the end of this chunk, and when the whole
-    // chunk has that key, those passed over to reach it.
-    const int keyAt = existingColumn(m_keyColumn);
-    const QVariant key = m_rows.last().at(keyAt);
-    int run = 0;
-    for (auto r = m_rows.crbegin(); r != m_rows.crend() && r->at(keyAt) == key; ++r) ++run;
-    if (run == m_rows.size() && key == start.key) run += start.skip;
-    m_chunkStarts.append({key, run});
+    // The next chunk goes on after this one's last row, in the whole order.
+    ChunkStart next;
+    for (const QString& expression : m_order)
+        next.after << m_rows.last().at(existingColumn(expression.section('.', -1)));
+    m_chunkStarts.append(next);
 }
 
 void Query::goToChunk(int chunk)

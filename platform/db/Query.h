@@ -39,12 +39,14 @@ public:
     // chunk by a statement of its own that is finished before its rows are
     // handed out, so that no read stays open between them (on a shared file
     // an open read keeps every other workstation from writing; a server's
-    // result is fetched whole). The SQL must order its rows by `keyColumn`
-    // first and end in its ORDER BY, which must decide every tie; no row in
-    // range may have a NULL key. A chunk goes on from the last key read,
-    // given to `lowerBoundParameter` ("where Test_Date >= :Start"), passing
-    // over the rows of that key already handed out.
-    void setChunkedStream(const QString& keyColumn, const QString& lowerBoundParameter, int chunkRows);
+    // result is fetched whole). The SQL must have a WHERE clause and end in a
+    // line "order by" `order`, ascending, which decides every tie (it ends in
+    // the recording order); each of `order` must be a column of the result,
+    // named there as after its table's name, and never NULL. A chunk goes on
+    // after the last row read, in that whole order, so that rows others add
+    // or delete meanwhile move nothing: the first of `order` is the key
+    // that `lowerBoundParameter` bounds ("where Test_Date >= :Start").
+    void setChunkedStream(const QStringList& order, const QString& lowerBoundParameter, int chunkRows);
 
     void open();
     void close();
@@ -72,10 +74,11 @@ private:
     QVariant valueAt(int column) const;
     void readStreamedRow();
     struct ChunkStart {
-        QVariant key;  // the lower bound to run from; null: the query's own
-        int skip = 0;  // rows of that key handed out before
+        QVariantList after;  // the order's values of the last row handed out before; empty: the first chunk
     };
-    std::unique_ptr<QSqlQuery> execute(const QString& text, const QVariant& lowerBound);
+    // `after`: values for the placeholders :chunk_after_0, 1, ...; its first
+    // also stands for the lower bound.
+    std::unique_ptr<QSqlQuery> execute(const QString& text, const QVariantList& after = {});
     void readChunk(int chunk);
     // Makes chunk `chunk` the buffer: the one read before it is kept, so that
     // two walks a chunk apart (a report's two passes) read each chunk once.
@@ -98,7 +101,8 @@ private:
     int m_streamed = 0;                   // forward-only: rows moved on since the first
     // Chunked: the buffer is m_rows, chunk m_chunk of the result, which is
     // the last when it came short; where each chunk read so far began.
-    QString m_keyColumn, m_lowerBound;
+    QStringList m_order;
+    QString m_lowerBound;
     int m_chunkRows = 0;
     int m_chunk = 0;
     bool m_lastChunk = false;

@@ -26,6 +26,12 @@ class TestDbQuery : public QObject {
         inst->sql("INSERT INTO Test_Ans (TEST_NO, QUESTION, ANSWER, RESULT) VALUES (8, 'Another test', 'x', 'W')");
     }
 
+    // The tests by day, name and recording order, as the tests-by-date list reads them.
+    QStringList chunkOrder() const
+    {
+        return {"Test_Date", "Surname", "Forename", db::insertionOrder(dm->CalveringDatabase, "Tests")};
+    }
+
     void askForAnswersOfTest7(db::Query& q)
     {
         q.setSql({"select * from Test_Ans", "where Test_No = :TestNo",
@@ -126,10 +132,9 @@ private slots:
         for (int i = 0; i < int(std::size(tests)); ++i)
             inst->sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'Ann', ?, ?)",
                       {tests[i].surname, tests[i].date, i});
-        const QStringList sql{"select Test_Date, Surname, Unique_No from Tests",
-                              "where Test_Date >= :Start and Test_Date <= :End",
-                              "order by Test_Date, Surname, Forename, " +
-                                  db::insertionOrder(dm->CalveringDatabase, "Tests")};
+        const QStringList sql{"select Test_Date, Surname, Forename, Unique_No, " +
+                                  db::insertionOrder(dm->CalveringDatabase, "Tests") + " from Tests",
+                              "where Test_Date >= :Start and Test_Date <= :End", "order by " + chunkOrder().join(", ")};
         const auto walk = [&](db::Query& q) {
             q.setSql(sql);
             q.setParam("Start", QDate(2026, 2, 1));
@@ -144,7 +149,7 @@ private slots:
         QCOMPARE(walk(whole), expected);
 
         db::Query chunked(&dm->CalveringDatabase);
-        chunked.setChunkedStream("TEST_DATE", "Start", chunkRows);
+        chunked.setChunkedStream(chunkOrder(), "Start", chunkRows);
         QCOMPARE(walk(chunked), expected);
         // Back and forth, as a preview lays pages out again from their first rows.
         for (int row : {7, 2, 9, 0, 5, 6, 10, 3, 1}) {
@@ -209,6 +214,48 @@ private slots:
         QTest::newRow("keepalives off") << "host=db keepalives=0" << QStringList{"keepalives='0'"}
                                         << QStringList{"keepalives='1'"};
     }
+    // Another desk records or deletes a test of the day where a chunk ended,
+    // before the next chunk is read: the list goes on after the last test it
+    // handed out, none twice and none left out.
+    void aChunkedQueryGoesOnAfterItsLastRowWhileOthersWrite_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addRow("a test recorded before those handed out")
+            << "INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'Ann', '2026-02-03', 99)"
+            << QVariantList{"AARON"};
+        QTest::addRow("a test handed out deleted") << "DELETE FROM Tests WHERE SURNAME = ?" << QVariantList{"ADAMS"};
+    }
+    void aChunkedQueryGoesOnAfterItsLastRowWhileOthersWrite()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QVariantList, values);
+        const char* const surnames[] = {"SMITH", "JONES", "ADAMS", "SMITH", "BAKER", "SMITH"};
+        const char* const dates[] = {"2026-02-03", "2026-02-01", "2026-02-03",
+                                     "2026-02-03", "2026-02-03", "2026-02-04"};
+        for (int i = 0; i < 6; ++i)
+            inst->sql("INSERT INTO Tests (SURNAME, FORENAME, TEST_DATE, UNIQUE_NO) VALUES (?, 'Ann', ?, ?)",
+                      {surnames[i], dates[i], i});
+        db::Database& database = dm->CalveringDatabase;
+        db::Query q(&database);
+        q.setSql(
+            {"select Test_Date, Surname, Forename, Unique_No, " + db::insertionOrder(database, "Tests") + " from Tests",
+             "where Test_Date >= :Start", "order by " + chunkOrder().join(", ")});
+        q.setParam("Start", QDate(2026, 2, 1));
+        q.setChunkedStream(chunkOrder(), "Start", 3);
+        q.open();
+        // The first chunk: JONES, then ADAMS and BAKER of the 3rd, the last row read.
+        QList<int> read{q.asInteger("UNIQUE_NO")};
+        for (int i = 1; i < 3; ++i) {
+            q.next();
+            read << q.asInteger("UNIQUE_NO");
+        }
+        QCOMPARE(read, QList<int>({1, 2, 4}));
+        inst->sql(elsewhere, values);
+        for (q.next(); !q.eof(); q.next()) read << q.asInteger("UNIQUE_NO");
+        QCOMPARE(read, QList<int>({1, 2, 4, 0, 3, 5}));
+    }
+
     void aServerThatStopsAnsweringIsNoticedFast()
     {
         QFETCH(QString, connection);
