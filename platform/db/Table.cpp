@@ -736,7 +736,7 @@ void Table::completeCurrent() const
         // an edit of it is refused at its post.
         QVector<QVariant> values(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) values[i] = m_current.at(i);
-        m_current.values = values;
+        m_current.values = std::move(values);
         m_current.places.clear();
         m_current.partial = false;
         m_current.stored.resize(m_storedCount);

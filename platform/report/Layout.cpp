@@ -503,9 +503,7 @@ public:
             if (m_count->done()) endCount();
             return true;
         }
-        if (m_complete) return false;
-        page(m_laidOut);
-        return !m_complete;
+        return PageSource::advance();
     }
 
     qsizetype laidOut() const override { return m_laidOut; }
