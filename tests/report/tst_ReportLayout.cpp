@@ -70,6 +70,16 @@ Memo* addGrowingMemo(Band& band, const QString& name, double top, double left, d
     return memo;
 }
 
+// A two-pass report of one value a line, with a total in its summary.
+Label* aCountingReport(Report& r, double lineMm)
+{
+    r.twoPass = true;
+    r.detail.heightMm = lineMm;
+    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
+    r.summary.heightMm = 7;
+    return r.summary.addLabel("total", 0, 0, QString(), TextStyle::arial(10));
+}
+
 // A page 100 mm tall with 5 mm margins: 90 mm to print on.
 void onShortPage(Report& r)
 {
@@ -728,11 +738,7 @@ void ReportLayoutTest::nothingIsPlacedPastThePrintableArea()
 void ReportLayoutTest::twoPassesRunTheEventsTwiceAndShowTheSecond()
 {
     Report r("passes");
-    r.twoPass = true;
-    r.detail.heightMm = 7;
-    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
-    Label* total = r.summary.addLabel("total", 0, 0, QString(), TextStyle::arial(10));
-    r.summary.heightMm = 7;
+    Label* total = aCountingReport(r, 7);
     r.setData(std::make_unique<ListPipeline>(numberedRows(5)));
 
     int counted = 0, detailEvents = 0, endOfFirstPass = 0;
@@ -798,11 +804,7 @@ void ReportLayoutTest::aPageBegunInsideASplitBandIsTheSameLaidOutAgain()
 void ReportLayoutTest::onTheScreenTheFirstPassRunsAlongsideThePagesShown()
 {
     Report r("alongside");
-    r.twoPass = true;
-    r.detail.heightMm = 7.1;
-    r.detail.addDataText("value", 0, 0, "N", TextStyle::arial(10));
-    Label* total = r.summary.addLabel("total", 0, 0, QString(), TextStyle::arial(10));
-    r.summary.heightMm = 7;
+    Label* total = aCountingReport(r, 7.1);
     auto rows = std::make_unique<SeekableList>(numberedRows(200));  // 6 pages
     SeekableList* data = rows.get();
     r.setData(std::move(rows));
