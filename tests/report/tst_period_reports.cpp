@@ -132,6 +132,20 @@ class TestPeriodReports : public QObject {
         }
     }
 
+    // The list's summary: suitability's passes, failures and total, and knowledge's below.
+    void checkSummary(const report::Page& last, const QStringList& suitability, const QStringList& knowledge)
+    {
+        const PlacedItem* caption = last.findText("Summary");
+        QVERIFY(caption);
+        const double top = caption->rectMm.top() - 1.6;
+        const double rightEdges[] = {77.5, 93.4, 110.1};
+        QList<Figure> figures;
+        for (int i = 0; i < 3; ++i)
+            figures << Figure{suitability.at(i), top + 7.4, rightEdges[i]}
+                    << Figure{knowledge.at(i), top + 12.4, rightEdges[i]};
+        checkFigures(last, figures);
+    }
+
 private slots:
     void init()
     {
@@ -286,12 +300,7 @@ private slots:
             QVERIFY2(textAt(last, caption, top + 1.6, left)->style.underline, caption);
         QVERIFY(textAt(last, "Suitability", top + 7.4, 42.6));
         QVERIFY(textAt(last, "Knowledge", top + 12.4, 42.6));
-        checkFigures(last, {{"3", top + 7.4, 77.5},
-                            {"1", top + 7.4, 93.4},
-                            {"4", top + 7.4, 110.1},
-                            {"0", top + 12.4, 77.5},
-                            {"2", top + 12.4, 93.4},
-                            {"2", top + 12.4, 110.1}});
+        checkSummary(last, {"3", "1", "4"}, {"0", "2", "2"});
         QVERIFY(!last.findText(NoTestsNote()));
     }
 
@@ -633,14 +642,7 @@ private slots:
         const QStringList names = column(device.kept, "lblNameSlot");
         QCOMPARE(names.size(), 120);
         QCOMPARE(device.shownBetween, QStringList({names.at(74), names.at(0)}));  // 37 lines a page
-        const report::Page last = device.kept.pages.last();
-        const double top = last.findText("Summary")->rectMm.top() - 1.6;
-        checkFigures(last, {{"30", top + 7.4, 77.5},
-                            {"10", top + 7.4, 93.4},
-                            {"40", top + 7.4, 110.1},
-                            {"60", top + 12.4, 77.5},
-                            {"20", top + 12.4, 93.4},
-                            {"80", top + 12.4, 110.1}});
+        checkSummary(device.kept.pages.last(), {"30", "10", "40"}, {"60", "20", "80"});
     }
 
     void aListThatCannotBeCountedClosesItsPreviewAndSaysWhy()
