@@ -317,6 +317,7 @@ void replaceText(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);  // so that an empty text empties the box
     QTest::keyClicks(box, text);
 }
 
