@@ -74,17 +74,19 @@ class TestPeriodReports : public QObject {
         return dialog;
     }
 
-    // Types the two dates and presses "&Report"; what was printed.
+    // Types the two dates and presses "&Report".
+    static void pressReport(PeriodReportDialog* dialog, const QString& start, const QString& end)
+    {
+        replaceText(dialog->teStartDate, start);
+        replaceText(dialog->teEndDate, end);
+        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+    }
+
+    // The same; what was printed.
     QList<report::RecordingDevice::Printed> run(PeriodReportDialog* dialog, const QString& start, const QString& end)
     {
-        for (auto [box, text] : {std::pair{dialog->teStartDate, start}, std::pair{dialog->teEndDate, end}}) {
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, text);
-        }
         report::RecordingDevice device;
-        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        pressReport(dialog, start, end);
         flushDeletions();
         return device.printed;
     }
@@ -631,9 +633,7 @@ private slots:
             QPointer<TestsByDateReportForm>& m_dialog;
         } device(dialog);
         report::setDevice(&device);
-        replaceText(dialog->teStartDate, "01/02/2026");
-        replaceText(dialog->teEndDate, "28/02/2026");
-        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        pressReport(dialog, "01/02/2026", "28/02/2026");
         report::setDevice(nullptr);
         flushDeletions();
         QVERIFY(device.screen);
@@ -666,9 +666,7 @@ private slots:
             if (!closed) w->close();
         });
         QPointer<TestsByDateReportForm> dialog = openDialog<TestsByDateReportForm>();
-        replaceText(dialog->teStartDate, "01/02/2026");
-        replaceText(dialog->teEndDate, "28/02/2026");
-        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        pressReport(dialog, "01/02/2026", "28/02/2026");
         flushDeletions();
         QVERIFY(shownFirst);
         QVERIFY(closed);
@@ -728,9 +726,7 @@ private slots:
             w->close();
         });
         QPointer<TestsByDateReportForm> dialog = openDialog<TestsByDateReportForm>();
-        replaceText(dialog->teStartDate, "01/02/2026");
-        replaceText(dialog->teEndDate, "28/02/2026");
-        QTest::mouseClick(dialog->btnReport, Qt::LeftButton);
+        pressReport(dialog, "01/02/2026", "28/02/2026");
         flushDeletions();
         QVERIFY(midLayout);
         QCOMPARE(failures, QStringList());
