@@ -87,6 +87,9 @@ void Query::open()
     m_movedOn = false;
     m_streamed = 0;
     if (m_chunkRows > 0) {
+        // Each chunk after the first puts its condition before the ORDER BY.
+        if (m_order.isEmpty() || !m_lines.last().trimmed().startsWith("order by", Qt::CaseInsensitive))
+            throw DatabaseError("A query read in chunks must end in an ORDER BY of the order it is read in");
         m_chunkStarts = {ChunkStart{}};
         readChunk(0);
         m_active = true;
@@ -153,8 +156,6 @@ void Query::readChunk(int chunk)
     // order's own expressions: nothing typed reaches the statement's text.
     QStringList lines = m_lines;
     if (!start.after.isEmpty()) {
-        if (lines.isEmpty() || !lines.last().trimmed().startsWith("order by", Qt::CaseInsensitive))
-            throw DatabaseError("A query read in chunks must end in its ORDER BY");
         QStringList placeholders;
         for (int i = 0; i < m_order.size(); ++i) placeholders << ":" + ChunkAfter + QString::number(i);
         lines.insert(lines.size() - 1, QString("and (%1) > (%2)").arg(m_order.join(", "), placeholders.join(", ")));

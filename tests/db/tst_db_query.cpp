@@ -254,6 +254,14 @@ private slots:
         inst->sql(elsewhere, values);
         for (q.next(); !q.eof(); q.next()) read << q.asInteger("UNIQUE_NO");
         QCOMPARE(read, QList<int>({1, 2, 4, 0, 3, 5}));
+
+        // A query that does not end in the order it is read in is refused before it reads.
+        db::Query unordered(&database);
+        unordered.setSql({"select Test_Date, Surname, Forename from Tests", "where Test_Date >= :Start"});
+        unordered.setParam("Start", QDate(2026, 2, 1));
+        unordered.setChunkedStream(chunkOrder(), "Start", 3);
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, unordered.open());
+        QVERIFY(!unordered.active());
     }
 
     void aServerThatStopsAnsweringIsNoticedFast()
